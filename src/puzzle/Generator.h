@@ -1,0 +1,30 @@
+// Makes new levels: cut the board into random bands, put one number in each, and keep the
+// result when it has exactly one solution and the grader rates it as asked. The same size,
+// difficulty, options and seed always give the same level, on every platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "puzzle/Level.h"
+
+namespace puzzle {
+
+struct GenerateOptions {
+  int min_clues = 0;  // 0: no bound
+  int max_clues = 0;  // 0: no bound
+  int max_value = kMaxReadableNumber;
+  // Keep every band within the game's comfortable stretch for the board.
+  bool within_stretch = true;
+  // Boards tried before giving up; each board also gets a few placements of its numbers.
+  int max_attempts = 3000;
+  // The band area the cut aims at; 0 picks one from the board size and the difficulty.
+  double mean_area = 0;
+};
+
+// difficulty is a grade, 1..kMaxGrade (see Grader.h). Empty when no level was found in the
+// attempts allowed (small boards cannot be made very hard, for instance).
+std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed);
+std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options);
+
+}  // namespace puzzle

@@ -1,0 +1,70 @@
+// The puzzle model: a board of W x H unit cells, the numbered cells on it and the posts on the
+// cell corners. Values only; the game, the tool and the tests all read levels through this.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace puzzle {
+
+// The board sizes the game has boards for; the values are the game's own enumeration.
+enum class GridSize : int { x3_3 = 0, x5_5 = 1, x5_9 = 2, x9_9 = 3, x9_12 = 4 };
+
+inline constexpr GridSize kAllGridSizes[] = {GridSize::x3_3, GridSize::x5_5, GridSize::x5_9,
+                                             GridSize::x9_9, GridSize::x9_12};
+
+int grid_width(GridSize size);   // columns
+int grid_height(GridSize size);  // rows
+std::string_view grid_size_name(GridSize size);  // "x5_9"
+std::optional<GridSize> grid_size_from_name(std::string_view name);
+
+// The farthest a player can comfortably stretch a band on this board, in cells (world units).
+// A band whose diagonal is longer still counts, but it is awkward to draw, so levels avoid it.
+double max_band_distance(GridSize size);
+
+// The largest number we print on a cell: bigger ones stop being readable at a glance.
+inline constexpr int kMaxReadableNumber = 20;
+
+struct Clue {
+  int col = 0;
+  int row = 0;
+  int value = 0;
+  friend bool operator==(const Clue&, const Clue&) = default;
+};
+
+// A band over whole cells: (col,row) is its top-left cell, w columns wide and h rows tall.
+struct Rect {
+  int col = 0;
+  int row = 0;
+  int w = 0;
+  int h = 0;
+  int area() const { return w * h; }
+  bool contains(int c, int r) const { return c >= col && c < col + w && r >= row && r < row + h; }
+  double diagonal() const;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Level {
+  GridSize size = GridSize::x3_3;
+  std::vector<Clue> clues;  // reading order: row by row, left to right
+  // One flag per corner, (W+1)*(H+1) in reading order; empty means every corner has a post.
+  std::vector<bool> posts;
+  int difficulty = 0;  // the grade the pack asked for when it made this level; 0 = not recorded
+
+  int width() const { return grid_width(size); }
+  int height() const { return grid_height(size); }
+  int cell_count() const { return width() * height(); }
+  // Corner (i, j): i = 0..W from the left, j = 0..H from the top.
+  bool has_post(int i, int j) const;
+  bool has_all_posts() const;
+  int clue_sum() const;
+  // Index into clues of the numbered cell at (col, row), or -1.
+  int clue_index_at(int col, int row) const;
+  // Puts the clues back into reading order; call after editing them by hand.
+  void sort_clues();
+
+  friend bool operator==(const Level&, const Level&) = default;
+};
+
+}  // namespace puzzle

@@ -1,0 +1,21 @@
+// Counts the solutions of a level (up to a limit) and hands back the first one found.
+#pragma once
+
+#include <vector>
+
+#include "puzzle/Level.h"
+
+namespace puzzle {
+
+struct SolveResult {
+  int count = 0;            // solutions found, never more than the limit asked for
+  std::vector<Rect> first;  // the first solution: first[k] is the band of level.clues[k]
+};
+
+// A solution gives every numbered cell one band of its area that holds no other number, with
+// posts under its corners, and no two bands overlap. When the numbers add up to the board, the
+// bands also cover every cell (that follows from the areas, and the search uses it to prune).
+// limit = 2 is what a uniqueness check needs: stop as soon as a second solution shows up.
+SolveResult solve(const Level& level, int limit = 2);
+
+}  // namespace puzzle

@@ -1,0 +1,75 @@
+// The shipped pack's curve. Each board size opens gently, so the player meets the new board
+// before the new kind of step, and climbs from there; boss levels sit a grade or a board
+// above the regular level they are offered at (every fifth level from the tenth).
+#include "Pack.h"
+
+namespace tool {
+
+namespace {
+
+using puzzle::GridSize;
+
+puzzle::GenerateOptions clues(int exactly) {
+  puzzle::GenerateOptions options;
+  options.min_clues = options.max_clues = exactly;
+  return options;
+}
+
+struct Stage {
+  GridSize size;
+  std::vector<int> grades;
+};
+
+// Grades of the regular levels, board by board, in play order.
+const std::vector<Stage>& regular_stages() {
+  static const std::vector<Stage> stages = {
+      {GridSize::x3_3, {1, 1, 1, 1, 2, 2}},                                  // 1-6
+      {GridSize::x5_5, {1, 2, 2, 3, 2, 3, 3, 4, 3, 4}},                      // 7-16
+      {GridSize::x5_9, {2, 2, 3, 3, 4, 3, 4, 4, 5, 4, 5, 5}},                // 17-28
+      {GridSize::x9_9, {2, 3, 3, 4, 4, 3, 4, 5, 4, 4, 5, 4, 5, 5, 4, 5}},    // 29-44
+      {GridSize::x9_12, {3, 4, 4, 5, 4, 4, 5, 5, 4, 5, 5, 4, 5, 5, 5, 5}},   // 45-60
+  };
+  return stages;
+}
+
+// Boss j is offered at regular level 5 * (j + 1).
+const std::vector<Stage>& boss_stages() {
+  static const std::vector<Stage> stages = {
+      {GridSize::x5_9, {4, 5}},           // offered at 10, 15
+      {GridSize::x9_9, {5, 5, 5}},        // 20, 25, 30
+      {GridSize::x9_12, {5, 5, 5, 5, 5, 5, 5}},  // 35 .. 65
+  };
+  return stages;
+}
+
+std::vector<PackEntry> build() {
+  std::vector<PackEntry> entries;
+  int index = 0;
+  for (const Stage& stage : regular_stages()) {
+    for (int g : stage.grades) {
+      ++index;
+      PackEntry entry{"Level" + std::to_string(index) + ".level", stage.size, g, std::uint64_t(1000 + index), {}};
+      // The first three levels teach the rule with one, two and three numbers.
+      if (index <= 3) entry.options = clues(index);
+      entries.push_back(entry);
+    }
+  }
+  index = 0;
+  for (const Stage& stage : boss_stages()) {
+    for (int g : stage.grades) {
+      ++index;
+      entries.push_back(PackEntry{"BossLevels/BossLevel" + std::to_string(index) + ".level", stage.size, g,
+                                  std::uint64_t(5000 + index), {}});
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+const std::vector<PackEntry>& pack_recipe() {
+  static const std::vector<PackEntry> entries = build();
+  return entries;
+}
+
+}  // namespace tool
