@@ -1,0 +1,44 @@
+// Recording and forwarding of sound plays and haptic pulses.
+#include "platform/Audio.h"
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+void AudioSystem::play(const AudioClipRef& clip, float volume, float pitch, double time) {
+  if (!clip) return;
+  plays_.push_back({clip->name, volume, pitch, time, !paused_});
+  if (device_) device_->play(clip, volume, pitch);
+}
+
+void AudioSystem::set_paused(bool p) {
+  paused_ = p;
+  if (device_) device_->set_paused(p);
+}
+
+void AudioSystem::set_device(AudioDevice* d) {
+  device_ = d;
+  if (device_) device_->set_paused(paused_);
+}
+
+void AudioSource::play_one_shot(const AudioClipRef& clip) {
+  Engine& e = engine();
+  e.audio().play(clip, volume, pitch, e.time());
+}
+
+const char* haptic_name(HapticKind k) {
+  switch (k) {
+    case HapticKind::Light: return "light";
+    case HapticKind::Medium: return "medium";
+    case HapticKind::Soft: return "soft";
+  }
+  return "?";
+}
+
+void Haptics::impact(HapticKind kind, double time) {
+  if (!active_) return;
+  pulses_.push_back({kind, time});
+  if (device_) device_->pulse(kind);
+}
+
+}  // namespace engine

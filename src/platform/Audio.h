@@ -1,0 +1,90 @@
+// The audio model and haptics. Clips are short mono sounds; a source plays clips one-shot with its
+// own volume and pitch, mixed with whatever is playing. A global pause silences everything,
+// including sounds started while it is on. Every play and every pulse is recorded, which is how
+// headless runs and tests observe sound.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace engine {
+
+struct AudioClip {
+  std::string name;
+  int sample_rate = 44100;
+  std::vector<float> samples;  // mono, -1..1
+  float seconds() const { return sample_rate > 0 ? static_cast<float>(samples.size()) / sample_rate : 0; }
+};
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// What a window backend implements to make sound; the headless backend has none.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void play(const AudioClipRef& clip, float volume, float pitch) = 0;
+  virtual void set_paused(bool paused) = 0;
+};
+
+class AudioSystem {
+ public:
+  struct Play {
+    std::string clip;
+    float volume;
+    float pitch;
+    double time;
+    bool audible;  // false while the global pause is on
+  };
+  void play(const AudioClipRef& clip, float volume, float pitch, double time);
+  void set_paused(bool p);
+  bool paused() const { return paused_; }
+  void set_device(AudioDevice* d);
+  const std::vector<Play>& plays() const { return plays_; }
+  void clear_record() { plays_.clear(); }
+
+ private:
+  bool paused_ = false;
+  AudioDevice* device_ = nullptr;
+  std::vector<Play> plays_;
+};
+
+class AudioSource : public Component {
+ public:
+  float volume = 1;
+  float pitch = 1;
+  void play_one_shot(const AudioClipRef& clip);
+  std::string_view type_name() const override { return "AudioSource"; }
+};
+
+enum class HapticKind { Light, Medium, Soft };
+const char* haptic_name(HapticKind k);
+
+class HapticDevice {
+ public:
+  virtual ~HapticDevice() = default;
+  virtual void pulse(HapticKind kind) = 0;
+};
+
+class Haptics {
+ public:
+  struct Pulse {
+    HapticKind kind;
+    double time;
+  };
+  // Ignored while haptics are switched off.
+  void impact(HapticKind kind, double time);
+  void set_active(bool on) { active_ = on; }
+  bool active() const { return active_; }
+  void set_device(HapticDevice* d) { device_ = d; }
+  const std::vector<Pulse>& pulses() const { return pulses_; }
+  void clear_record() { pulses_.clear(); }
+
+ private:
+  bool active_ = true;
+  HapticDevice* device_ = nullptr;
+  std::vector<Pulse> pulses_;
+};
+
+}  // namespace engine

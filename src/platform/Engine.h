@@ -1,0 +1,176 @@
+// The engine: scenes by name, templates by resource path, and the frame step. Time is an argument:
+// step(dt) advances the clock; nothing below the app reads the system clock.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Component;
+class Input;
+class TweenManager;
+class AudioSystem;
+class Haptics;
+class PreferenceStore;
+class Random;
+class Services;
+class Backend;
+class Camera;
+class ContactTracker;
+
+using SceneBuilder = std::function<void(Scene&)>;
+// Builds a fresh copy of a template under `parent` (or at the root) and returns its root object.
+using TemplateFactory = std::function<GameObject&(Scene&, GameObject* parent)>;
+
+struct EngineConfig {
+  std::string data_dir;  // empty: preferences kept in memory only
+  uint64_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the running game belongs to (the most recently constructed one).
+  static Engine* current();
+
+  // --- scenes and templates ---
+  void register_scene(std::string name, SceneBuilder builder);
+  // Replaces the scene at the end of the current frame; outside a frame (start-up) at once.
+  void load_scene(std::string_view name);
+  Scene* scene() const { return scene_.get(); }
+  const std::string& pending_scene() const { return pending_scene_; }
+  uint64_t scene_loads() const { return scene_loads_; }
+
+  void register_template(std::string path, TemplateFactory factory);
+  bool has_template(std::string_view path) const;
+  std::vector<std::string> template_paths(std::string_view prefix = {}) const;
+  // Copies the template into the current scene; creation hooks of the new objects run inside this
+  // call. Returns nullptr (and logs) when no template has that path.
+  GameObject* instantiate(std::string_view path, GameObject* parent = nullptr);
+
+  void destroy(GameObject& obj, float delay = 0);
+  void destroy(Component& c);
+
+  // --- the frame ---
+  // One frame, always in this order:
+  //   1. clock: time += dt
+  //   2. input sampling (backend events, script events, button clicks by name, UI pointer)
+  //   3. contact detection and contact hooks
+  //   4. press hooks (a pointer press over a collider calls its object's on_press)
+  //   5. on_start for components not yet started
+  //   6. on_update
+  //   7. delayed calls now due (then main-thread tasks posted by services)
+  //   8. routines now due
+  //   9. tweens
+  //  10. on_late_update
+  //  11. deferred destruction, then the scene switch
+  //  12. drawing (the backend presents the scene)
+  void step(float dt);
+  double time() const { return time_; }
+  float delta_time() const { return delta_; }
+  uint64_t frame() const { return frame_; }
+  bool in_frame() const { return in_frame_; }
+  int target_frame_rate() const { return target_frame_rate_; }
+  void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+  bool quit_requested() const { return quit_; }
+  void request_quit() { quit_ = true; }
+
+  // --- calls by name ---
+  void schedule_call(Component& target, std::string_view name, double delay, double period);
+  void cancel_calls(const Component& target, std::string_view name);  // empty name: all
+  bool has_pending_call(const Component& target, std::string_view name) const;
+  std::size_t pending_call_count() const { return calls_.size(); }
+  // Runs fn on the main thread at the next processing of delayed calls.
+  void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+
+  // --- routines ---
+  RoutineHandle start_routine(Component& host, Routine routine);
+  void stop_routine(const Component& host, RoutineHandle handle);
+  void stop_all_routines(const Component& host);
+  bool routine_running(RoutineHandle handle) const;
+  std::size_t routine_count() const;
+
+  // --- services ---
+  Input& input() { return *input_; }
+  TweenManager& tweens() { return *tweens_; }
+  AudioSystem& audio() { return *audio_; }
+  Haptics& haptics() { return *haptics_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  Random& random() { return *random_; }
+  Services& services() { return *services_; }
+  Camera* main_camera() const;
+  Vec2 screen_size() const { return screen_size_; }
+  void set_screen_size(Vec2 s) { screen_size_ = s; }
+  Backend* backend() const { return backend_; }
+  void set_backend(Backend* b);
+  const EngineConfig& config() const { return config_; }
+
+ private:
+  void switch_scene();
+  void run_starts();
+  void run_updates(bool late);
+  void run_calls();
+  void run_routines();
+  void dispatch_presses();
+
+  struct PendingCall {
+    Ref<Component> target;
+    std::string name;
+    double due;
+    double period;  // < 0: once
+    uint64_t seq;
+  };
+  struct RoutineEntry;
+
+  EngineConfig config_;
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::map<std::string, TemplateFactory, std::less<>> templates_;
+  std::unique_ptr<Scene> scene_;
+  std::string pending_scene_;
+  uint64_t scene_loads_ = 0;
+
+  double time_ = 0;
+  float delta_ = 0;
+  uint64_t frame_ = 0;
+  bool in_frame_ = false;
+  bool quit_ = false;
+  int target_frame_rate_ = 60;
+  Vec2 screen_size_{540, 960};
+
+  std::vector<PendingCall> calls_;
+  uint64_t next_call_seq_ = 1;
+  std::vector<std::function<void()>> posted_;
+
+  std::map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t next_routine_id_ = 1;
+
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<ContactTracker> contacts_;
+  Backend* backend_ = nullptr;
+};
+
+// Shorthand for components and game code: the current engine.
+Engine& current_engine();
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// Scene objects and their transforms. The scene owns objects; an object owns its components.
+// Lookups walk the hierarchy depth first (an object before its children, siblings in order).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 local_position() const { return local_position_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  Quat local_rotation() const { return local_rotation_; }
+  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+  Vec3 local_euler() const { return local_rotation_.to_euler(); }
+  void set_local_euler(Vec3 e) { local_rotation_ = Quat::euler(e); }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+
+  Vec3 position() const;
+  void set_position(Vec3 world);
+  Quat rotation() const;
+  void set_rotation(Quat world);
+  Vec3 euler() const { return rotation().to_euler(); }
+  void set_euler(Vec3 e) { set_rotation(Quat::euler(e)); }
+  Vec3 lossy_scale() const;
+
+  Vec3 transform_point(Vec3 local) const;
+  Vec3 inverse_transform_point(Vec3 world) const;
+  Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  // Turns about the object's own axes.
+  void rotate_local(Vec3 axis, float degrees) {
+    set_local_rotation(local_rotation_ * Quat::axis_angle(axis, degrees));
+  }
+
+  GameObject* parent() const { return parent_; }
+  // keep_world: the object keeps its world placement under the new parent.
+  void set_parent(GameObject* parent, bool keep_world = true);
+  const std::vector<GameObject*>& children() const { return children_; }
+  std::size_t child_count() const { return children_.size(); }
+  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  GameObject& game_object() const { return owner_; }
+
+ private:
+  friend class Scene;
+  GameObject& owner_;
+  Vec3 local_position_{};
+  Quat local_rotation_{};
+  Vec3 local_scale_{1, 1, 1};
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Scene& scene() const { return scene_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool active_self() const { return active_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool on);
+  bool destroy_pending() const { return destroy_pending_; }
+  bool compare_tag(std::string_view t) const { return tag == t; }
+
+  template <class T, class... Args>
+  T& add_component(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+
+  template <class T>
+  T* get_component() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+    return out;
+  }
+  // Self first, then descendants depth first; inactive objects (and what lies beneath) are skipped
+  // unless include_inactive.
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) {
+    T* found = nullptr;
+    visit_depth_first(include_inactive, [&](GameObject& o) {
+      if (!found) found = o.get_component<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) {
+    std::vector<T*> out;
+    visit_depth_first(include_inactive, [&](GameObject& o) {
+      for (T* t : o.get_components<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  template <class T>
+  T* get_component_in_parent() {
+    for (GameObject* o = this; o; o = o->transform().parent())
+      if (T* t = o->get_component<T>()) return t;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Walks self and descendants; the visitor returns false to stop the whole walk.
+  template <class F>
+  bool visit_depth_first(bool include_inactive, F&& fn) {
+    if (!include_inactive && !active_in_hierarchy()) return true;
+    if (!fn(*this)) return false;
+    auto kids = transform_.children();
+    for (GameObject* k : kids)
+      if (!k->visit_depth_first(include_inactive, fn)) return false;
+    return true;
+  }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void attach(std::unique_ptr<Component> c);
+
+  Scene& scene_;
+  Transform transform_;
+  bool active_ = true;
+  bool destroy_pending_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

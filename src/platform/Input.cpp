@@ -1,0 +1,40 @@
+// Applies queued input events at the start of a frame.
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Input::key_down(int key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::begin_frame() {
+  pressed_ = released_ = false;
+  keys_.clear();
+  clicks_.clear();
+  bool button_changed = false;
+  while (!queue_.empty()) {
+    Event& e = queue_.front();
+    bool is_button = e.kind == Ev::Press || e.kind == Ev::Release || e.kind == Ev::ReleaseHere;
+    // One button change per frame: a release queued right after a press waits a frame, so every
+    // press is seen held for at least the frame it happened in.
+    if (is_button && button_changed) break;
+    switch (e.kind) {
+      case Ev::Move: pointer_ = e.pos; break;
+      case Ev::Press:
+        pointer_ = e.pos;
+        if (!held_) { pressed_ = held_ = true; button_changed = true; }
+        break;
+      case Ev::Release:
+        pointer_ = e.pos;
+        [[fallthrough]];
+      case Ev::ReleaseHere:
+        if (held_) { held_ = false; released_ = true; button_changed = true; }
+        break;
+      case Ev::Key: keys_.push_back(e.key); break;
+      case Ev::Click: clicks_.push_back(e.name); break;
+    }
+    queue_.pop_front();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Pointer and keyboard state for one frame. Backends and input scripts queue events; the engine
+// applies them at the start of each frame, at most one button change per frame so that a press
+// and a release never fall into the same frame.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+class Input {
+ public:
+  // Screen pixels, origin at the bottom-left corner.
+  Vec2 pointer_position() const { return pointer_; }
+  bool pointer_pressed() const { return pressed_; }    // went down this frame
+  bool pointer_held() const { return held_; }          // is down (including the press frame)
+  bool pointer_released() const { return released_; }  // went up this frame
+  bool key_down(int key) const;                        // key codes: ASCII upper case, or Key values
+  const std::vector<std::string>& clicks() const { return clicks_; }
+
+  // --- feeding ---
+  void queue_move(Vec2 p) { queue_.push_back({Ev::Move, p, 0, {}}); }
+  void queue_press(Vec2 p) { queue_.push_back({Ev::Press, p, 0, {}}); }
+  void queue_release(Vec2 p) { queue_.push_back({Ev::Release, p, 0, {}}); }
+  void queue_release() { queue_.push_back({Ev::ReleaseHere, {}, 0, {}}); }
+  void queue_key(int key) { queue_.push_back({Ev::Key, {}, key, {}}); }
+  void queue_click(std::string button_name) { queue_.push_back({Ev::Click, {}, 0, std::move(button_name)}); }
+  void begin_frame();
+  bool idle() const { return queue_.empty(); }
+
+ private:
+  enum class Ev { Move, Press, Release, ReleaseHere, Key, Click };
+  struct Event {
+    Ev kind;
+    Vec2 pos;
+    int key;
+    std::string name;
+  };
+  std::deque<Event> queue_;
+  Vec2 pointer_{};
+  bool pressed_ = false, held_ = false, released_ = false;
+  std::vector<int> keys_;
+  std::vector<std::string> clicks_;
+};
+
+namespace key {
+constexpr int Escape = 27;
+constexpr int F1 = 0x1001;
+constexpr int F2 = 0x1002;
+}  // namespace key
+
+}  // namespace engine

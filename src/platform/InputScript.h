@@ -1,0 +1,65 @@
+// Input scripts: timed pointer presses, moves, releases, drags, key presses and clicks on named
+// buttons, fed into the engine frame by frame. Positions are screen pixels measured from the
+// top-left corner (as in a screenshot), or "board X Z": a point on the board projected through
+// the main camera when the event is due.
+//
+//   # seconds  command
+//   0.5 click PlayButton
+//   1.0 drag board 0.5 -0.5 2.5 -1.5 0.4
+//   2.0 press 270 480
+//   2.1 move board 1 -1
+//   2.2 release
+//   3.0 key A
+//   4.0 quit
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+class Engine;
+
+struct ScriptPoint {
+  bool board = false;
+  Vec2 value;  // pixels (x, y from top) or board (x, z)
+};
+
+struct ScriptEvent {
+  enum Kind { Press, Move, Release, Click, Key, Quit } kind;
+  double time = 0;
+  std::optional<ScriptPoint> point;
+  std::string name;
+  int key = 0;
+  int line = 0;
+};
+
+class InputScript {
+ public:
+  // Fails with "FILE:LINE: reason" for the first bad line.
+  static std::optional<InputScript> parse(std::string_view text, std::string_view file, std::string* error);
+  static std::optional<InputScript> load(const std::string& path, std::string* error);
+
+  void add(ScriptEvent e);
+  // Adds a press at `from`, one move per frame (60 per second) and a release at `to`.
+  void add_drag(double time, ScriptPoint from, ScriptPoint to, double seconds);
+
+  // Queues every event due by the engine's current time (call before each step).
+  void feed(Engine& engine);
+  bool finished() const { return next_ >= events_.size(); }
+  double end_time() const { return events_.empty() ? 0 : events_.back().time; }
+  const std::vector<ScriptEvent>& events() const { return events_; }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  std::size_t next_ = 0;
+};
+
+// Screen pixels (bottom-left origin) of a script point, through the main camera for board points.
+std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p);
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+// Log sinks: stderr (coloured on a terminal), an optional file, and listeners for tests.
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+struct LogState {
+  std::string file_path;
+  std::unique_ptr<std::ofstream> file;
+  bool to_stderr = true;
+  bool colour = ::isatty(2) != 0;
+  std::vector<std::function<void(const std::string&)>> listeners;
+};
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+bool parse_hex_colour(std::string_view s, int& r, int& g, int& b) {
+  if (s.size() != 6) return false;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  int v[6];
+  for (int i = 0; i < 6; ++i)
+    if ((v[i] = hex(s[i])) < 0) return false;
+  r = v[0] * 16 + v[1];
+  g = v[2] * 16 + v[3];
+  b = v[4] * 16 + v[5];
+  return true;
+}
+}  // namespace
+
+void LogConfig::set_file(const std::string& path) {
+  auto& s = state();
+  s.file_path = path;
+  s.file.reset();
+  if (!path.empty()) s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+}
+void LogConfig::set_stderr(bool on) { state().to_stderr = on; }
+void LogConfig::set_stderr_colour(bool on) { state().colour = on; }
+void LogConfig::add_listener(std::function<void(const std::string&)> fn) { state().listeners.push_back(std::move(fn)); }
+void LogConfig::clear_listeners() { state().listeners.clear(); }
+
+std::string rich_text_to_ansi(std::string_view text) {
+  std::string out;
+  std::vector<std::string> stack;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 8, "<color=#") == 0) {
+      std::size_t close = text.find('>', i);
+      int r, g, b;
+      if (close != std::string_view::npos) {
+        std::string_view hex = text.substr(i + 8, close - (i + 8));
+        std::string code = parse_hex_colour(hex, r, g, b)
+                               ? "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m"
+                               : "\x1b[39m";
+        stack.push_back(code);
+        out += code;
+        i = close + 1;
+        continue;
+      }
+    }
+    if (text.compare(i, 8, "</color>") == 0) {
+      if (!stack.empty()) stack.pop_back();
+      out += stack.empty() ? "\x1b[39m" : stack.back();
+      i += 8;
+      continue;
+    }
+    out += text[i++];
+  }
+  if (!stack.empty()) out += "\x1b[39m";
+  return out;
+}
+
+std::string strip_rich_text(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      std::size_t close = text.find('>', i);
+      std::string_view tag = close == std::string_view::npos ? std::string_view{} : text.substr(i, close - i + 1);
+      if (tag.rfind("<color=", 0) == 0 || tag == "</color>" || tag == "<b>" || tag == "</b>") {
+        i = close + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+void log_info(std::string_view message) {
+  auto& s = state();
+  std::string entry(message);
+  if (s.to_stderr) {
+    std::string shown = s.colour ? rich_text_to_ansi(entry) : entry;
+    std::fprintf(stderr, "%s\n", shown.c_str());
+  }
+  if (s.file && *s.file) {
+    *s.file << entry << '\n';
+    s.file->flush();
+  }
+  auto listeners = s.listeners;
+  for (auto& l : listeners) l(entry);
+}
+
+LogCapture::LogCapture() : lines_(std::make_shared<std::vector<std::string>>()) {
+  auto lines = lines_;
+  LogConfig::add_listener([lines](const std::string& l) { lines->push_back(l); });
+}
+LogCapture::~LogCapture() { LogConfig::clear_listeners(); }
+
+bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+int LogCapture::count(std::string_view fragment) const {
+  return static_cast<int>(std::count_if(lines_->begin(), lines_->end(),
+                                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+}  // namespace engine

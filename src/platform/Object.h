@@ -1,0 +1,54 @@
+// Identity and weak references. Every scene object and component has an id that is never reused;
+// a Ref resolves through the set of live ids at each use, so a reference to something destroyed
+// reads as empty everywhere, with no ownership involved.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+
+namespace engine {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  uint64_t instance_id() const { return id_; }
+
+ private:
+  uint64_t id_;
+};
+
+bool object_alive(uint64_t id);
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p), id_(p ? static_cast<const Object*>(p)->instance_id() : 0) {}
+  Ref(T& p) : Ref(&p) {}
+  template <class U>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+  T* get() const { return (ptr_ && object_alive(id_)) ? ptr_ : nullptr; }
+  T* operator->() const {
+    T* p = get();
+    assert(p && "dereferenced an empty Ref");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+  uint64_t id() const { return id_; }
+  // Two references are equal when they name the same live thing, or are both empty.
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { ptr_ = nullptr; id_ = 0; }
+
+ private:
+  T* ptr_ = nullptr;
+  uint64_t id_ = 0;
+};
+
+}  // namespace engine

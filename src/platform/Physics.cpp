@@ -1,0 +1,198 @@
+// Box queries and contact detection over the scene's registered colliders.
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+Bounds Collider::world_bounds() const {
+  const Transform& t = transform();
+  Vec3 half = size * 0.5f;
+  Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vec3 hi = -lo;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? half.y : -half.y),
+                center.z + ((i & 4) ? half.z : -half.z)};
+    Vec3 w = t.transform_point(corner);
+    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+  }
+  return {(lo + hi) * 0.5f, hi - lo};
+}
+
+void Collider::on_create() {
+  if (!registered_) scene().register_collider(this);
+  registered_ = true;
+}
+void Collider::on_destroy() {
+  if (registered_) scene().unregister_collider(this);
+  registered_ = false;
+}
+
+std::pair<Vec2, Vec2> Collider2D::world_rect() const {
+  Vec3 c = transform().transform_point({offset.x, offset.y, 0});
+  Vec3 s = transform().lossy_scale();
+  Vec2 half{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f};
+  return {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}};
+}
+void Collider2D::on_create() {
+  if (!registered_) scene().register_collider(this);
+  registered_ = true;
+}
+void Collider2D::on_destroy() {
+  if (registered_) scene().unregister_collider(this);
+  registered_ = false;
+}
+
+bool boxes_touch(const Bounds& a, const Bounds& b) {
+  Vec3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
+  return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
+         bmin.z <= amax.z;
+}
+
+namespace {
+bool usable(const Collider* c, LayerMask mask) {
+  return c->is_active_and_enabled() && (mask & layer_bit(c->game_object().layer)) != 0;
+}
+}  // namespace
+
+std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half, LayerMask mask) {
+  std::vector<Collider*> out;
+  // A box turned inside out covers no space at all.
+  if (half.x < 0 || half.y < 0 || half.z < 0) return out;
+  Bounds q{center, half * 2.0f};
+  for (Collider* c : scene.colliders())
+    if (usable(c, mask) && boxes_touch(q, c->world_bounds())) out.push_back(c);
+  return out;
+}
+
+std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float max_distance, LayerMask mask) {
+  std::optional<RaycastHit> best;
+  for (Collider* c : scene.colliders()) {
+    if (!usable(c, mask)) continue;
+    Bounds b = c->world_bounds();
+    Vec3 lo = b.min(), hi = b.max();
+    float tmin = 0, tmax = max_distance;
+    bool miss = false;
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    for (int a = 0; a < 3 && !miss; ++a) {
+      if (std::fabs(d[a]) < 1e-9f) {
+        if (o[a] < l[a] || o[a] > h[a]) miss = true;
+        continue;
+      }
+      float t1 = (l[a] - o[a]) / d[a], t2 = (h[a] - o[a]) / d[a];
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) miss = true;
+    }
+    if (miss) continue;
+    if (!best || tmin < best->distance) best = RaycastHit{c, ray.at(tmin), tmin};
+  }
+  return best;
+}
+
+namespace {
+template <class C>
+GameObject* body_object_of(C* c) {
+  for (GameObject* o = &c->game_object(); o; o = o->transform().parent()) {
+    if constexpr (std::is_same_v<C, Collider>) {
+      if (o->template get_component<Rigidbody>()) return o;
+    } else {
+      if (o->template get_component<Rigidbody2D>()) return o;
+    }
+  }
+  return nullptr;
+}
+
+bool rects_touch(std::pair<Vec2, Vec2> a, std::pair<Vec2, Vec2> b) {
+  return a.first.x <= b.second.x && b.first.x <= a.second.x && a.first.y <= b.second.y && b.first.y <= a.second.y;
+}
+
+// Only pairs with a physics body on at least one side are tested, so a board full of static
+// boxes costs one pass when no body is around.
+template <class C, class Shape, class Touch, class Notify>
+void detect(const std::vector<C*>& all, std::set<std::pair<uint64_t, uint64_t>>& pairs, Shape shape, Touch touch,
+            Notify notify) {
+  struct Entry {
+    C* c;
+    GameObject* body;
+    decltype(shape(static_cast<C*>(nullptr))) s;
+  };
+  std::vector<Entry> live;
+  bool any_body = false;
+  for (C* c : all) {
+    if (!c->is_active_and_enabled()) continue;
+    GameObject* b = body_object_of(c);
+    any_body = any_body || b;
+    live.push_back({c, b, shape(c)});
+  }
+  std::set<std::pair<uint64_t, uint64_t>> now;
+  std::vector<std::pair<C*, C*>> begun;
+  if (any_body) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      for (std::size_t j = i + 1; j < live.size(); ++j) {
+        if (!live[i].body && !live[j].body) continue;
+        if (live[i].body && live[i].body == live[j].body) continue;
+        if (!touch(live[i].s, live[j].s)) continue;
+        auto key = std::make_pair(live[i].c->instance_id(), live[j].c->instance_id());
+        now.insert(key);
+        if (!pairs.count(key)) begun.push_back({live[i].c, live[j].c});
+      }
+    }
+  }
+  pairs = std::move(now);
+  for (auto& [a, b] : begun) {
+    if (!object_alive(a->instance_id()) || !object_alive(b->instance_id())) continue;
+    notify(a, b);
+  }
+}
+
+template <class C>
+void notify_side(C* self, C* other, bool trigger) {
+  Collision info;
+  if constexpr (std::is_same_v<C, Collider>) info.collider = other;
+  else info.collider2d = other;
+  GameObject* body = body_object_of(other);
+  info.body_object = body ? body : &other->game_object();
+  std::vector<Component*> comps;
+  for (auto& c : self->game_object().components()) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (!object_alive(c->instance_id()) || !c->is_active_and_enabled()) continue;
+    if constexpr (std::is_same_v<C, Collider>) {
+      if (trigger) c->on_trigger_begin(info);
+      else c->on_collision_begin(info);
+    } else {
+      if (trigger) c->on_trigger_begin_2d(info);
+      else c->on_collision_begin_2d(info);
+    }
+  }
+}
+}  // namespace
+
+void ContactTracker::update(Scene& scene) {
+  detect(scene.colliders(), pairs_, [](Collider* c) { return c ? c->world_bounds() : Bounds{}; },
+         [](const Bounds& a, const Bounds& b) { return boxes_touch(a, b); },
+         [](Collider* a, Collider* b) {
+           bool trigger = a->is_trigger || b->is_trigger;
+           notify_side(a, b, trigger);
+           if (object_alive(b->instance_id()) && object_alive(a->instance_id())) notify_side(b, a, trigger);
+         });
+  detect(scene.colliders_2d(), pairs2d_,
+         [](Collider2D* c) { return c ? c->world_rect() : std::pair<Vec2, Vec2>{}; },
+         [](const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) { return rects_touch(a, b); },
+         [](Collider2D* a, Collider2D* b) {
+           bool trigger = a->is_trigger || b->is_trigger;
+           notify_side(a, b, trigger);
+           if (object_alive(b->instance_id()) && object_alive(a->instance_id())) notify_side(b, a, trigger);
+         });
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// Camera projection and the small per-frame behaviours of the render model.
+#include "platform/Render.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace engine {
+
+Vec2 Camera::screen_size() const { return engine().screen_size(); }
+
+float Camera::aspect() const {
+  Vec2 s = screen_size();
+  return s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+Vec3 Camera::world_to_screen(Vec3 world) const {
+  Vec2 screen = screen_size();
+  const Transform& t = transform();
+  Vec3 rel = world - t.position();
+  Vec3 r = t.right(), u = t.up(), f = t.forward();
+  float depth = dot(rel, f);
+  if (orthographic) {
+    float ppu = screen.y / (2 * orthographic_size);
+    return {screen.x * 0.5f + dot(rel, r) * ppu, screen.y * 0.5f + dot(rel, u) * ppu, depth};
+  }
+  float half_h = std::tan(field_of_view * 0.5f * kDegToRad);
+  float d = std::fabs(depth) < 1e-6f ? 1e-6f : depth;
+  float nx = dot(rel, r) / (d * half_h * aspect());
+  float ny = dot(rel, u) / (d * half_h);
+  return {screen.x * 0.5f * (1 + nx), screen.y * 0.5f * (1 + ny), depth};
+}
+
+Ray Camera::screen_point_to_ray(Vec2 p) const {
+  Vec2 screen = screen_size();
+  const Transform& t = transform();
+  Vec3 r = t.right(), u = t.up(), f = t.forward();
+  if (orthographic) {
+    float upp = (2 * orthographic_size) / (screen.y > 0 ? screen.y : 1);
+    Vec3 origin = t.position() + r * ((p.x - screen.x * 0.5f) * upp) + u * ((p.y - screen.y * 0.5f) * upp);
+    return {origin + f * near_clip, f};
+  }
+  float half_h = std::tan(field_of_view * 0.5f * kDegToRad);
+  float nx = (p.x / screen.x) * 2 - 1, ny = (p.y / screen.y) * 2 - 1;
+  Vec3 dir = normalized(f + r * (nx * half_h * aspect()) + u * (ny * half_h));
+  return {t.position(), dir};
+}
+
+void LineRenderer::set_positions(const std::vector<Vec3>& pts) {
+  for (std::size_t i = 0; i < pts.size() && i < points_.size(); ++i) points_[i] = pts[i];
+}
+
+bool Animator::play(std::string_view state) {
+  auto it = states_.find(state);
+  if (it == states_.end()) return false;
+  current_ = it->first;
+  elapsed_ = 0;
+  running_ = true;
+  ++plays_;
+  if (it->second.apply) it->second.apply(game_object(), 0);
+  return true;
+}
+
+void Animator::on_update() {
+  if (!running_) return;
+  auto it = states_.find(current_);
+  if (it == states_.end()) { running_ = false; return; }
+  elapsed_ += engine().delta_time();
+  float d = it->second.duration > 0 ? it->second.duration : 1e-6f;
+  float t = std::min(1.0f, elapsed_ / d);
+  if (it->second.apply) it->second.apply(game_object(), t);
+  if (t >= 1) running_ = false;
+}
+
+void ParticleEmitter::on_update() {
+  float dt = engine().delta_time();
+  for (auto& s : sparks_) {
+    s.age += dt;
+    s.position += s.velocity * dt;
+  }
+  std::erase_if(sparks_, [](const Spark& s) { return s.age >= s.life; });
+  carry_ += rate * dt;
+  // Sparks draw from their own generator so that visuals never shift the game's random sequence.
+  auto next = [this](float lo, float hi) {
+    rng_state_ = rng_state_ * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(rng_state_ >> 8) / static_cast<float>(1u << 24);
+  };
+  Vec3 at = transform().position();
+  while (carry_ >= 1) {
+    carry_ -= 1;
+    Vec3 v{next(-1, 1), next(0.2f, 1), next(-1, 1)};
+    sparks_.push_back({at, normalized(v) * spread, 0, life * next(0.6f, 1.0f)});
+  }
+}
+
+}  // namespace engine

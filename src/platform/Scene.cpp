@@ -1,0 +1,222 @@
+// Scene ownership and lifecycle: building, creation hooks, switching on and off, destruction.
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Scene::~Scene() { destroy_all(); }
+
+GameObject& Scene::create_object(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *obj;
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    ref.transform_.parent_ = parent;
+    parent->transform_.children_.push_back(&ref);
+  } else {
+    roots_.push_back(&ref);
+  }
+  return ref;
+}
+
+void Scene::end_build(GameObject* root) {
+  if (--building_ > 0) return;
+  if (root) awaken(*root);
+}
+
+void Scene::awaken(GameObject& root) {
+  std::vector<GameObject*> order;
+  root.visit_depth_first(false, [&](GameObject& o) {
+    order.push_back(&o);
+    return true;
+  });
+  for (GameObject* o : order) {
+    if (!object_alive(o->instance_id()) || !o->active_in_hierarchy()) continue;
+    // Index walk: a creation hook may add components to its own object.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_ || c->destroy_pending_) continue;
+      c->created_ = true;
+      c->on_create();
+      if (c->enabled_ && !c->destroy_pending_ && o->active_in_hierarchy()) c->on_enable();
+    }
+  }
+}
+
+void Scene::on_active_changed(GameObject& root, bool was_active) {
+  if (!was_active) {
+    // Switched on: create what was never created, then enable the rest.
+    std::vector<GameObject*> order;
+    root.visit_depth_first(false, [&](GameObject& o) {
+      order.push_back(&o);
+      return true;
+    });
+    for (GameObject* o : order) {
+      if (!o->active_in_hierarchy()) continue;
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->destroy_pending_) continue;
+        if (!c->created_) {
+          c->created_ = true;
+          c->on_create();
+        }
+        if (c->enabled_ && o->active_in_hierarchy()) c->on_enable();
+      }
+    }
+  } else {
+    // Switched off: everything beneath that was live is disabled and its routines end.
+    std::vector<GameObject*> order;
+    root.visit_depth_first(true, [&](GameObject& o) {
+      order.push_back(&o);
+      return true;
+    });
+    for (GameObject* o : order) {
+      // Objects that were already off under an active parent stay untouched.
+      bool was_live = o->active_;
+      for (GameObject* p = o->transform_.parent_; p && p != &root; p = p->transform_.parent_)
+        if (!p->active_) was_live = false;
+      if (o == &root) was_live = true;
+      if (!was_live) continue;
+      for (auto& c : o->components_) {
+        engine_.stop_all_routines(*c);
+        if (c->created_ && c->enabled_ && !c->destroy_pending_) c->on_disable();
+      }
+    }
+  }
+}
+
+GameObject* Scene::find_with_tag(std::string_view tag) {
+  GameObject* found = nullptr;
+  for_each_object(false, [&](GameObject& o) {
+    if (o.tag == tag && !o.destroy_pending_) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  for_each_object(false, [&](GameObject& o) {
+    if (o.tag == tag && !o.destroy_pending_) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+GameObject* Scene::find(std::string_view name, bool include_inactive) {
+  GameObject* found = nullptr;
+  for_each_object(include_inactive, [&](GameObject& o) {
+    if (o.name == name && !o.destroy_pending_) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<Component*> Scene::components_in_order(bool include_inactive) {
+  std::vector<Component*> out;
+  for_each_object(include_inactive, [&](GameObject& o) {
+    for (auto& c : o.components_) out.push_back(c.get());
+    return true;
+  });
+  return out;
+}
+
+void Scene::destroy(GameObject& obj, double at_time) {
+  pending_objects_.push_back({Ref<GameObject>(&obj), at_time});
+}
+
+void Scene::destroy(Component& c) {
+  if (c.destroy_pending_) return;
+  pending_components_.push_back(Ref<Component>(&c));
+}
+
+void Scene::flush_destroyed(double now) {
+  // Components first: their objects may still be needed by other hooks this frame.
+  auto comps = std::move(pending_components_);
+  pending_components_.clear();
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c || c->destroy_pending_) continue;
+    GameObject& o = c->game_object();
+    engine_.stop_all_routines(*c);
+    engine_.cancel_calls(*c, {});
+    if (c->created_ && c->enabled_ && o.active_in_hierarchy()) c->on_disable();
+    c->destroy_pending_ = true;
+    if (c->created_) c->on_destroy();
+    auto& v = o.components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
+  }
+  std::vector<PendingDestroy> keep;
+  auto due = std::move(pending_objects_);
+  pending_objects_.clear();
+  for (auto& p : due) {
+    if (!p.obj) continue;
+    if (p.at > now + 1e-6) {
+      keep.push_back(p);
+      continue;
+    }
+    destroy_now(*p.obj);
+  }
+  for (auto& k : keep) pending_objects_.push_back(k);
+}
+
+void Scene::destroy_now(GameObject& obj) {
+  // Depth first, children before parents; every hook sees a consistent hierarchy.
+  std::vector<GameObject*> order;
+  obj.visit_depth_first(true, [&](GameObject& o) {
+    order.push_back(&o);
+    return true;
+  });
+  for (GameObject* o : order) o->destroy_pending_ = true;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    bool live = o->active_in_hierarchy();
+    for (auto& c : o->components_) {
+      engine_.stop_all_routines(*c);
+      if (c->created_ && c->enabled_ && live && !c->destroy_pending_) c->on_disable();
+    }
+    for (auto& c : o->components_) {
+      if (c->destroy_pending_) continue;
+      c->destroy_pending_ = true;
+      if (c->created_) c->on_destroy();
+    }
+  }
+  if (GameObject* parent = obj.transform_.parent_) {
+    auto& kids = parent->transform_.children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), &obj), kids.end());
+  } else {
+    remove_root(&obj);
+  }
+  for (GameObject* o : order) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+    if (it != objects_.end()) objects_.erase(it);
+  }
+}
+
+void Scene::destroy_all() {
+  auto roots = roots_;
+  for (GameObject* r : roots)
+    if (object_alive(r->instance_id())) destroy_now(*r);
+  objects_.clear();
+  roots_.clear();
+  pending_objects_.clear();
+  pending_components_.clear();
+}
+
+void Scene::remove_root(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void Scene::add_root(GameObject* o) { roots_.push_back(o); }
+
+void Scene::unregister_collider(Collider* c) {
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+void Scene::unregister_collider(Collider2D* c) {
+  colliders2d_.erase(std::remove(colliders2d_.begin(), colliders2d_.end(), c), colliders2d_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+// Layout rectangles in the style of anchored UI, and the routing of pointer presses to buttons.
+#include "platform/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+void Canvas::fit(Vec2 screen) {
+  if (!screen_space) return;
+  float sx = reference_resolution.x > 0 ? screen.x / reference_resolution.x : 1;
+  float sy = reference_resolution.y > 0 ? screen.y / reference_resolution.y : 1;
+  // Fit the whole reference frame: portrait layouts stay readable on wide windows.
+  scale_ = std::max(0.01f, std::min(sx, sy));
+  Transform& t = transform();
+  t.set_local_position({screen.x * 0.5f, screen.y * 0.5f, 0});
+  t.set_local_rotation(Quat::identity());
+  t.set_local_scale({scale_, scale_, 1});
+  if (auto* rt = game_object().get_component<RectTransform>()) {
+    rt->anchor_min = rt->anchor_max = rt->pivot = {0.5f, 0.5f};
+    rt->size_delta = {screen.x / scale_, screen.y / scale_};
+  }
+}
+
+RectTransform* RectTransform::parent_rect() const {
+  GameObject* p = transform().parent();
+  return p ? p->get_component<RectTransform>() : nullptr;
+}
+
+Vec2 RectTransform::size() const {
+  RectTransform* p = parent_rect();
+  Vec2 ps = p ? p->size() : Vec2{};
+  return {(anchor_max.x - anchor_min.x) * ps.x + size_delta.x, (anchor_max.y - anchor_min.y) * ps.y + size_delta.y};
+}
+
+Vec2 RectTransform::rect_min() const {
+  Vec2 s = size();
+  return {-pivot.x * s.x, -pivot.y * s.y};
+}
+
+Vec2 RectTransform::anchor_reference() const {
+  RectTransform* p = parent_rect();
+  if (!p) return {};
+  Vec2 pmin = p->rect_min(), ps = p->size();
+  Vec2 amin{pmin.x + anchor_min.x * ps.x, pmin.y + anchor_min.y * ps.y};
+  Vec2 amax{pmin.x + anchor_max.x * ps.x, pmin.y + anchor_max.y * ps.y};
+  return {amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+}
+
+Vec2 RectTransform::anchored_position() const {
+  Vec3 lp = transform().local_position();
+  Vec2 ref = anchor_reference();
+  return {lp.x - ref.x, lp.y - ref.y};
+}
+
+void RectTransform::set_anchored_position(Vec2 p) {
+  Vec2 ref = anchor_reference();
+  Vec3 lp = transform().local_position();
+  transform().set_local_position({ref.x + p.x, ref.y + p.y, lp.z});
+}
+
+std::pair<Vec2, Vec2> RectTransform::world_rect() const {
+  Vec2 m = rect_min(), s = size();
+  Vec3 a = transform().transform_point({m.x, m.y, 0});
+  Vec3 b = transform().transform_point({m.x + s.x, m.y + s.y, 0});
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+bool RectTransform::contains_screen_point(Vec2 p) const {
+  auto [lo, hi] = world_rect();
+  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+void RectTransform::set(Vec2 anchor, Vec2 position, Vec2 size_, Vec2 pivot_) {
+  anchor_min = anchor_max = anchor;
+  pivot = pivot_;
+  size_delta = size_;
+  set_anchored_position(position);
+}
+
+void RectTransform::stretch(float left, float bottom, float right, float top) {
+  anchor_min = {0, 0};
+  anchor_max = {1, 1};
+  pivot = {0.5f, 0.5f};
+  size_delta = {-(left + right), -(bottom + top)};
+  set_anchored_position({(left - right) * 0.5f, (bottom - top) * 0.5f});
+}
+
+std::pair<Vec2, Vec2> Image::pixel_adjusted_rect() const {
+  auto* rt = game_object().get_component<RectTransform>();
+  if (!rt) return {{0, 0}, {0, 0}};
+  auto [lo, hi] = rt->world_rect();
+  Vec2 a{std::round(lo.x), std::round(lo.y)}, b{std::round(hi.x), std::round(hi.y)};
+  return {a, b - a};
+}
+
+void Button::click() {
+  if (!interactable || !is_active_and_enabled()) return;
+  on_click.invoke();
+}
+
+void layout_canvases(Scene& scene, Vec2 screen) {
+  for (Canvas* c : scene.find_objects_of_type<Canvas>()) c->fit(screen);
+}
+
+std::vector<Graphic*> ui_draw_order(Scene& scene) {
+  auto canvases = scene.find_objects_of_type<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+  std::vector<Graphic*> out;
+  for (Canvas* c : canvases) {
+    if (!c->screen_space || !c->is_active_and_enabled()) continue;
+    c->game_object().visit_depth_first(false, [&](GameObject& o) {
+      for (Graphic* g : o.get_components<Graphic>())
+        if (g->is_active_and_enabled()) out.push_back(g);
+      return true;
+    });
+  }
+  return out;
+}
+
+namespace {
+Ref<Button> g_pressed_button;
+
+Button* button_under(Scene& scene, Vec2 p) {
+  auto order = ui_draw_order(scene);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycast_target) continue;
+    auto* rt = g->game_object().get_component<RectTransform>();
+    if (!rt || !rt->contains_screen_point(p)) continue;
+    // The topmost touch-catching graphic takes the press, button or not.
+    return g->game_object().get_component_in_parent<Button>();
+  }
+  return nullptr;
+}
+}  // namespace
+
+void route_pointer_to_ui(Scene& scene, const Input& input) {
+  if (input.pointer_pressed()) {
+    if (Button* old = g_pressed_button.get()) old->pressed_ = false;
+    Button* b = button_under(scene, input.pointer_position());
+    g_pressed_button = Ref<Button>(b);
+    if (b && b->interactable) b->pressed_ = true;
+  }
+  if (input.pointer_released()) {
+    Button* b = g_pressed_button.get();
+    g_pressed_button.reset();
+    if (!b) return;
+    b->pressed_ = false;
+    if (button_under(scene, input.pointer_position()) == b) b->click();
+  }
+}
+
+bool click_button_named(Scene& scene, std::string_view name) {
+  for (Button* b : scene.find_objects_of_type<Button>())
+    if (b->game_object().name == name && b->is_active_and_enabled()) {
+      b->click();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace engine

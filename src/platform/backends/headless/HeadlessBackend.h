@@ -1,0 +1,22 @@
+// The null front end: a fixed screen size, no window, nothing drawn. Sound and pulses are recorded
+// by the engine's audio and haptics models.
+#pragma once
+
+#include "platform/Backend.h"
+
+namespace engine {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(Vec2 screen = {540, 960}) : screen_(screen) {}
+  Vec2 screen_size() const override { return screen_; }
+  void poll(Engine&) override {}
+  void present(Engine&) override { ++frames_presented_; }
+  long frames_presented() const { return frames_presented_; }
+
+ private:
+  Vec2 screen_;
+  long frames_presented_ = 0;
+};
+
+}  // namespace engine
