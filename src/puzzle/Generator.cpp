@@ -118,6 +118,8 @@ bool mutate(GridSize size, const GenerateOptions& options, std::vector<Rect>& pa
     Rect a = r, b = r;
     if (across) a.w = cut, b.col += cut, b.w -= cut;
     else a.h = cut, b.row += cut, b.h -= cut;
+    // A lone 1 is a free move; the climb would otherwise sprinkle them to break ties.
+    if (a.area() == 1 || b.area() == 1) return false;
     parts[std::size_t(i)] = a;
     spots[std::size_t(i)] = rng.below(a.area());
     parts.push_back(b);
@@ -152,7 +154,13 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   if (difficulty < 1 || difficulty > kMaxGrade || options.max_value < 1) return std::nullopt;
   Random rng(seed);
   const std::vector<int> weights = area_weights(size, difficulty, options);
-  auto distance = [&](const Grade& g) { return std::abs(g.value - difficulty) * 100000 + (g.value > difficulty ? g.effort() : -g.effort()); };
+  // How far a grade is from what was asked: the grade first, then (once the grade is right)
+  // any effort still missing.
+  auto distance = [&](const Grade& g) {
+    if (g.value != difficulty) return std::abs(g.value - difficulty) * 100000 + (g.value > difficulty ? g.effort() : -g.effort());
+    return std::max(0, options.min_effort - g.effort());
+  };
+  auto wanted = [&](const Grade& g) { return g.value == difficulty && g.effort() >= options.min_effort; };
   for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
     std::vector<Rect> parts = random_partition(size, weights, options, rng);
     std::vector<int> spots(parts.size());
@@ -165,7 +173,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     Level level = level_from(size, parts, spots);
     Grade current = grade(level);
     for (int step = 0; step <= kClimbSteps; ++step) {
-      if (current.value == difficulty && clue_count_ok(parts.size(), options)) {
+      if (wanted(current) && clue_count_ok(parts.size(), options)) {
         level.difficulty = difficulty;
         return level;
       }

@@ -18,6 +18,9 @@ struct GenerateOptions {
   bool within_stretch = true;
   // Boards tried before giving up; each board also gets a few placements of its numbers.
   int max_attempts = 3000;
+  // Within the grade, how much work the level must at least take (Grade::effort); boss levels
+  // use it to stand out from regular levels of the same grade.
+  int min_effort = 0;
   // The band area the cut aims at; 0 picks one from the board size and the difficulty.
   double mean_area = 0;
 };

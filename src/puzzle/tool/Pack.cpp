@@ -32,12 +32,20 @@ const std::vector<Stage>& regular_stages() {
   return stages;
 }
 
-// Boss j is offered at regular level 5 * (j + 1).
-const std::vector<Stage>& boss_stages() {
-  static const std::vector<Stage> stages = {
-      {GridSize::x5_9, {4, 5}},           // offered at 10, 15
-      {GridSize::x9_9, {5, 5, 5}},        // 20, 25, 30
-      {GridSize::x9_12, {5, 5, 5, 5, 5, 5, 5}},  // 35 .. 65
+// Boss j is offered at regular level 5 * (j + 1). Bosses ask for the top grade and, on top of
+// it, more work than a typical level of that grade on that board (about its upper quartile).
+struct BossStage {
+  GridSize size;
+  int grade;
+  int min_effort;
+  int count;
+};
+
+const std::vector<BossStage>& boss_stages() {
+  static const std::vector<BossStage> stages = {
+      {GridSize::x5_9, 5, 150, 2},    // offered at 10, 15
+      {GridSize::x9_9, 5, 350, 3},    // 20, 25, 30
+      {GridSize::x9_12, 5, 400, 7},   // 35 .. 65
   };
   return stages;
 }
@@ -45,21 +53,27 @@ const std::vector<Stage>& boss_stages() {
 std::vector<PackEntry> build() {
   std::vector<PackEntry> entries;
   int index = 0;
+  int stage_number = 0;
   for (const Stage& stage : regular_stages()) {
+    ++stage_number;
     for (int g : stage.grades) {
       ++index;
-      PackEntry entry{"Level" + std::to_string(index) + ".level", stage.size, g, std::uint64_t(1000 + index), {}};
+      PackEntry entry{"Level" + std::to_string(index) + ".level", stage.size, g, std::uint64_t(1000 + index), {},
+                      stage_number};
       // The first three levels teach the rule with one, two and three numbers.
       if (index <= 3) entry.options = clues(index);
       entries.push_back(entry);
     }
   }
   index = 0;
-  for (const Stage& stage : boss_stages()) {
-    for (int g : stage.grades) {
+  for (const BossStage& stage : boss_stages()) {
+    ++stage_number;
+    for (int i = 0; i < stage.count; ++i) {
       ++index;
-      entries.push_back(PackEntry{"BossLevels/BossLevel" + std::to_string(index) + ".level", stage.size, g,
-                                  std::uint64_t(5000 + index), {}});
+      puzzle::GenerateOptions options;
+      options.min_effort = stage.min_effort;
+      entries.push_back(PackEntry{"BossLevels/BossLevel" + std::to_string(index) + ".level", stage.size, stage.grade,
+                                  std::uint64_t(5000 + index), options, stage_number});
     }
   }
   return entries;

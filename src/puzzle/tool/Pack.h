@@ -16,6 +16,9 @@ struct PackEntry {
   int difficulty;
   std::uint64_t seed;
   puzzle::GenerateOptions options;
+  // Entries of one stage (one board, regular or boss) with the same grade may swap levels so
+  // that the work a level takes grows along the stage.
+  int stage = 0;
 };
 
 const std::vector<PackEntry>& pack_recipe();

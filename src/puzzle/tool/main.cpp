@@ -215,22 +215,50 @@ int cmd_generate(const std::vector<std::string>& args) {
 int cmd_pack(const std::string& dir) {
   const auto& recipe = tool::pack_recipe();
   Progress progress{int(recipe.size())};
+  struct Made {
+    puzzle::Level level;
+    std::uint64_t seed;
+    int effort;
+  };
+  std::vector<std::optional<Made>> made(recipe.size());
   int missing = 0;
   for (std::size_t i = 0; i < recipe.size(); ++i) {
     const tool::PackEntry& e = recipe[i];
-    auto level = puzzle::generate(e.size, e.difficulty, e.seed, e.options);
-    if (!level) {
+    auto repeat = [&](const puzzle::Level& level) {
+      return std::any_of(made.begin(), made.end(), [&](const auto& m) { return m && m->level == level; });
+    };
+    // Small boards have few levels of a grade; a repeat is replaced by the next seed in steps
+    // of 1000, which stay clear of the seeds of the other entries.
+    std::uint64_t seed = e.seed;
+    auto level = puzzle::generate(e.size, e.difficulty, seed, e.options);
+    for (int retry = 0; level && retry < 20 && repeat(*level); ++retry) {
+      seed += 1000;
+      level = puzzle::generate(e.size, e.difficulty, seed, e.options);
+    }
+    if (level) {
+      made[i] = Made{*level, seed, puzzle::grade(*level).effort()};
+    } else {
       ++missing;
       std::cerr << "\r" << e.path << ": no level found for seed " << e.seed << "\n";
-    } else {
-      std::string origin = "pack recipe: " + std::string(puzzle::grid_size_name(e.size)) + ", grade " +
-                           std::to_string(e.difficulty) + ", seed " + std::to_string(e.seed);
-      if (!write_file(fs::path(dir) / e.path, level_text(*level, origin))) {
-        std::cerr << "\rcannot write " << (fs::path(dir) / e.path).string() << "\n";
-        return 1;
-      }
     }
     progress.update(int(i + 1));
+  }
+  // Within a stage, slots of the same grade get their levels in order of effort.
+  for (std::size_t i = 0; i < recipe.size(); ++i) {
+    for (std::size_t j = i + 1; j < recipe.size(); ++j) {
+      if (recipe[j].stage != recipe[i].stage || recipe[j].difficulty != recipe[i].difficulty) continue;
+      if (made[i] && made[j] && made[j]->effort < made[i]->effort) std::swap(made[i], made[j]);
+    }
+  }
+  for (std::size_t i = 0; i < recipe.size(); ++i) {
+    const tool::PackEntry& e = recipe[i];
+    if (!made[i]) continue;
+    std::string origin = "pack recipe: " + std::string(puzzle::grid_size_name(e.size)) + ", grade " +
+                         std::to_string(e.difficulty) + ", seed " + std::to_string(made[i]->seed);
+    if (!write_file(fs::path(dir) / e.path, level_text(made[i]->level, origin))) {
+      std::cerr << "cannot write " << (fs::path(dir) / e.path).string() << "\n";
+      return 1;
+    }
   }
   std::cout << recipe.size() - std::size_t(missing) << " of " << recipe.size() << " levels written to " << dir << "\n";
   return missing == 0 ? 0 : 1;
