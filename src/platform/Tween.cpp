@@ -124,13 +124,17 @@ void TweenManager::update(float dt) {
       continue;
     }
     t->age_ += dt;
-    float active = t->age_ - t->delay_;
-    if (active < 0) continue;
+    // Same tolerance as the delayed calls: summed frame times fall a hair short of round values.
+    constexpr double kEpsilon = 1e-6;
+    double active = t->age_ - t->delay_;
+    if (active < -kEpsilon) continue;
     if (!t->started_) {
       t->started_ = true;
       if (t->capture_) t->capture_();
     }
-    float u = t->duration_ <= 0 ? 1.0f : std::min(1.0f, active / t->duration_);
+    float u = t->duration_ <= 0 || active >= t->duration_ - kEpsilon
+                  ? 1.0f
+                  : static_cast<float>(std::max(0.0, active) / t->duration_);
     if (t->apply_) t->apply_(apply_ease(t->ease_, u));
     if (t->on_update_ && !t->finished_) t->on_update_();
     if (u >= 1.0f && !t->finished_) {

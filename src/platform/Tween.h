@@ -36,7 +36,8 @@ class Tween {
   friend class TweenManager;
   uint64_t target_id_ = 0;  // what kill() matches
   Ref<Object> alive_;       // the tween ends silently once this is gone
-  float duration_ = 0, delay_ = 0, age_ = 0;
+  float duration_ = 0, delay_ = 0;
+  double age_ = 0;  // double, like the engine clock, so long tweens end on the frame they are due
   Ease ease_ = Ease::OutQuad;
   bool started_ = false, finished_ = false;
   std::function<void()> capture_;
