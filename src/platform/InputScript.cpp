@@ -154,11 +154,11 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
   return parse(ss.str(), path, error);
 }
 
-std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p) {
+std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float board_height) {
   if (!p.board) return Vec2{p.value.x, engine.screen_size().y - p.value.y};
   Camera* cam = engine.main_camera();
   if (!cam) return std::nullopt;
-  Vec3 s = cam->world_to_screen({p.value.x, 0, p.value.y});
+  Vec3 s = cam->world_to_screen({p.value.x, board_height, p.value.y});
   return Vec2{s.x, s.y};
 }
 
@@ -170,7 +170,7 @@ void InputScript::feed(Engine& engine) {
     const ScriptEvent& e = events_[next_++];
     std::optional<Vec2> at;
     if (e.point) {
-      at = resolve_point(engine, *e.point);
+      at = resolve_point(engine, *e.point, board_height_);
       if (!at) {
         log_info("[input] no main camera to project a board point; event skipped");
         continue;

@@ -51,15 +51,18 @@ class InputScript {
   // Queues every event due by the engine's current time (call before each step).
   void feed(Engine& engine);
   bool finished() const { return next_ >= events_.size(); }
+  void set_board_height(float h) { board_height_ = h; }
   double end_time() const { return events_.empty() ? 0 : events_.back().time; }
   const std::vector<ScriptEvent>& events() const { return events_; }
 
  private:
   std::vector<ScriptEvent> events_;
   std::size_t next_ = 0;
+  float board_height_ = 0;
 };
 
 // Screen pixels (bottom-left origin) of a script point, through the main camera for board points.
-std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p);
+// Board points lie on the plane y = board_height (the surface the pointer's ray meets).
+std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float board_height = 0);
 
 }  // namespace engine

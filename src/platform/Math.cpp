@@ -44,7 +44,11 @@ Vec3 Quat::to_euler() const {
     ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * kRadToDeg;
     ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kRadToDeg;
   }
-  auto wrap = [](float a) { return a < 0 ? a + 360.0f : a; };
+  // Angles land in [0, 360); a hair below 360 is 0, so a full-turn tween from here really turns.
+  auto wrap = [](float a) {
+    if (a < 0) a += 360.0f;
+    return a >= 359.995f ? 0.0f : a;
+  };
   return {wrap(ex), wrap(ey), wrap(ez)};
 }
 

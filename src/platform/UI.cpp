@@ -104,8 +104,30 @@ void Button::click() {
   on_click.invoke();
 }
 
+void RectTransform::apply_layout() {
+  Vec3 lp = transform().local_position();
+  Vec2 ref = anchor_reference();
+  Vec2 local{lp.x, lp.y};
+  // Before the first pass the offset is measured against the current reference; after it, against
+  // the reference the position was last laid out for, so a resize keeps the offset.
+  Vec2 anchored = laid_out_ ? local - last_ref_ : local - ref;
+  Vec2 now = ref + anchored;
+  transform().set_local_position({now.x, now.y, lp.z});
+  laid_out_ = true;
+  last_local_ = now;
+  last_ref_ = ref;
+}
+
 void layout_canvases(Scene& scene, Vec2 screen) {
-  for (Canvas* c : scene.find_objects_of_type<Canvas>()) c->fit(screen);
+  for (Canvas* c : scene.find_objects_of_type<Canvas>()) {
+    c->fit(screen);
+    if (!c->screen_space) continue;
+    c->game_object().visit_depth_first(true, [](GameObject& o) {
+      if (auto* rt = o.get_component<RectTransform>())
+        if (!o.get_component<Canvas>()) rt->apply_layout();
+      return true;
+    });
+  }
 }
 
 std::vector<Graphic*> ui_draw_order(Scene& scene) {

@@ -48,11 +48,16 @@ class RectTransform : public Component {
   // Helpers for builders: anchors, pivot, position and size in one go.
   void set(Vec2 anchor, Vec2 position, Vec2 size_, Vec2 pivot_ = {0.5f, 0.5f});
   void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+  // Keeps the anchored position when the parent's rectangle changes size (a resized window).
+  // A move made directly on the transform since the last pass is kept as the new offset.
+  void apply_layout();
   std::string_view type_name() const override { return "RectTransform"; }
 
  private:
   RectTransform* parent_rect() const;
   Vec2 anchor_reference() const;
+  bool laid_out_ = false;
+  Vec2 last_local_{}, last_ref_{};
 };
 
 class Graphic : public Component {

@@ -1,0 +1,188 @@
+// The autoplayer: reads the level back from the scene, solves it and draws each band with the
+// pointer, exactly as a player's finger would, then presses the win screen's next control.
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/GridChecker.h"
+#include "board/LevelProperties.h"
+#include "board/Pole.h"
+#include "core/GameManager.h"
+#include "core/SceneManagement.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "presentation/PopUpManager.h"
+#include "puzzle/Level.h"
+#include "puzzle/Solver.h"
+#include "scenes/Layers.h"
+
+namespace app {
+
+namespace {
+constexpr double kDragSeconds = 0.3;
+constexpr double kSettleSeconds = 0.45;  // placement, size check and the win check after it
+constexpr double kGiveUpSeconds = 20;
+
+// The level as the scene holds it: board size, numbered cells, posts.
+std::optional<puzzle::Level> read_level(engine::Scene& scene) {
+  auto* props = scene.find_object_of_type<taut::LevelProperties>();
+  if (!props) return std::nullopt;
+  puzzle::Level level;
+  level.size = static_cast<puzzle::GridSize>(props->GridSize);
+  for (auto* c : scene.find_objects_of_type<taut::GridChecker>()) {
+    engine::Vec3 p = c->transform().position();
+    level.clues.push_back({static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(-p.z)), c->Count});
+  }
+  level.sort_clues();
+  int w = level.width(), h = level.height();
+  level.posts.assign(static_cast<std::size_t>((w + 1) * (h + 1)), false);
+  for (auto* pole : scene.find_objects_of_type<taut::Pole>()) {
+    engine::Vec3 p = pole->transform().position();
+    int i = static_cast<int>(std::lround(p.x)), j = static_cast<int>(std::lround(-p.z));
+    if (i >= 0 && i <= w && j >= 0 && j <= h) level.posts[static_cast<std::size_t>(j * (w + 1) + i)] = true;
+  }
+  return level;
+}
+}  // namespace
+
+struct Autoplay::State {
+  engine::Engine& engine;
+  int target;
+  bool accept_boss;
+  int won = 0;
+  bool failed = false;
+  bool finished = false;
+  uint64_t seen_loads = 0;
+  enum class Phase { WaitScene, Offer, Menu, Draw, WaitWin, Next } phase = Phase::WaitScene;
+  double phase_since = 0;
+  double level_started = 0;
+  std::vector<puzzle::Rect> moves;
+  std::size_t next_move = 0;
+  double next_move_at = 0;
+  std::optional<engine::InputScript> gesture;
+  std::string template_path;
+  bool boss = false;
+
+  State(engine::Engine& e, int n, bool accept) : engine(e), target(n), accept_boss(accept) {}
+
+  void enter(Phase p) {
+    phase = p;
+    phase_since = engine.time();
+  }
+
+  void fail(const std::string& why) {
+    std::printf("autoplay: FAILED at %s: %s\n", template_path.c_str(), why.c_str());
+    std::fflush(stdout);
+    failed = finished = true;
+  }
+
+  void frame() {
+    engine::Scene* scene = engine.scene();
+    if (!scene || finished) return;
+    if (engine.scene_loads() != seen_loads) {
+      seen_loads = engine.scene_loads();
+      if (won >= target && target > 0) {
+        finished = true;
+        return;
+      }
+      enter(Phase::WaitScene);
+      gesture.reset();
+    }
+    if (scene->name() != "Game") return;
+    auto* sm = scene->find_object_of_type<taut::SceneManagement>();
+    auto* gm = taut::GameManager::Instance();
+    if (!sm || !gm) return fail("the Game scene has no SceneManagement or GameManager");
+    double since = engine.time() - phase_since;
+    switch (phase) {
+      case Phase::WaitScene: {
+        template_path = sm->level ? sm->level->name : "(none)";
+        boss = sm->_isBosLevel;
+        auto* popup = sm->bossLevelPopup.get();
+        bool offer = popup && popup->popUp && popup->popUp->active_self();
+        enter(offer ? Phase::Offer : Phase::Menu);
+        return;
+      }
+      case Phase::Offer:
+        // Let the offer finish popping in before answering it.
+        if (since < 1.0) return;
+        engine.input().queue_click(accept_boss ? "BossPlayButton" : "NoThanksButton");
+        enter(Phase::Menu);
+        return;
+      case Phase::Menu:
+        if (since < 0.5) return;
+        if (gm->GameStatus == taut::GameStatus::Null) {
+          engine.input().queue_click("PlayButton");
+          return;
+        }
+        if (gm->GameStatus != taut::GameStatus::Playing) return;
+        if (auto level = read_level(*scene)) {
+          puzzle::SolveResult solved = puzzle::solve(*level, 1);
+          if (solved.count == 0) return fail("the solver finds no solution");
+          moves = solved.first;
+        } else {
+          return fail("no level in the scene");
+        }
+        next_move = 0;
+        next_move_at = engine.time() + 0.3;
+        level_started = engine.time();
+        enter(Phase::Draw);
+        return;
+      case Phase::Draw: {
+        if (gesture) {
+          gesture->feed(engine);
+          if (!gesture->finished()) return;
+          gesture.reset();
+          next_move_at = engine.time() + kSettleSeconds;
+        }
+        if (next_move >= moves.size()) {
+          enter(Phase::WaitWin);
+          return;
+        }
+        if (engine.time() < next_move_at) return;
+        const puzzle::Rect& r = moves[next_move++];
+        // Aim just inside the rectangle: the press finds the corner post, the release snaps to the
+        // far corner's post.
+        engine::ScriptPoint from{true, {r.col + 0.08f, -(r.row + 0.08f)}};
+        engine::ScriptPoint to{true, {r.col + r.w - 0.08f, -(r.row + r.h - 0.08f)}};
+        gesture.emplace();
+        gesture->set_board_height(scenes::kBoardSurface);
+        gesture->add_drag(engine.time(), from, to, kDragSeconds);
+        gesture->feed(engine);
+        return;
+      }
+      case Phase::WaitWin:
+        if (gm->GameStatus == taut::GameStatus::Win) {
+          if (auto* next = scene->find("NextButton"); next && next->active_in_hierarchy()) {
+            ++won;
+            std::printf("level %d  template %s%s  bands %zu  seconds %.2f\n", taut::SceneManagement::loadLastIndex(),
+                        template_path.c_str(), boss ? " (boss)" : "", moves.size(), engine.time() - level_started);
+            std::fflush(stdout);
+            // The last level is left through its next control too, so the progress is saved.
+            engine.input().queue_click("NextButton");
+            enter(Phase::Next);
+          }
+          return;
+        }
+        if (since > kGiveUpSeconds) return fail("the level was not won after its bands were drawn");
+        return;
+      case Phase::Next:
+        if (since > 5) return fail("the next control did not load a level");
+        return;
+    }
+  }
+};
+
+Autoplay::Autoplay(engine::Engine& engine, int levels, bool accept_boss) : s_(new State(engine, levels, accept_boss)) {}
+Autoplay::~Autoplay() { delete s_; }
+void Autoplay::before_frame() { s_->frame(); }
+bool Autoplay::done() const { return s_->finished; }
+bool Autoplay::failed() const { return s_->failed; }
+
+}  // namespace app

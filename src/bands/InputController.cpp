@@ -1,0 +1,59 @@
+// The per-frame pointer step.
+#include "bands/InputController.h"
+
+#include "bands/ItemManager.h"
+#include "bands/RubberBand.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
+
+namespace taut {
+
+namespace {
+constexpr float kRayLength = 20;
+}
+
+void InputController::CheckInput() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->GameStatus != GameStatus::Playing) return;
+  engine::Camera* cam = engine().main_camera();
+  if (!cam) return;
+  engine::Input& input = engine().input();
+  engine::Ray ray = cam->screen_point_to_ray(input.pointer_position());
+  if (input.pointer_pressed()) {
+    auto hit = engine::raycast(scene(), ray, kRayLength, GridLayer);
+    if (!hit || hit->collider->game_object().tag != "Grid") return;
+    engine::Vec3 p;
+    if (!IsOverlapBox("Pole", hit->point, p)) return;
+    ItemManager* items = ItemManager::Instance();
+    RubberBand* band = items ? items->CreateRubberBand() : nullptr;
+    if (!band) return;
+    lastRubberBand = engine::Ref<RubberBand>(band);
+    band->Init(p);
+  } else if (input.pointer_held()) {
+    auto hit = engine::raycast(scene(), ray, kRayLength, GridLayer);
+    if (!hit || hit->collider->game_object().tag != "Grid") return;
+    engine::Vec3 diff = hit->point - lastPos;
+    deltaPos = diff.length() <= 0.00001f ? engine::Vec3{} : diff / diff.length();
+    lastPos = hit->point;
+    if (RubberBand* band = lastRubberBand.get()) band->Move(lastPos, deltaPos, 0);
+  } else if (input.pointer_released()) {
+    if (RubberBand* band = lastRubberBand.get()) {
+      band->SetThisRubberBand();
+      lastRubberBand.reset();
+    }
+  }
+}
+
+bool InputController::IsOverlapBox(std::string_view tag, engine::Vec3 centerPos, engine::Vec3& pos) {
+  pos = {};
+  for (engine::Collider* c : engine::overlap_box(scene(), centerPos, {0.5f, 0.5f, 0.5f}))
+    if (c->game_object().tag == tag) {
+      pos = c->game_object().transform().position();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace taut

@@ -1,0 +1,299 @@
+// Band geometry, outline, boxes, tension, shake and sound; then placement, overlap and size
+// checks, the correct-band display and the collapse on removal.
+#include "bands/RubberBand.h"
+
+#include <cmath>
+
+#include "board/Grid.h"
+#include "core/GameController.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Tween.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Utilities.h"
+#include "presentation/VisualManager.h"
+
+namespace taut {
+
+using engine::Vec3;
+
+const engine::CallTable* RubberBand::call_table() const {
+  static const engine::CallTable table = engine::make_calls<RubberBand>({
+      {"CalculateRubberTension", &RubberBand::CalculateRubberTension},
+      {"UpdateCollider", &RubberBand::UpdateCollider},
+      {"CheckOverlapBoxOnFillCollider", &RubberBand::CheckOverlapBoxOnFillCollider},
+      {"CheckMinDistance", &RubberBand::CheckMinDistance},
+  });
+  return &table;
+}
+
+namespace {
+Vec3 pos(const engine::Ref<engine::GameObject>& o) { return o ? o->transform().position() : Vec3{}; }
+void place(const engine::Ref<engine::GameObject>& o, Vec3 p) {
+  if (o) o->transform().set_position(p);
+}
+// Unit direction from the centre, or none when the point sits on it.
+Vec3 away(Vec3 from_centre, Vec3 x) {
+  Vec3 d = x - from_centre;
+  return d.length() <= 0.00001f ? Vec3{} : d / d.length();
+}
+}  // namespace
+
+float RubberBand::MAX_DIST() const {
+  GameController* gc = GameController::Instance();
+  return gc ? gc->GetMaxRubberBandDistance() : 0.0f;
+}
+
+void RubberBand::on_start() { SetLineColor(); }
+
+void RubberBand::SetLineColor() {
+  engine::LineRenderer* line = Line.get();
+  if (!line) return;
+  if (GameController* gc = GameController::Instance()) line->sorting_order = gc->GetCurrentOrderInLayer;
+  if (VisualManager* vm = VisualManager::Instance())
+    if (engine::MaterialRef m = vm->GetSortedMaterial()) line->material = m;
+}
+
+engine::Bounds RubberBand::GetBounds(float sizePadding) const {
+  Vec3 a = pos(A), b = pos(B), d = pos(D);
+  return {{(a.x + d.x) * 0.5f, POS_Y, (a.z + d.z) * 0.5f},
+          {std::fabs(b.x - a.x) - sizePadding, 0.25f, std::fabs(d.z - a.z) - sizePadding}};
+}
+
+void RubberBand::Init(Vec3 p) {
+  if (auto* f = fillCollider.get()) {
+    f->size = Vec3::one() * 0.001f;
+    f->is_trigger = true;
+  }
+  place(A, {p.x, POS_Y, p.z});
+  place(B, {p.x + 0.2f, POS_Y, p.z});
+  place(C, {p.x, POS_Y, p.z - 0.2f});
+  place(D, {p.x + 0.2f, POS_Y, p.z - 0.2f});
+}
+
+void RubberBand::Move(Vec3 c, Vec3 deltaPos, float time) {
+  auto& tweens = engine().tweens();
+  engine::Ref<RubberBand> self(this);
+  Vec3 target{c.x, POS_Y, c.z};
+  if (time < 0.05f) {
+    place(D, target);
+  } else {
+    start_routine(ShakePoints(time));
+    if (auto* d = D.get())
+      tweens.move(*d, target, time).on_update([self] {
+        if (auto* band = self.get()) band->UpdateLines();
+      });
+  }
+  if (deltaPos.x != 0)
+    if (auto* b = B.get()) {
+      Vec3 to{c.x, POS_Y, b->transform().position().z};
+      if (time < 0.05f) b->transform().set_position(to);
+      else tweens.move(*b, to, time);
+    }
+  if (deltaPos.z != 0)
+    if (auto* cc = C.get()) {
+      Vec3 to{cc->transform().position().x, POS_Y, c.z};
+      if (time < 0.05f) cc->transform().set_position(to);
+      else tweens.move(*cc, to, time);
+    }
+  invoke("CalculateRubberTension", time);
+  invoke("UpdateCollider", time);
+  invoke("CheckOverlapBoxOnFillCollider", time);
+  UpdateLines();
+  PlaySound();
+}
+
+void RubberBand::UpdateLines() {
+  points.clear();
+  Vec3 m = GetBounds(0).center;
+  float k = isSettled ? -0.05f : 0.05f;
+  float side = isSettled ? 1.0f : -1.5f;
+  Vec3 a = pos(A), b = pos(B), c = pos(C), d = pos(D);
+  Vec3 pa = a + away(m, a) * (2 * k);
+  Vec3 pb = b + away(m, b) * (side * 2 * k);
+  Vec3 pd = d + away(m, d) * (2 * k);
+  Vec3 pc = c + away(m, c) * (side * 2 * k);
+  auto mid = [&](Vec3 x, Vec3 y) {
+    Vec3 h = (x + y) * 0.5f;
+    return h + away(m, h) * (1.5f * k);
+  };
+  points = {pa, mid(a, b), pb, mid(b, d), pd, mid(d, c), pc, mid(c, a), pa};
+  if (auto* line = Line.get()) {
+    line->set_position_count(static_cast<int>(points.size()));
+    line->set_positions(points);
+  }
+}
+
+void RubberBand::UpdateCollider() {
+  engine::Bounds f = GetBounds(COLLIDER_SIZE_PADDING);
+  if (auto* fill = fillCollider.get()) {
+    fill->center = f.center;
+    fill->size = {std::max(0.0f, f.size.x), std::max(0.0f, f.size.y), std::max(0.0f, f.size.z)};
+    if (rubberTension < 0.04f) fill->size = Vec3::one() * 0.001f;
+  }
+  engine::Bounds r = GetBounds(0);
+  float w = r.size.x, h = r.size.z;
+  Vec3 a = pos(A), b = pos(B), c = pos(C);
+  auto set = [](const engine::Ref<engine::BoxCollider>& box, Vec3 size, Vec3 centre) {
+    if (auto* bx = box.get()) {
+      bx->size = size;
+      bx->center = centre;
+    }
+  };
+  set(rubberLine1, {w, 0.1f, 0.8f}, {r.center.x, POS_Y, a.z - 0.4f});
+  set(rubberLine2, {0.8f, 0.1f, h}, {b.x - 0.4f, POS_Y, r.center.z});
+  set(rubberLine3, {w, 0.1f, 0.8f}, {r.center.x, POS_Y, c.z + 0.4f});
+  set(rubberLine4, {0.8f, 0.1f, h}, {a.x + 0.4f, POS_Y, r.center.z});
+}
+
+void RubberBand::CalculateRubberTension() {
+  // Before the game starts there is no board to measure against; a band then has no tension.
+  float max_dist = MAX_DIST();
+  rubberTension = max_dist > 0 ? distance(pos(A), pos(D)) / max_dist : 0.0f;
+}
+
+void RubberBand::PlaySound() {
+  if (soundPlayed) return;
+  if (std::fabs(lastTension - rubberTension) >= 0.2f) {
+    lastTension = rubberTension;
+    soundPlayed = true;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayRubberStrechSound();
+  }
+}
+
+engine::Routine RubberBand::ShakePoints(float duration) {
+  const float magnitude = 0.125f;
+  float elapsed = 0;
+  while (true) {
+    if (elapsed >= duration) {
+      UpdateLines();
+      co_return;
+    }
+    std::vector<Vec3> jittered = points;
+    auto& rng = engine().random();
+    for (Vec3& p : jittered) {
+      float r1 = rng.range(-1, 1);
+      float r2 = rng.range(-1, 1);
+      p = {p.x + r1 * magnitude, p.y, p.z + r2 * magnitude};
+    }
+    if (auto* line = Line.get()) {
+      line->set_position_count(static_cast<int>(jittered.size()));
+      line->set_positions(jittered);
+    }
+    co_await engine::next_frame();
+    elapsed += engine().delta_time();
+  }
+}
+
+// ---------------------------------------------------------------- placement and removal
+
+void RubberBand::SetThisRubberBand() {
+  engine::Bounds r = GetBounds(0);
+  r.size = r.size + Vec3{0.8f, 0, 0.8f};
+  Utilities::DrawBounds(r, 0);
+  engine::GameObject* best = nullptr;
+  float best_distance = 999;
+  Vec3 d = pos(D);
+  for (engine::Collider* c : engine::overlap_box(scene(), r.center, r.size * 0.5f)) {
+    if (c->game_object().tag != "Pole") continue;
+    float dist = distance(c->game_object().transform().position(), d);
+    if (dist < best_distance) {
+      best_distance = dist;
+      best = &c->game_object();
+    }
+  }
+  if (!best) {
+    DestroyMe();
+  } else {
+    Vec3 p = best->transform().position();
+    Vec3 corner{p.x, POS_Y, p.z};
+    Move(corner, d - corner, 0.1f);
+    invoke("CheckMinDistance", 0.1f);
+    isSettled = true;
+    if (GameController* gc = GameController::Instance()) gc->SettledRubberBand();
+  }
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayRubberReleaseSound();
+}
+
+void RubberBand::CheckOverlapBoxOnFillCollider() {
+  engine::Bounds f = GetBounds(COLLIDER_SIZE_PADDING);
+  Vec3 size = rubberTension < 0.04f ? Vec3::one() * 0.001f : f.size;
+  auto hits = engine::overlap_box(scene(), f.center, size * 0.5f);
+  if (!isSettled) {
+    engine::GameObject* own = fillCollider ? &fillCollider->game_object() : &game_object();
+    for (engine::Collider* c : hits) {
+      if (&c->game_object() == own) continue;
+      if (c->game_object().tag != "RubberBand") continue;
+      if (RubberBand* other = c->game_object().get_component_in_parent<RubberBand>()) other->DestroyMe();
+    }
+    return;
+  }
+  myGrids.clear();
+  engine::MaterialRef mat = Line ? Line->material : nullptr;
+  for (engine::Collider* c : hits) {
+    if (c->game_object().tag != "Grid") continue;
+    if (Grid* g = c->game_object().get_component_in_parent<Grid>()) {
+      g->SetMaterial(mat);
+      myGrids.emplace_back(g);
+    }
+  }
+  if (VisualManager* vm = VisualManager::Instance()) vm->GridCapsulesWaveAnimation(myGrids, pos(A), [] {});
+}
+
+void RubberBand::CheckMinDistance() {
+  if (!isSettled) return;
+  Vec3 a = pos(A), b = pos(B), c = pos(C), d = pos(D);
+  if (distance(a, d) < 1.4f || distance(b, d) < 0.9f || distance(c, d) < 0.9f) DestroyMe();
+}
+
+void RubberBand::SettledAnimation(bool correctSetled) {
+  isCorrectSettled = correctSetled;
+  VisualManager* vm = VisualManager::Instance();
+  engine::GameObject* particle = correctParticle.get();
+  if (!correctSetled) {
+    if (correctAnimationRoutine && vm) vm->stop_routine(correctAnimationRoutine);
+    if (particle) particle->set_active(false);
+    return;
+  }
+  if (!particle || particle->active_self()) return;
+  std::vector<Vec3> copy;
+  if (auto* line = Line.get())
+    for (int i = 0; i < line->position_count(); ++i) copy.push_back(line->position(i));
+  particle->set_active(true);
+  if (vm) vm->PlayCorrectRubberParticle(*particle, copy, correctAnimationRoutine);
+}
+
+void RubberBand::DestroyMe() {
+  if (isDestroyed) return;
+  isDestroyed = true;
+  for (auto& g : myGrids)
+    if (auto* grid = g.get()) grid->HideCapsules();
+  myGrids.clear();
+  const engine::Ref<engine::GameObject>* corners[4] = {&A, &B, &C, &D};
+  Vec3 t = pos(*corners[engine().random().range_int(0, 4)]);
+  start_routine(ShakePoints(0.15f));
+  auto& tweens = engine().tweens();
+  engine::Ref<RubberBand> self(this);
+  if (auto* a = A.get())
+    tweens.move(*a, t, 0.15f)
+        .on_update([self] {
+          if (auto* band = self.get()) band->UpdateLines();
+        })
+        .on_complete([self] {
+          if (auto* band = self.get()) {
+            band->stop_all_routines();
+            band->engine().destroy(band->game_object(), 0.05f);
+          }
+        });
+  for (auto* corner : {&B, &C, &D})
+    if (auto* o = corner->get()) tweens.move(*o, t, 0.15f);
+  if (GameController* gc = GameController::Instance()) gc->DeletedRubberBand();
+}
+
+void RubberBand::on_press() {
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsPlaying() && isSettled) DestroyMe();
+}
+
+}  // namespace taut

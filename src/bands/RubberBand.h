@@ -1,0 +1,74 @@
+// One rubber band: a rectangle stretched between the anchor corner A (a post) and the dragged
+// corner D. It draws a 9-point outline that bulges while dragged and sits inside its posts once
+// placed, keeps a fill box and four edge boxes for the rest of the game to find, and handles its
+// own placement, validation and removal.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Routine.h"
+
+namespace taut {
+
+class Grid;
+class GridChecker;
+
+class RubberBand : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> A, B, C, D;
+  engine::Ref<engine::LineRenderer> Line;
+  engine::Ref<engine::BoxCollider> fillCollider;
+  engine::Ref<engine::BoxCollider> rubberLine1, rubberLine2, rubberLine3, rubberLine4;
+  engine::Ref<engine::GameObject> correctParticle;
+  engine::RoutineHandle correctAnimationRoutine;
+  std::vector<engine::Vec3> points;
+  std::vector<engine::Ref<Grid>> myGrids;
+  engine::Ref<GridChecker> LastGridChecker;
+
+  static constexpr float POS_Y = 0.25f;
+  static constexpr float COLLIDER_SIZE_PADDING = 0.5f;
+
+  bool IsSettled() const { return isSettled; }
+  bool IsCorrectSettled() const { return isCorrectSettled; }
+  bool IsDestroyed() const { return isDestroyed; }
+  int GetGridCounts() const { return static_cast<int>(myGrids.size()); }
+  float rubberTension = 0;
+  float lastTension = 0;
+  bool soundPlayed = false;
+
+  // Shape.
+  void Init(engine::Vec3 pivotPos);
+  void Move(engine::Vec3 cornerPos, engine::Vec3 deltaPos, float time);
+  engine::Bounds GetBounds(float sizePadding) const;
+
+  // Placement, validation and removal.
+  void SetThisRubberBand();
+  void CheckOverlapBoxOnFillCollider();
+  void SettledAnimation(bool correctSetled);
+  void DestroyMe();
+
+  void on_start() override;
+  void on_press() override;
+  const engine::CallTable* call_table() const override;
+
+ private:
+  float MAX_DIST() const;
+  void UpdateLines();
+  void UpdateCollider();
+  void CalculateRubberTension();
+  engine::Routine ShakePoints(float duration);
+  void PlaySound();
+  void SetLineColor();
+  void CheckMinDistance();
+
+  bool isSettled = false;
+  bool isCorrectSettled = false;
+  bool isDestroyed = false;
+};
+
+}  // namespace taut

@@ -1,0 +1,47 @@
+// Posts look for band edges a moment after each post refresh.
+#include "board/Pole.h"
+
+#include "core/GameController.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Tween.h"
+
+namespace taut {
+
+namespace {
+constexpr float kRaised = 0;
+constexpr float kLowered = -0.55f;
+constexpr float kMoveTime = 0.2f;
+}  // namespace
+
+const engine::CallTable* Pole::call_table() const {
+  static const engine::CallTable table = engine::make_calls<Pole>({{"CheckRubbers", &Pole::CheckRubbers}});
+  return &table;
+}
+
+void Pole::on_start() {
+  child = engine::Ref<engine::GameObject>(transform().child(0));
+  MoveHead(kLowered);
+  if (GameController* gc = GameController::Instance()) {
+    engine::Ref<Pole> self(this);
+    gc->OnCheckPoles += [self] {
+      if (auto* p = self.get()) p->invoke("CheckRubbers", 0.1f);
+    };
+  }
+}
+
+void Pole::MoveHead(float height) {
+  if (auto* head = child.get()) engine().tweens().local_move_y(*head, height, kMoveTime);
+}
+
+void Pole::ActivePole() { MoveHead(kRaised); }
+void Pole::DeactivePole() { MoveHead(kLowered); }
+
+void Pole::CheckRubbers() {
+  bool touched = false;
+  for (engine::Collider* c : engine::overlap_box(scene(), transform().position(), {0.125f, 0.25f, 0.125f}))
+    if (c->game_object().tag == "RubberLine") touched = true;
+  MoveHead(touched ? kRaised : kLowered);
+}
+
+}  // namespace taut

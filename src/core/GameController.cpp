@@ -1,0 +1,96 @@
+// Board set-up, band bookkeeping and the win check.
+#include "core/GameController.h"
+
+#include "board/GridChecker.h"
+#include "board/LevelProperties.h"
+#include "core/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "presentation/AudioManager.h"
+
+namespace taut {
+
+const engine::CallTable* GameController::call_table() const {
+  static const engine::CallTable table = engine::make_calls<GameController>(
+      {{"CheckPoles", &GameController::CheckPoles}, {"CheckWinStatus", &GameController::CheckWinStatus}});
+  return &table;
+}
+
+float GameController::CameraSizeFor(GridSize size) {
+  switch (size) {
+    case GridSize::x3_3: return 4.6f;
+    case GridSize::x5_5:
+    case GridSize::x5_9: return 6.6f;
+    case GridSize::x9_9:
+    case GridSize::x9_12: return 11.5f;
+  }
+  return -1;
+}
+
+float GameController::MaxDistanceFor(GridSize size) {
+  switch (size) {
+    case GridSize::x3_3: return 4.25f;
+    case GridSize::x5_5:
+    case GridSize::x5_9: return 7.1f;
+    case GridSize::x9_9:
+    case GridSize::x9_12: return 12.72f;
+  }
+  return 0;
+}
+
+void GameController::on_create() {
+  Manager<GameController>::on_create();
+  if (GameManager* gm = GameManager::Instance()) {
+    engine::Ref<GameController> self(this);
+    gm->OnGameStart += [self] {
+      if (auto* c = self.get()) c->LevelSetUp();
+    };
+  }
+}
+
+void GameController::LevelSetUp() {
+  invoke_repeating("CheckPoles", 0.1f, 0.5f);
+  currentLevel = engine::Ref<LevelProperties>(scene().find_object_of_type<LevelProperties>());
+  for (auto& t : GridTemplates)
+    if (auto* o = t.get()) o->set_active(false);
+  if (!currentLevel) return;
+  auto index = static_cast<std::size_t>(currentLevel->GridSize);
+  if (index < GridTemplates.size())
+    if (auto* o = GridTemplates[index].get()) o->set_active(true);
+  float size = CameraSizeFor(currentLevel->GridSize);
+  if (size > 0)
+    if (engine::Camera* cam = engine().main_camera()) cam->orthographic_size = size;
+}
+
+float GameController::GetMaxRubberBandDistance() const {
+  return currentLevel ? MaxDistanceFor(currentLevel->GridSize) : 0.0f;
+}
+
+void GameController::CreatedRubberBand() { ++GetCurrentOrderInLayer; }
+
+void GameController::SettledRubberBand() {
+  invoke("CheckPoles", 0.1f);
+  invoke("CheckWinStatus", 0.2f);
+}
+
+void GameController::DeletedRubberBand() {
+  invoke("CheckPoles", 0.1f);
+  invoke("CheckWinStatus", 0.2f);
+}
+
+void GameController::CheckPoles() { OnCheckPoles.raise(); }
+
+void GameController::CheckWinStatus() {
+  std::erase_if(gridCheckers, [](const engine::Ref<GridChecker>& c) { return !c; });
+  if (gridCheckers.empty())
+    for (GridChecker* c : scene().find_objects_of_type<GridChecker>())
+      if (c->is_active_and_enabled()) gridCheckers.emplace_back(c);
+  bool all = true;
+  for (auto& ref : gridCheckers)
+    if (GridChecker* c = ref.get()) all = c->RubberIsCorrect() && all;
+  if (!all) return;
+  if (GameManager* gm = GameManager::Instance()) gm->Win();
+  if (AudioManager* audio = AudioManager::Instance()) audio->invoke("PlayWinSound", 0.5f);
+}
+
+}  // namespace taut

@@ -1,0 +1,44 @@
+// Level set-up on game start, the band counter, the checks scheduled after every band change,
+// and the win check that asks every numbered cell for its verdict.
+#pragma once
+
+#include <vector>
+
+#include "board/GridSize.h"
+#include "core/Manager.h"
+#include "platform/Events.h"
+
+namespace taut {
+
+class GridChecker;
+class LevelProperties;
+
+class GameController : public Manager<GameController> {
+ public:
+  engine::Action OnCheckPoles;
+  int GetCurrentOrderInLayer = 0;
+  std::vector<engine::Ref<GridChecker>> gridCheckers;
+  std::vector<engine::Ref<engine::GameObject>> GridTemplates;
+  engine::Ref<LevelProperties> currentLevel;
+
+  float GetMaxRubberBandDistance() const;
+  void CreatedRubberBand();
+  void SettledRubberBand();
+  void DeletedRubberBand();
+
+  // Per-size values of the table: camera size (negative: leave the camera) and band reach.
+  static float CameraSizeFor(GridSize size);
+  static float MaxDistanceFor(GridSize size);
+
+  const engine::CallTable* call_table() const override;
+
+ protected:
+  void on_create() override;
+
+ private:
+  void LevelSetUp();
+  void CheckPoles();
+  void CheckWinStatus();
+};
+
+}  // namespace taut

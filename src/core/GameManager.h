@@ -1,0 +1,34 @@
+// The level's status machine: waiting, playing, won, lost. Each move switches the screens, raises
+// a level event and reports to the two analytics services.
+#pragma once
+
+#include "core/GameStatus.h"
+#include "core/Manager.h"
+#include "platform/Events.h"
+
+namespace taut {
+
+class GameManager : public Manager<GameManager> {
+ public:
+  engine::Action OnGameStart;
+  engine::Action OnGameFail;
+  engine::Action OnGameWin;
+  taut::GameStatus GameStatus = taut::GameStatus::Null;
+  bool PlayModeInStart = false;
+
+  bool IsFirstLogin() const;
+  void SetIsFirstLogin(bool first);
+  engine::GameObject* Player();
+
+  void Play();
+  void Win();
+  void Fail();
+  bool IsPlaying() const { return GameStatus == taut::GameStatus::Playing; }
+
+  void on_start() override;
+
+ private:
+  engine::Ref<engine::GameObject> _player;
+};
+
+}  // namespace taut

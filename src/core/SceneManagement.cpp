@@ -1,0 +1,122 @@
+// Progression rules, read on every load of "Game".
+#include "core/SceneManagement.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "presentation/PopUpManager.h"
+
+namespace taut {
+
+namespace {
+engine::PreferenceStore& prefs() { return engine::current_engine().prefs(); }
+constexpr const char* kSceneSaved = "SceneSaved";
+constexpr const char* kSceneSavedBoss = "SceneSavedBossLevel";
+constexpr const char* kIsBoss = "isBossLevel";
+constexpr const char* kLastBoss = "lastBossLevel";
+}  // namespace
+
+bool SceneManagement::IsBossLevel() { return prefs().get_int(kIsBoss, 0) == 1; }
+void SceneManagement::SetIsBossLevel(bool on) { prefs().set_int(kIsBoss, on ? 1 : 0); }
+int SceneManagement::lastBossLevel() const { return prefs().get_int(kLastBoss, 0); }
+void SceneManagement::setLastBossLevel(int v) { prefs().set_int(kLastBoss, v); }
+
+int SceneManagement::loadLastIndex() { return prefs().get_int(kSceneSaved, 1); }
+int SceneManagement::loadLastBossLevelIndex() { return prefs().get_int(kSceneSavedBoss, 1); }
+
+// The counters grow by one per level; stopping at the int limit keeps a (very) long game defined.
+void SceneManagement::save() {
+  int n = loadLastIndex();
+  prefs().set_int(kSceneSaved, n < INT32_MAX ? n + 1 : n);
+}
+void SceneManagement::saveBossLevel() {
+  int b = loadLastBossLevelIndex();
+  prefs().set_int(kSceneSavedBoss, b < INT32_MAX ? b + 1 : b);
+}
+void SceneManagement::load() { engine::current_engine().load_scene("Game"); }
+
+void SceneManagement::LoadNextScene() {
+  if (_isBosLevel) saveBossLevel();
+  else save();
+  engine().load_scene("Game");
+}
+
+void SceneManagement::RestartScene() { engine().load_scene("Game"); }
+
+void SceneManagement::ExitBossLevel() {
+  save();
+  SetIsBossLevel(false);
+  load();
+}
+
+int SceneManagement::RegularIndexFor(int n, int max_level) {
+  if (n > max_level) {
+    int r = n % max_level;
+    return r == 0 ? 2 : r + 1;
+  }
+  return n == 0 ? 1 : n;
+}
+
+int SceneManagement::BossIndexFor(int b, int boss_level) {
+  if (b > boss_level) return (b % boss_level) + 1;
+  return b == 0 ? 1 : b;
+}
+
+bool SceneManagement::OfferDue(int n, int last_offer) { return n > 9 && n % 5 == 0 && n != last_offer; }
+
+void SceneManagement::on_create() {
+  // Both counts are divisors below; a scene set up with 0 would otherwise divide by zero.
+  if (MaxLevel < 1) {
+    engine::log_info("[game] MaxLevel " + std::to_string(MaxLevel) + " is below 1; using 1");
+    MaxLevel = 1;
+  }
+  if (BossLevel < 1) {
+    engine::log_info("[game] BossLevel " + std::to_string(BossLevel) + " is below 1; using 1");
+    BossLevel = 1;
+  }
+  int n = prefs().get_int(kSceneSaved, 0);
+  if (IsBossLevel()) {
+    int b = prefs().get_int(kSceneSavedBoss, 0);
+    int j = b > BossLevel ? BossIndexFor(b, BossLevel) : loadLastBossLevelIndex();
+    instantiate_level("LevelData/BossLevels/BossLevel" + std::to_string(j), "LevelData/BossLevels/BossLevel1");
+    if (auto* p = bossLevelPanel.get()) p->set_active(true);
+    if (auto* o = bossLevelObjects.get()) o->set_active(true);
+    for (auto& off : deavtiveObjcetsInBossLevel)
+      if (auto* o = off.get()) o->set_active(false);
+    _isBosLevel = true;
+    SetIsBossLevel(false);
+    return;
+  }
+  if (OfferDue(n, lastBossLevel())) {
+    setLastBossLevel(n);
+    if (PopUpManager* popup = bossLevelPopup.get()) {
+      engine::log_info("[game] boss level offered at level " + std::to_string(n));
+      popup->start_routine(popup->ShowBossLevelPopUp());
+      popup->OnPlayButtonClicked += [] {
+        SetIsBossLevel(true);
+        load();
+      };
+    }
+  }
+  int i = n > MaxLevel ? RegularIndexFor(n, MaxLevel) : loadLastIndex();
+  instantiate_level("LevelData/Level" + std::to_string(i), "LevelData/Level1");
+}
+
+void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {
+  engine::Engine& e = engine();
+  std::string chosen = path;
+  if (!e.has_template(chosen)) {
+    engine::log_info("[game] level template \"" + path + "\" is missing; falling back to \"" + fallback + "\"");
+    chosen = fallback;
+  }
+  engine::log_info("[game] level template: " + chosen);
+  level = engine::Ref<engine::GameObject>(e.instantiate(chosen));
+  if (!level) engine::log_info("[game] no level could be loaded; the board stays empty");
+}
+
+void FirstSceneLoad::on_start() { engine().load_scene("Game"); }
+
+}  // namespace taut

@@ -1,0 +1,307 @@
+// Font baking with stb_truetype's signed-distance glyphs, and the text layout: markup, line
+// breaks, wrapping and alignment. Numbers are centred on their cap height, not on the full line
+// box, so a digit sits in the middle of its cell.
+#include "Font.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+namespace engine::sdl_gl {
+namespace {
+
+constexpr float kBakePx = 48;      // ascender-to-descender height the atlas is baked at
+constexpr int kPadding = 6;        // texels of distance field around each glyph
+constexpr int kOnEdge = 128;
+constexpr float kDistScale = static_cast<float>(kOnEdge) / kPadding;
+constexpr int kAtlasWidth = 1024;
+
+std::vector<char32_t> baked_codepoints() {
+  std::vector<char32_t> cps;
+  for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
+  for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
+  for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                     0x2192, 0x2193, 0x2605, 0x2713, 0x2715})
+    cps.push_back(c);
+  return cps;
+}
+
+bool read_file(const std::string& path, std::vector<unsigned char>& out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fseek(f, 0, SEEK_END);
+  long n = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  if (n <= 0) {
+    std::fclose(f);
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(n));
+  std::size_t got = std::fread(out.data(), 1, out.size(), f);
+  std::fclose(f);
+  return got == out.size();
+}
+
+void append_utf8_decoded(std::string_view s, std::u32string& out) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    char32_t c = b;
+    int extra = 0;
+    if (b >= 0xF0) { c = b & 0x07; extra = 3; }
+    else if (b >= 0xE0) { c = b & 0x0F; extra = 2; }
+    else if (b >= 0xC0) { c = b & 0x1F; extra = 1; }
+    if (extra > 0 && i + static_cast<std::size_t>(extra) >= s.size()) { out.push_back(0xFFFD); break; }
+    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    out.push_back(c);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+}
+
+bool parse_hex_colour(std::string_view v, Color base, Color& out) {
+  if (v.empty() || v[0] != '#') {
+    struct Named { const char* name; uint32_t hex; };
+    static const Named names[] = {{"red", 0xff0000}, {"green", 0x008000}, {"blue", 0x0000ff}, {"white", 0xffffff},
+                                  {"black", 0x000000}, {"yellow", 0xffff00}, {"orange", 0xffa500}, {"grey", 0x808080}};
+    for (const Named& n : names)
+      if (v == n.name) { out = Color::rgb(n.hex, base.a); return true; }
+    return false;
+  }
+  std::string_view hex = v.substr(1);
+  if (hex.size() != 6 && hex.size() != 8) return false;
+  uint32_t value = 0;
+  for (char ch : hex) {
+    int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+    if (d < 0) return false;
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  if (hex.size() == 6) out = Color::rgb(value, base.a);
+  else out = Color::rgb(value >> 8, base.a * static_cast<float>(value & 0xff) / 255.0f);
+  return true;
+}
+
+}  // namespace
+
+std::vector<TextRun> parse_rich_text(std::string_view text, Color base, bool rich, bool bold) {
+  std::vector<TextRun> runs;
+  std::vector<Color> colours{base};
+  int bold_depth = bold ? 1 : 0;
+  auto add = [&](std::string_view piece) {
+    if (piece.empty()) return;
+    bool b = bold_depth > 0;
+    if (runs.empty() || runs.back().bold != b || !(runs.back().color == colours.back()))
+      runs.push_back({{}, colours.back(), b});
+    append_utf8_decoded(piece, runs.back().text);
+  };
+  if (!rich) {
+    add(text);
+    return runs;
+  }
+  std::size_t start = 0, i = 0;
+  while (i < text.size()) {
+    if (text[i] != '<') { ++i; continue; }
+    std::size_t close = text.find('>', i);
+    if (close == std::string_view::npos) break;
+    std::string_view tag = text.substr(i + 1, close - i - 1);
+    bool known = true;
+    Color c;
+    if (tag == "b") ++bold_depth;
+    else if (tag == "/b") bold_depth = std::max(bold ? 1 : 0, bold_depth - 1);
+    else if (tag == "i" || tag == "/i") {}  // no italic face: shown upright
+    else if (tag.substr(0, 6) == "color=" && parse_hex_colour(tag.substr(6), base, c)) colours.push_back(c);
+    else if (tag == "/color") { if (colours.size() > 1) colours.pop_back(); }
+    else known = false;
+    if (!known) { ++i; continue; }
+    add(text.substr(start, i - start));
+    start = i = close + 1;
+  }
+  add(text.substr(start));
+  return runs;
+}
+
+struct Font::Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float scale = 1;
+  float ascent = 0, descent = 0, line_gap = 0, cap_height = 0;  // baked pixels
+  std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::string& bold_path, std::string* error) {
+  std::unique_ptr<Font> font(new Font());
+  const std::string paths[2] = {regular_path, bold_path};
+  for (int f = 0; f < 2; ++f) {
+    auto face = std::make_unique<Face>();
+    if (!read_file(paths[f], face->data) ||
+        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+      if (error)
+        *error = "cannot read the font " + paths[f] +
+                 " (install the DejaVu fonts: apt-get install fonts-dejavu-core)";
+      return nullptr;
+    }
+    face->scale = stbtt_ScaleForPixelHeight(&face->info, kBakePx);
+    int asc, desc, gap;
+    stbtt_GetFontVMetrics(&face->info, &asc, &desc, &gap);
+    face->ascent = static_cast<float>(asc) * face->scale;
+    face->descent = static_cast<float>(desc) * face->scale;
+    face->line_gap = static_cast<float>(gap) * face->scale;
+    int x0, y0, x1, y1;
+    if (stbtt_GetCodepointBox(&face->info, 'H', &x0, &y0, &x1, &y1)) face->cap_height = static_cast<float>(y1) * face->scale;
+    else face->cap_height = face->ascent * 0.7f;
+    font->faces_[f] = std::move(face);
+  }
+
+  // Bake every glyph of both faces and shelf-pack them.
+  struct Bitmap { int face; char32_t cp; unsigned char* pixels; int w, h, xoff, yoff; };
+  std::vector<Bitmap> bitmaps;
+  for (int f = 0; f < 2; ++f) {
+    Face& face = *font->faces_[f];
+    for (char32_t cp : baked_codepoints()) {
+      int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
+      if (index == 0 && cp != ' ') continue;
+      int adv, lsb;
+      stbtt_GetGlyphHMetrics(&face.info, index, &adv, &lsb);
+      Glyph g;
+      g.present = true;
+      g.advance = static_cast<float>(adv) * face.scale;
+      face.glyphs[cp] = g;
+      int w = 0, h = 0, xoff = 0, yoff = 0;
+      unsigned char* px = stbtt_GetGlyphSDF(&face.info, face.scale, index, kPadding, kOnEdge, kDistScale, &w, &h, &xoff, &yoff);
+      if (px) bitmaps.push_back({f, cp, px, w, h, xoff, yoff});
+    }
+  }
+  std::sort(bitmaps.begin(), bitmaps.end(), [](const Bitmap& a, const Bitmap& b) { return a.h > b.h; });
+  int x = 0, y = 0, shelf = 0;
+  std::vector<std::pair<int, int>> spots;
+  for (const Bitmap& b : bitmaps) {
+    if (x + b.w + 1 > kAtlasWidth) { x = 0; y += shelf + 1; shelf = 0; }
+    spots.push_back({x, y});
+    x += b.w + 1;
+    shelf = std::max(shelf, b.h);
+  }
+  font->atlas_w_ = kAtlasWidth;
+  font->atlas_h_ = y + shelf + 1;
+  font->atlas_.assign(static_cast<std::size_t>(font->atlas_w_) * static_cast<std::size_t>(font->atlas_h_), 0);
+  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+    const Bitmap& b = bitmaps[i];
+    auto [bx, by] = spots[i];
+    for (int row = 0; row < b.h; ++row)
+      std::copy(b.pixels + row * b.w, b.pixels + (row + 1) * b.w,
+                font->atlas_.begin() + static_cast<std::ptrdiff_t>((by + row) * font->atlas_w_ + bx));
+    Glyph& g = font->faces_[b.face]->glyphs[b.cp];
+    // Atlas rows run top-down; the quad is y up.
+    g.x0 = static_cast<float>(b.xoff);
+    g.x1 = static_cast<float>(b.xoff + b.w);
+    g.y1 = static_cast<float>(-b.yoff);
+    g.y0 = static_cast<float>(-(b.yoff + b.h));
+    float aw = static_cast<float>(font->atlas_w_), ah = static_cast<float>(font->atlas_h_);
+    g.u0 = static_cast<float>(bx) / aw;
+    g.u1 = static_cast<float>(bx + b.w) / aw;
+    g.v1 = static_cast<float>(by) / ah;
+    g.v0 = static_cast<float>(by + b.h) / ah;
+    stbtt_FreeSDF(b.pixels, nullptr);
+  }
+  return font;
+}
+
+const Font::Glyph* Font::glyph(bool bold, char32_t c) const {
+  const auto& map = faces_[bold ? 1 : 0]->glyphs;
+  auto it = map.find(c);
+  if (it != map.end()) return &it->second;
+  auto q = map.find(U'?');
+  return q != map.end() ? &q->second : nullptr;
+}
+
+float Font::kern(bool bold, char32_t a, char32_t b) const {
+  const Face& f = *faces_[bold ? 1 : 0];
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b))) * f.scale;
+}
+
+namespace {
+struct Ch {
+  char32_t c;
+  Color color;
+  bool bold;
+};
+}  // namespace
+
+float Font::line_width(const std::vector<TextRun>& runs, float font_size) const {
+  float k = font_size / kBakePx, w = 0;
+  for (const TextRun& r : runs)
+    for (std::size_t i = 0; i < r.text.size(); ++i) {
+      if (const Glyph* g = glyph(r.bold, r.text[i])) w += g->advance * k;
+      if (i + 1 < r.text.size()) w += kern(r.bold, r.text[i], r.text[i + 1]) * k;
+    }
+  return w;
+}
+
+std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
+  std::vector<GlyphQuad> out;
+  if (r.text.empty() || r.font_size <= 0) return out;
+  const float k = r.font_size / kBakePx;
+  std::vector<Ch> chars;
+  for (TextRun& run : parse_rich_text(r.text, r.color, r.rich, r.bold))
+    for (char32_t c : run.text) chars.push_back({c, run.color, run.bold});
+
+  auto advance_of = [&](std::size_t i) {
+    const Glyph* g = glyph(chars[i].bold, chars[i].c);
+    float a = g ? g->advance * k : 0;
+    if (i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold) a += kern(chars[i].bold, chars[i].c, chars[i + 1].c) * k;
+    return a;
+  };
+
+  // Lines as [begin, end) ranges of chars, breaking at line feeds and, when wrapping, at spaces.
+  struct Line { std::size_t begin, end; float width; };
+  std::vector<Line> lines;
+  const float max_w = r.box_max_x - r.box_min_x;
+  std::size_t begin = 0;
+  while (begin <= chars.size()) {
+    std::size_t end = begin;
+    float w = 0;
+    std::size_t last_space = std::string::npos;
+    float width_at_space = 0;
+    while (end < chars.size() && chars[end].c != U'\n') {
+      float a = advance_of(end);
+      if (r.wrap && max_w > 0 && w + a > max_w && end > begin && last_space != std::string::npos) break;
+      if (chars[end].c == U' ') { last_space = end; width_at_space = w; }
+      w += a;
+      ++end;
+    }
+    if (end < chars.size() && chars[end].c != U'\n' && last_space != std::string::npos) {
+      lines.push_back({begin, last_space, width_at_space});
+      begin = last_space + 1;
+      continue;
+    }
+    lines.push_back({begin, end, w});
+    begin = end + 1;
+  }
+
+  const Face& regular = *faces_[0];
+  const float line_h = (regular.ascent - regular.descent + regular.line_gap) * k;
+  const float cap = regular.cap_height * k;
+  const float cy = (r.box_min_y + r.box_max_y) * 0.5f;
+  const float n = static_cast<float>(lines.size());
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    const Line& line = lines[li];
+    float baseline = cy + (n - 1) * 0.5f * line_h - static_cast<float>(li) * line_h - cap * 0.5f;
+    float x = r.align == TextAlign::Left    ? r.box_min_x
+              : r.align == TextAlign::Right ? r.box_max_x - line.width
+                                            : (r.box_min_x + r.box_max_x) * 0.5f - line.width * 0.5f;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+      const Glyph* g = glyph(chars[i].bold, chars[i].c);
+      if (g && g->x1 > g->x0)
+        out.push_back({x + g->x0 * k, baseline + g->y0 * k, x + g->x1 * k, baseline + g->y1 * k, g->u0, g->v0, g->u1, g->v1,
+                       chars[i].color});
+      x += advance_of(i);
+    }
+  }
+  return out;
+}
+
+}  // namespace engine::sdl_gl

@@ -1,0 +1,77 @@
+// Text: DejaVu Sans (regular and bold) baked once into a signed-distance atlas, so one atlas
+// serves a 20-pixel caption, a 200-pixel title and a number lying on the board equally crisply;
+// and the layout of plain and rich text (<color=#RRGGBB>, <b>) into glyph quads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+namespace engine::sdl_gl {
+
+struct GlyphQuad {
+  float x0, y0, x1, y1;  // local units, y up
+  float u0, v0, u1, v1;
+  Color color;
+};
+
+struct TextLayoutRequest {
+  std::string_view text;
+  float font_size = 48;    // local units: the distance from descender to ascender
+  TextAlign align = TextAlign::Center;
+  bool rich = true;
+  bool bold = false;
+  Color color;
+  // The box the text sits in, in local units; max_width > 0 wraps lines at spaces.
+  float box_min_x = 0, box_min_y = 0, box_max_x = 0, box_max_y = 0;
+  bool wrap = false;
+};
+
+// One span of text with its own colour and weight, after the markup is read.
+struct TextRun {
+  std::u32string text;
+  Color color;
+  bool bold = false;
+};
+// Unknown tags stay in the text as written, which is how a typo in markup shows up on screen.
+std::vector<TextRun> parse_rich_text(std::string_view text, Color base, bool rich, bool bold);
+
+class Font {
+ public:
+  // Fails (nullptr, reason in *error) when a font file is missing or unreadable.
+  static std::unique_ptr<Font> load(const std::string& regular_path, const std::string& bold_path, std::string* error);
+  ~Font();
+
+  int atlas_width() const { return atlas_w_; }
+  int atlas_height() const { return atlas_h_; }
+  const std::vector<uint8_t>& atlas() const { return atlas_; }
+  // The distance-field value of the glyph outline (0..1) and how many atlas texels one unit of
+  // that value spans, which the shader needs for its edge width.
+  static constexpr float kEdge = 0.5f;
+
+  std::vector<GlyphQuad> layout(const TextLayoutRequest& r) const;
+  // Width of one line in local units, for tests and alignment.
+  float line_width(const std::vector<TextRun>& runs, float font_size) const;
+
+ private:
+  struct Face;
+  struct Glyph {
+    bool present = false;
+    float advance = 0;               // baked pixels
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, baked pixels, y up
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  Font();
+  const Glyph* glyph(bool bold, char32_t c) const;
+  float kern(bool bold, char32_t a, char32_t b) const;
+
+  std::unique_ptr<Face> faces_[2];
+  std::vector<uint8_t> atlas_;
+  int atlas_w_ = 0, atlas_h_ = 0;
+};
+
+}  // namespace engine::sdl_gl

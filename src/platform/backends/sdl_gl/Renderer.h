@@ -1,0 +1,54 @@
+// The OpenGL ES 3.0 renderer: draws one engine scene into an offscreen target, then shows it.
+//
+// Order of a frame:
+//   1. clear to the main camera's background;
+//   2. meshes, lit, with depth: one instanced draw per mesh kind for the opaque ones (colour is
+//      per instance, so materials never split a batch), translucent ones after them;
+//   3. the flat world layer, with no depth test, sorted by sorting_order and then far to near:
+//      band outlines (each its own draw, stencilled so a translucent band never darkens where it
+//      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
+//   4. guides, when switched on;
+//   5. the screen-space interface in ui_draw_order, in one or a few draws.
+// The flat layer has no depth test on purpose: a band or a number must never vanish behind the
+// pins that pop up around it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+class Engine;
+class Scene;
+class Camera;
+class Guides;
+}  // namespace engine
+
+namespace engine::sdl_gl {
+
+class Renderer {
+ public:
+  // Needs a current GL ES 3.0 context.
+  static std::unique_ptr<Renderer> create(std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void render(Engine& engine, Vec2 drawable, bool guides);
+  // Copies the finished frame to the window's framebuffer.
+  void show(Vec2 drawable);
+  // RGBA rows of the last finished frame, top row first.
+  bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
+  long draw_calls() const { return draw_calls_; }
+
+ private:
+  Renderer();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  long draw_calls_ = 0;
+};
+
+}  // namespace engine::sdl_gl

@@ -1,0 +1,26 @@
+// The procedural sprite shapes (icons, the hand, coins) drawn once at start-up into one alpha
+// atlas from signed distance functions, so they stay smooth at any size the layout asks for.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Render.h"
+
+namespace engine::sdl_gl {
+
+struct ShapeAtlas {
+  static constexpr int kCell = 256;
+  static constexpr int kColumns = 4;
+  static constexpr int kSize = kCell * kColumns;  // square, one byte per pixel (coverage)
+  std::vector<uint8_t> pixels;
+  // Texture coordinates of a shape's cell: u0, v0, u1, v1 (v up, matching the atlas upload).
+  void uv(SpriteShape shape, float out[4]) const;
+};
+
+ShapeAtlas build_shape_atlas();
+
+// Signed distance (negative inside) of a shape at p in [-1, 1]^2, y up. Exposed for tests.
+float shape_distance(SpriteShape shape, float x, float y);
+
+}  // namespace engine::sdl_gl

@@ -1,0 +1,329 @@
+// The SDL side of the window front end: window and GL context, events to engine input, the frame
+// clock, PNG screenshots, the audio device that feeds our mixer, and controller rumble.
+#include "WindowBackend.h"
+
+#include <SDL.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "Mixer.h"
+#include "Renderer.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace sdl_gl {
+
+// Sound: an SDL device pulling from the mixer on SDL's audio thread.
+class SdlAudio : public AudioDevice {
+ public:
+  static std::unique_ptr<SdlAudio> open(std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      *why = SDL_GetError();
+      return nullptr;
+    }
+    std::unique_ptr<SdlAudio> a(new SdlAudio());
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 12 ms: a pop lands with its frame
+    want.callback = &SdlAudio::callback;
+    want.userdata = a.get();
+    a->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (a->device_ == 0) {
+      *why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return nullptr;
+    }
+    a->mixer_ = std::make_unique<Mixer>(have.freq);
+    SDL_PauseAudioDevice(a->device_, 0);
+    return a;
+  }
+  ~SdlAudio() override {
+    if (device_) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  void play(const AudioClipRef& clip, float volume, float pitch) override {
+    SDL_LockAudioDevice(device_);
+    mixer_->play(clip, volume, pitch);
+    SDL_UnlockAudioDevice(device_);
+  }
+  void set_paused(bool paused) override {
+    SDL_LockAudioDevice(device_);
+    mixer_->set_paused(paused);
+    SDL_UnlockAudioDevice(device_);
+  }
+
+ private:
+  SdlAudio() = default;
+  static void callback(void* user, Uint8* stream, int bytes) {
+    auto* self = static_cast<SdlAudio*>(user);
+    self->mixer_->mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+  }
+  SDL_AudioDeviceID device_ = 0;
+  std::unique_ptr<Mixer> mixer_;
+};
+
+// Haptics on a desktop: the rumble of the first game controller, when there is one.
+class SdlHaptics : public HapticDevice {
+ public:
+  SdlHaptics() { available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+  ~SdlHaptics() override {
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (available_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  void device_added(int index) {
+    if (!available_ || controller_ || !SDL_IsGameController(index)) return;
+    controller_ = SDL_GameControllerOpen(index);
+  }
+  void device_removed(SDL_JoystickID id) {
+    if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == id) {
+      SDL_GameControllerClose(controller_);
+      controller_ = nullptr;
+    }
+  }
+  void pulse(HapticKind kind) override {
+    if (!controller_) return;
+    // Low and high motor strength and length, matched by feel to a phone's light, medium and
+    // soft impacts: a tick, a knock and a longer, gentler thud.
+    Uint16 low = 0x2000, high = 0x7000;
+    Uint32 ms = 25;
+    if (kind == HapticKind::Medium) { low = 0x7000; high = 0xA000; ms = 40; }
+    if (kind == HapticKind::Soft) { low = 0x4000; high = 0x2000; ms = 70; }
+    SDL_GameControllerRumble(controller_, low, high, ms);
+  }
+
+ private:
+  bool available_ = false;
+  SDL_GameController* controller_ = nullptr;
+};
+
+}  // namespace sdl_gl
+
+struct WindowBackend::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool have_move = false;
+  Vec2 move{};
+  ~Sdl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+WindowBackend::WindowBackend() = default;
+
+WindowBackend::~WindowBackend() {
+  // GL objects go while their context is still current.
+  renderer_.reset();
+  audio_.reset();
+  haptics_.reset();
+  sdl_.reset();
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& options, std::string* error) {
+  std::string dummy;
+  if (!error) error = &dummy;
+  // On X11, EGL is the road to a GL ES context that works everywhere Mesa does.
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
+  // A finger is handled as a finger; SDL's pretend mouse would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *error = std::string("no display for a window (") + SDL_GetError() +
+             "); SDL_VIDEODRIVER=offscreen renders without one";
+    return nullptr;
+  }
+  std::unique_ptr<WindowBackend> b(new WindowBackend());
+  b->sdl_ = std::make_unique<Sdl>();
+  b->options_ = options;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Depth, stencil and multisampling live in the renderer's own target.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  int w = std::max(1, options.width), h = std::max(1, options.height);
+  b->sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!b->sdl_->window) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  b->sdl_->context = SDL_GL_CreateContext(b->sdl_->window);
+  if (!b->sdl_->context) {
+    *error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(b->sdl_->window, b->sdl_->context);
+  b->vsync_on_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+  if (!b->vsync_on_) SDL_GL_SetSwapInterval(0);
+  b->refresh_drawable_size();
+
+  b->renderer_ = sdl_gl::Renderer::create(error);
+  if (!b->renderer_) return nullptr;
+
+  std::string why;
+  b->audio_ = sdl_gl::SdlAudio::open(&why);
+  if (!b->audio_) log_info("[window] no audio device (" + why + "); playing silently");
+  b->haptics_ = std::make_unique<sdl_gl::SdlHaptics>();
+  b->last_tick_ = SDL_GetPerformanceCounter();
+  return b;
+}
+
+void WindowBackend::refresh_drawable_size() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(sdl_->window, &pw, &ph);
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  if (pw > 0 && ph > 0) drawable_ = {static_cast<float>(pw), static_cast<float>(ph)};
+  if (ww > 0 && wh > 0) window_points_ = {static_cast<float>(ww), static_cast<float>(wh)};
+}
+
+Vec2 WindowBackend::screen_size() const { return drawable_; }
+
+void WindowBackend::poll(Engine& engine) {
+  Input& in = engine.input();
+  refresh_drawable_size();
+  // Mouse positions come in window points from the top; the engine wants drawable pixels from the
+  // bottom. Moves between two button changes are folded into the last one.
+  auto mouse = [&](int x, int y) {
+    float sx = drawable_.x / window_points_.x, sy = drawable_.y / window_points_.y;
+    return Vec2{static_cast<float>(x) * sx, drawable_.y - static_cast<float>(y) * sy};
+  };
+  auto finger = [&](float nx, float ny) { return Vec2{nx * drawable_.x, (1 - ny) * drawable_.y}; };
+  auto flush_move = [&] {
+    if (sdl_->have_move) in.queue_move(sdl_->move);
+    sdl_->have_move = false;
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        engine.request_quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refresh_drawable_size();
+        break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_ESCAPE) {
+          in.queue_key(key::Escape);
+          engine.request_quit();
+        } else if (k == SDLK_F1) {
+          guides_ = !guides_;
+          in.queue_key(key::F1);
+        } else if (k == SDLK_F2) {
+          in.queue_key(key::F2);
+        } else if (k >= 'a' && k <= 'z') {
+          in.queue_key(std::toupper(static_cast<int>(k)));
+        } else if ((k >= '0' && k <= '9') || k == ' ' || k == SDLK_RETURN) {
+          in.queue_key(k == SDLK_RETURN ? '\r' : static_cast<int>(k));
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        flush_move();
+        in.queue_press(mouse(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        flush_move();
+        in.queue_release(mouse(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        sdl_->have_move = true;
+        sdl_->move = mouse(e.motion.x, e.motion.y);
+        break;
+      case SDL_FINGERDOWN:
+        if (finger_down_) break;  // only the first finger steers
+        finger_down_ = true;
+        finger_id_ = static_cast<long long>(e.tfinger.fingerId);
+        flush_move();
+        in.queue_press(finger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        if (!finger_down_ || static_cast<long long>(e.tfinger.fingerId) != finger_id_) break;
+        sdl_->have_move = true;
+        sdl_->move = finger(e.tfinger.x, e.tfinger.y);
+        break;
+      case SDL_FINGERUP:
+        if (!finger_down_ || static_cast<long long>(e.tfinger.fingerId) != finger_id_) break;
+        finger_down_ = false;
+        flush_move();
+        in.queue_release(finger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        haptics_->device_added(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        haptics_->device_removed(e.cdevice.which);
+        break;
+      default:
+        break;
+    }
+  }
+  flush_move();
+}
+
+void WindowBackend::present(Engine& engine) {
+  renderer_->render(engine, drawable_, guides_);
+  renderer_->show(drawable_);
+  SDL_GL_SwapWindow(sdl_->window);
+  ++frames_;
+}
+
+float WindowBackend::next_frame_dt() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - last_tick_) / freq;
+  if (!vsync_on_ && options_.fps_cap > 0) {
+    double frame = 1.0 / options_.fps_cap;
+    if (dt < frame) {
+      auto ms = static_cast<Uint32>((frame - dt) * 1000.0);
+      if (ms > 0) SDL_Delay(ms);
+      // SDL_Delay is coarse; spin out the last fraction of a millisecond.
+      while ((static_cast<double>(SDL_GetPerformanceCounter() - last_tick_) / freq) < frame) {}
+      now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - last_tick_) / freq;
+    }
+  }
+  last_tick_ = now;
+  return static_cast<float>(std::min(dt, 0.1));
+}
+
+bool WindowBackend::save_screenshot(const std::string& png_path, std::string* error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!renderer_->read_frame(rgba, w, h)) {
+    if (error) *error = "no frame has been presented yet";
+    return false;
+  }
+  if (!stbi_write_png(png_path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    if (error) *error = "cannot write " + png_path;
+    return false;
+  }
+  return true;
+}
+
+bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  return renderer_->read_frame(rgba, width, height);
+}
+
+AudioDevice* WindowBackend::audio_device() { return audio_.get(); }
+HapticDevice* WindowBackend::haptic_device() { return haptics_.get(); }
+long WindowBackend::draw_calls_last_frame() const { return renderer_ ? renderer_->draw_calls() : 0; }
+
+}  // namespace engine

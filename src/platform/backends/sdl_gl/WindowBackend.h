@@ -1,0 +1,80 @@
+// The desktop front end: an SDL2 window with an OpenGL ES 3.0 context, pointer and key events fed
+// to the engine, the real frame clock, screenshots, sound through our mixer and controller rumble.
+// Under SDL_VIDEODRIVER=offscreen it renders real pixels with no display at all.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class Engine;
+namespace sdl_gl {
+class Renderer;
+class SdlAudio;
+class SdlHaptics;
+}  // namespace sdl_gl
+
+struct WindowOptions {
+  int width = 540, height = 960;
+  std::string title = "Taut";
+  int fps_cap = 300;
+  bool vsync = true;
+};
+
+class WindowBackend : public engine::Backend {
+ public:
+  // nullptr (and a reason in *error) when there is no display, no GL ES 3.0 or no font.
+  static std::unique_ptr<WindowBackend> create(const WindowOptions& options, std::string* error);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  // Drawable pixels: on a high-DPI screen more than the window's size in points.
+  engine::Vec2 screen_size() const override;
+  void poll(engine::Engine& engine) override;
+  void present(engine::Engine& engine) override;
+
+  // Real time since the previous call, at most 0.1 s so that a stall (a dragged window, a slow
+  // disk) never makes a band or a tween jump. Sleeps to honour the frame cap when the swap does
+  // not wait for the display.
+  float next_frame_dt();
+  // PNG of the last presented frame.
+  bool save_screenshot(const std::string& png_path, std::string* error);
+  // The same frame as RGBA bytes, top row first; false before the first present.
+  bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  engine::AudioDevice* audio_device();      // nullptr when no audio device could be opened
+  engine::HapticDevice* haptic_device();
+  bool guides_visible() const { return guides_; }
+  void set_guides_visible(bool on) { guides_ = on; }
+  long draw_calls_last_frame() const;
+  long frames_presented() const { return frames_; }
+
+ private:
+  WindowBackend();
+  void refresh_drawable_size();
+
+  struct Sdl;
+  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<sdl_gl::Renderer> renderer_;
+  std::unique_ptr<sdl_gl::SdlAudio> audio_;
+  std::unique_ptr<sdl_gl::SdlHaptics> haptics_;
+  WindowOptions options_;
+  engine::Vec2 drawable_{540, 960};
+  engine::Vec2 window_points_{540, 960};
+  bool guides_ = false;
+  bool vsync_on_ = false;
+  bool finger_down_ = false;
+  long long finger_id_ = -1;
+  long frames_ = 0;
+  unsigned long long last_tick_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+// The palette, the pin wave and the correct-band particle.
+#include "presentation/VisualManager.h"
+
+#include <algorithm>
+
+#include "board/Grid.h"
+#include "core/GameController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Tween.h"
+#include "presentation/AudioManager.h"
+
+namespace taut {
+
+using engine::Vec3;
+
+void VisualManager::SetSceneMaterials(engine::MaterialRef white, engine::MaterialRef green, engine::MaterialRef red) {
+  whiteMat = std::move(white);
+  greenMat = std::move(green);
+  redMat = std::move(red);
+}
+
+engine::MaterialRef VisualManager::GetSortedMaterial() {
+  int n = static_cast<int>(Materials.size());
+  if (n == 0) {
+    // Without a palette there is nothing to pick; the band keeps its template colour.
+    if (!loggedEmptyPalette) engine::log_info("[game] the band palette is empty; bands keep their template colour");
+    loggedEmptyPalette = true;
+    return nullptr;
+  }
+  GameController* gc = GameController::Instance();
+  int o = gc ? gc->GetCurrentOrderInLayer : 0;
+  int index = std::clamp(o % n, 0, n - 1);
+  return Materials[static_cast<std::size_t>(index)];
+}
+
+void VisualManager::GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Grids, Vec3 pivotPos,
+                                              std::function<void()> onComplete) {
+  start_routine(GridCapsulesWavesAnimationEnum(std::move(Grids), pivotPos, std::move(onComplete)));
+}
+
+engine::Routine VisualManager::GridCapsulesWavesAnimationEnum(std::vector<engine::Ref<Grid>> Grids, Vec3 pivotPos,
+                                                              std::function<void()> onComplete) {
+  std::vector<Grid*> cells;
+  for (auto& g : Grids)
+    if (Grid* grid = g.get()) cells.push_back(grid);
+  std::stable_sort(cells.begin(), cells.end(), [&](Grid* a, Grid* b) {
+    return distance(pivotPos, a->transform().position()) < distance(pivotPos, b->transform().position());
+  });
+  std::vector<engine::GameObject*> pins;
+  for (Grid* cell : cells)
+    for (auto& p : cell->GridPins)
+      if (auto* pin = p.get()) pins.push_back(pin);
+  std::stable_sort(pins.begin(), pins.end(), [&](engine::GameObject* a, engine::GameObject* b) {
+    return distance(a->transform().position(), pivotPos) < distance(b->transform().position(), pivotPos);
+  });
+  int count = static_cast<int>(pins.size());
+  float d = 0;
+  auto& tweens = engine().tweens();
+  engine::Ref<VisualManager> self(this);
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* pin = pins[static_cast<std::size_t>(i)];
+    pin->set_active(true);
+    tweens.kill(*pin);
+    float h = engine().random().range(0.2f, 1.0f);
+    engine::Ref<engine::GameObject> keep(pin);
+    tweens.local_move_y(*pin, h, 0.125f).set_delay(d).on_complete([self, keep, i, count, onComplete] {
+      if (auto* vm = self.get())
+        if (auto* p = keep.get()) vm->SettlePin(*p, i, count, onComplete);
+    });
+    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([keep] {
+      if (auto* p = keep.get()) engine::current_engine().tweens().scale(*p, Vec3::one(), 0.2f);
+    });
+    if (i % 10 == 0) d += 0.0125f;
+  }
+  co_await engine::next_frame();
+}
+
+void VisualManager::SettlePin(engine::GameObject& pin, int i, int count, const std::function<void()>& onComplete) {
+  auto& tweens = engine().tweens();
+  tweens.local_move_y(pin, -0.3f, 0.2f);
+  pin.transform().set_local_euler({15, 0, 0});
+  tweens.rotate(pin, {15, 360, 0}, 1.0f, engine::RotateMode::FullTurn);
+  if (i % 50 == 0)
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayPopSound();
+  if (i == count - 1 && onComplete) onComplete();
+}
+
+void VisualManager::PlayCorrectRubberParticle(engine::GameObject& correctParticle, std::vector<Vec3> points,
+                                              engine::RoutineHandle& handle) {
+  handle = start_routine(PlayCorrectRubberParticleEnum(engine::Ref<engine::GameObject>(&correctParticle), std::move(points)));
+}
+
+engine::Routine VisualManager::PlayCorrectRubberParticleEnum(engine::Ref<engine::GameObject> correctParticle,
+                                                             std::vector<Vec3> points) {
+  // An outline with no points gives the particle nowhere to go.
+  if (points.empty() || !correctParticle) co_return;
+  std::size_t idx = 0;
+  correctParticle->transform().set_position(points[0]);
+  while (true) {
+    engine::GameObject* particle = correctParticle.get();
+    if (!particle) co_return;
+    if (idx + 1 < points.size()) {
+      Vec3 target = points[idx];
+      Vec3 p = particle->transform().position();
+      float f = engine::clamp01(engine().delta_time() * 15);
+      Vec3 next = p + (target - p) * f;
+      particle->transform().set_position(next);
+      if (distance(next, target) < 0.05f) ++idx;
+    } else {
+      idx = 0;
+    }
+    co_await engine::next_frame();
+  }
+}
+
+}  // namespace taut

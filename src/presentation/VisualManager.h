@@ -1,0 +1,45 @@
+// Band colours, the wave that pops up the pins under a placed band, and the particle that runs
+// along the outline of a band a numbered cell accepted. Effects run as routines here, so they
+// outlive the call that started them.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/Manager.h"
+#include "platform/Math.h"
+#include "platform/Render.h"
+#include "platform/Routine.h"
+
+namespace taut {
+
+class Grid;
+
+class VisualManager : public Manager<VisualManager> {
+ public:
+  std::vector<engine::MaterialRef> Materials;
+
+  const engine::MaterialRef& WhiteMat() const { return whiteMat; }
+  const engine::MaterialRef& GreenMat() const { return greenMat; }
+  const engine::MaterialRef& RedMat() const { return redMat; }
+  // The scene builder's way of setting the three read-only materials.
+  void SetSceneMaterials(engine::MaterialRef white, engine::MaterialRef green, engine::MaterialRef red);
+
+  engine::MaterialRef GetSortedMaterial();
+  void GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Grids, engine::Vec3 pivotPos,
+                                 std::function<void()> onComplete);
+  void PlayCorrectRubberParticle(engine::GameObject& correctParticle, std::vector<engine::Vec3> points,
+                                 engine::RoutineHandle& handle);
+
+ private:
+  engine::Routine GridCapsulesWavesAnimationEnum(std::vector<engine::Ref<Grid>> Grids, engine::Vec3 pivotPos,
+                                                 std::function<void()> onComplete);
+  engine::Routine PlayCorrectRubberParticleEnum(engine::Ref<engine::GameObject> correctParticle,
+                                                std::vector<engine::Vec3> points);
+  void SettlePin(engine::GameObject& pin, int i, int count, const std::function<void()>& onComplete);
+
+  engine::MaterialRef whiteMat, greenMat, redMat;
+  bool loggedEmptyPalette = false;
+};
+
+}  // namespace taut

@@ -1,0 +1,13 @@
+// Layers and tags the scenes and the game agree on.
+#pragma once
+
+namespace scenes {
+
+constexpr int kBoardLayer = 8;  // cells: the pointer's ray tests this layer only
+constexpr int kPostLayer = 9;
+constexpr int kBandLayer = 10;
+
+// Height of the cells' top faces, where the pointer's ray meets the board.
+constexpr float kBoardSurface = 0.15f;
+
+}  // namespace scenes

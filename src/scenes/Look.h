@@ -1,0 +1,49 @@
+// The look of the game in one place: colours, sizes and heights a designer would tune.
+#pragma once
+
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace scenes::look {
+
+using engine::Color;
+
+inline const Color kBackground = Color::rgb(0x243046);
+inline const Color kTile = Color::rgb(0x34425C);
+inline const Color kTileEdge = Color::rgb(0x2B374D);
+inline const Color kPinRest = Color::rgb(0x8FA0BA);
+inline const Color kPost = Color::rgb(0x7D8AA3);
+inline const Color kPostHead = Color::rgb(0xF3F5FA);
+inline const Color kNumberRed = Color::rgb(0xFF5A66);
+inline const Color kNumberGreen = Color::rgb(0x42E08A);
+inline const Color kBandTemplate = Color::rgb(0xFFFFFF);
+inline const Color kSpark = Color::rgb(0xFFF4B8);
+
+// Band colours, handed out in turn. Chosen to stay apart under the common colour-vision
+// deficiencies; see the palette test of the window backend.
+inline const std::vector<Color>& band_palette() {
+  static const std::vector<Color> p = {
+      Color::rgb(0xE69F00), Color::rgb(0x56B4E9), Color::rgb(0x009E73), Color::rgb(0xF0E442),
+      Color::rgb(0x0072B2), Color::rgb(0xD55E00), Color::rgb(0xCC79A7), Color::rgb(0xFFFFFF),
+  };
+  return p;
+}
+
+// UI colours.
+inline const Color kPanel = Color::rgb(0x1B2436, 0.96f);
+inline const Color kCard = Color::rgb(0xF7F3EA);
+inline const Color kInk = Color::rgb(0x1D2433);
+inline const Color kAccent = Color::rgb(0xFFB547);
+inline const Color kAccentDark = Color::rgb(0xE0902A);
+inline const Color kTextLight = Color::rgb(0xF3F5FA);
+inline const Color kMuted = Color::rgb(0xA9B4C8);
+inline const Color kBoss = Color::rgb(0xD8435A);
+
+// Heights on the board (world units). Band corners sit at 0.25.
+constexpr float kTileTop = -0.45f;
+constexpr float kPinRestY = -0.55f;
+constexpr float kCameraPitch = 62;     // degrees below the horizon
+constexpr float kCameraDistance = 14;  // along the view direction from the board's centre
+
+}  // namespace scenes::look

@@ -1,0 +1,62 @@
+// Registration of scenes and templates. Level files are read once, here: a file the loader
+// refuses is reported with its file, line and reason and is simply not a template, so the game
+// falls back as it does for any missing template.
+#include "scenes/Setup.h"
+
+#include <filesystem>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "puzzle/LevelFile.h"
+#include "scenes/GameScene.h"
+#include "scenes/Templates.h"
+
+namespace scenes {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Registers "<prefix><i>" for every "<dir>/<stem><i>.level" and returns the contiguous count from 1.
+int register_levels(engine::Engine& engine, const fs::path& dir, const std::string& stem, const std::string& prefix,
+                    int& rejected) {
+  int count = 0;
+  for (int i = 1;; ++i) {
+    fs::path file = dir / (stem + std::to_string(i) + ".level");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) break;
+    count = i;
+    puzzle::LoadResult result = puzzle::load_playable_level(file.string());
+    if (!result.ok()) {
+      engine::log_info("[levels] rejected " + result.message());
+      ++rejected;
+      continue;
+    }
+    std::string path = prefix + std::to_string(i);
+    puzzle::Level level = *result.level;
+    engine.register_template(path, [level, path](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
+      return build_level(scene, parent, level, path);
+    });
+  }
+  return count;
+}
+}  // namespace
+
+Registration register_all(engine::Engine& engine, const Options& options) {
+  Registration reg;
+  fs::path levels = fs::path(options.asset_dir) / "LevelData";
+  reg.max_level = register_levels(engine, levels, "Level", "LevelData/Level", reg.rejected);
+  reg.boss_level = register_levels(engine, levels / "BossLevels", "BossLevel", "LevelData/BossLevels/BossLevel", reg.rejected);
+  if (reg.max_level == 0) engine::log_info("[levels] no level files under " + levels.string());
+  register_band_template(engine);
+  register_audio_source_template(engine);
+
+  GameSceneConfig config;
+  config.max_level = options.max_level_override > 0 ? options.max_level_override : reg.max_level;
+  config.boss_level = options.boss_level_override > 0 ? options.boss_level_override : reg.boss_level;
+  engine.register_scene(kStartScene, [](engine::Scene& s) { build_start_scene(s); });
+  engine.register_scene(kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
+  return reg;
+}
+
+}  // namespace scenes

@@ -1,0 +1,29 @@
+// The editor side of the game: registers the start scene, the "Game" scene and every template
+// (levels from assets/LevelData, the band, the pooled sound source) with an engine.
+#pragma once
+
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace scenes {
+
+struct Options {
+  std::string asset_dir = TAUT_DEFAULT_ASSET_DIR;
+  // Which levels ship is decided by the files; these override the counts the scene is given.
+  int max_level_override = 0;
+  int boss_level_override = 0;
+};
+
+constexpr const char* kStartScene = "Start";
+constexpr const char* kGameScene = "Game";
+
+struct Registration {
+  int max_level = 0;   // regular templates found, contiguous from 1
+  int boss_level = 0;  // boss templates found, contiguous from 1
+  int rejected = 0;    // level files the loader refused
+};
+
+Registration register_all(engine::Engine& engine, const Options& options = {});
+
+}  // namespace scenes

@@ -1,0 +1,190 @@
+// Template builders. Sizes and heights come from Look.h; geometry follows the board's rules:
+// cells of side 1 in the x-z plane, the top-left post at the origin, rows towards -z.
+#include "scenes/Templates.h"
+
+#include <map>
+#include <string>
+
+#include "bands/RubberBand.h"
+#include "board/Grid.h"
+#include "board/GridChecker.h"
+#include "board/LevelProperties.h"
+#include "board/Pole.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "scenes/Layers.h"
+#include "scenes/Look.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+engine::MeshRenderer& mesh(GameObject& o, engine::MeshKind kind, const engine::MaterialRef& mat) {
+  auto& r = o.add_component<engine::MeshRenderer>();
+  r.mesh = kind;
+  r.material = mat;
+  return r;
+}
+
+const engine::MaterialRef& shared(const char* name, engine::Color c, bool unlit = false) {
+  // One material object per look, shared by every copy (the batching key of the renderer).
+  static std::map<std::string, engine::MaterialRef> cache;
+  auto& slot = cache[name];
+  if (!slot) slot = engine::make_material(name, c, unlit);
+  return slot;
+}
+}  // namespace
+
+void register_band_template(engine::Engine& engine) {
+  engine.register_template(kBandTemplate, [](engine::Scene& scene, GameObject* parent) -> GameObject& {
+    GameObject& root = scene.create_object("RubberBand", parent);
+    root.tag = "RubberBand";
+    root.layer = kBandLayer;
+    auto& fill = root.add_component<engine::BoxCollider>();
+    fill.is_trigger = true;
+    fill.size = Vec3::one() * 0.001f;
+    auto& band = root.add_component<taut::RubberBand>();
+    band.fillCollider = engine::Ref<engine::BoxCollider>(&fill);
+    auto corner = [&](const char* n) { return engine::Ref<GameObject>(&scene.create_object(n, &root)); };
+    band.A = corner("A");
+    band.B = corner("B");
+    band.C = corner("C");
+    band.D = corner("D");
+    GameObject& line = scene.create_object("Line", &root);
+    auto& lr = line.add_component<engine::LineRenderer>();
+    lr.width = 0.13f;
+    lr.material = shared("band-template", look::kBandTemplate, true);
+    band.Line = engine::Ref<engine::LineRenderer>(&lr);
+    engine::Ref<engine::BoxCollider>* edges[4] = {&band.rubberLine1, &band.rubberLine2, &band.rubberLine3,
+                                                  &band.rubberLine4};
+    for (int i = 0; i < 4; ++i) {
+      GameObject& e = scene.create_object("Edge" + std::to_string(i + 1), &root);
+      e.tag = "RubberLine";
+      e.layer = kBandLayer;
+      auto& box = e.add_component<engine::BoxCollider>();
+      box.is_trigger = true;
+      box.size = {0, 0, 0};
+      *edges[i] = engine::Ref<engine::BoxCollider>(&box);
+    }
+    GameObject& particle = scene.create_object("CorrectParticle", &root);
+    particle.transform().set_local_scale(Vec3::one() * 0.2f);
+    mesh(particle, engine::MeshKind::Sphere, shared("spark", look::kSpark, true));
+    auto& sparks = particle.add_component<engine::ParticleEmitter>();
+    sparks.material = shared("spark", look::kSpark, true);
+    particle.set_active(false);
+    band.correctParticle = engine::Ref<GameObject>(&particle);
+    return root;
+  });
+}
+
+void register_audio_source_template(engine::Engine& engine) {
+  engine.register_template(kAudioSourceTemplate, [](engine::Scene& scene, GameObject* parent) -> GameObject& {
+    GameObject& o = scene.create_object("AudioSource", parent);
+    o.add_component<engine::AudioSource>();
+    return o;
+  });
+}
+
+GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
+  int w = puzzle::grid_width(size), h = puzzle::grid_height(size);
+  GameObject& board = scene.create_object("Board_" + std::string(puzzle::grid_size_name(size)));
+  GameObject& base = scene.create_object("Base", &board);
+  base.transform().set_local_position({w * 0.5f, look::kTileTop - 0.16f, -h * 0.5f});
+  base.transform().set_local_scale({w + 0.3f, 0.2f, h + 0.3f});
+  mesh(base, engine::MeshKind::Box, shared("board-base", look::kTileEdge));
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      GameObject& cell = scene.create_object("Cell_" + std::to_string(c) + "_" + std::to_string(r), &board);
+      cell.tag = "Grid";
+      cell.layer = kBoardLayer;
+      cell.transform().set_local_position({c + 0.5f, 0, -(r + 0.5f)});
+      // The box reaches from the tile up into the band's height, where the bands look for cells.
+      auto& box = cell.add_component<engine::BoxCollider>();
+      box.center = {0, -0.15f, 0};
+      box.size = {1, 0.6f, 1};
+      GameObject& tile = scene.create_object("Tile", &cell);
+      tile.transform().set_local_position({0, look::kTileTop - 0.05f, 0});
+      tile.transform().set_local_scale({0.94f, 0.1f, 0.94f});
+      mesh(tile, engine::MeshKind::Box, shared("tile", look::kTile));
+      auto& grid = cell.add_component<taut::Grid>();
+      const float off = 0.22f;
+      const Vec3 spots[4] = {{-off, 0, off}, {off, 0, off}, {-off, 0, -off}, {off, 0, -off}};
+      for (const Vec3& s : spots) {
+        // The pin keeps unit scale (the wave swells it to 1.25 and back); its capsule is a child.
+        GameObject& pin = scene.create_object("Pin", &cell);
+        pin.transform().set_local_position({s.x, look::kPinRestY, s.z});
+        GameObject& capsule = scene.create_object("Capsule", &pin);
+        capsule.transform().set_local_scale({0.2f, 0.25f, 0.2f});
+        mesh(capsule, engine::MeshKind::Capsule, shared("pin-rest", look::kPinRest));
+        grid.GridPins.emplace_back(&pin);
+      }
+    }
+  return board;
+}
+
+GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::Level& level, const std::string& name) {
+  GameObject& root = scene.create_object(name, parent);
+  root.add_component<taut::LevelProperties>().GridSize = static_cast<taut::GridSize>(level.size);
+
+  GameObject& numbers = scene.create_object("Numbers", &root);
+  for (const puzzle::Clue& clue : level.clues) {
+    GameObject& cell =
+        scene.create_object("Number_" + std::to_string(clue.col) + "_" + std::to_string(clue.row), &numbers);
+    cell.transform().set_local_position({clue.col + 0.5f, 0, -(clue.row + 0.5f)});
+    auto& checker = cell.add_component<taut::GridChecker>();
+    checker.Count = clue.value;
+    GameObject& holder = scene.create_object("Holder", &cell);  // first child: lifted on success
+    holder.transform().set_local_position({0, 0.5f, 0});
+    GameObject& spin = scene.create_object("Spin", &holder);
+    auto& anim = spin.add_component<engine::Animator>();
+    anim.add_state("numberRotateAnim", {0.6f, [](GameObject& o, float t) {
+                                          float e = 1 - (1 - t) * (1 - t);
+                                          o.transform().set_local_euler({0, 360 * e, 0});
+                                        }});
+    for (int k = 1; k <= clue.value; ++k) {
+      GameObject& n = scene.create_object("N" + std::to_string(k), &spin);
+      n.transform().set_local_euler({look::kCameraPitch, 0, 0});
+      auto& text = n.add_component<engine::Text>();
+      text.text = std::to_string(k);
+      text.font_size = 0.78f;
+      text.bold = true;
+      text.color = look::kNumberRed;
+      checker.numbers.emplace_back(&n);
+    }
+    GameObject& badge = scene.create_object("Badge", &cell);
+    badge.transform().set_local_position({0, look::kTileTop + 0.012f, 0});
+    badge.transform().set_local_scale({0.82f, 0.01f, 0.82f});
+    mesh(badge, engine::MeshKind::Cylinder, shared("badge-red", look::kNumberRed, true));
+    checker.on_edit();
+  }
+
+  GameObject& posts = scene.create_object("Posts", &root);
+  for (int j = 0; j <= level.height(); ++j)
+    for (int i = 0; i <= level.width(); ++i) {
+      if (!level.has_post(i, j)) continue;
+      GameObject& post = scene.create_object("Post_" + std::to_string(i) + "_" + std::to_string(j), &posts);
+      post.tag = "Pole";
+      post.layer = kPostLayer;
+      post.transform().set_local_position({static_cast<float>(i), 0, -static_cast<float>(j)});
+      auto& box = post.add_component<engine::BoxCollider>();
+      box.center = {0, 0.15f, 0};
+      box.size = {0.2f, 0.3f, 0.2f};
+      post.add_component<taut::Pole>();
+      GameObject& head = scene.create_object("Head", &post);  // first child: raised and lowered
+      head.transform().set_local_scale(Vec3::one() * 0.2f);
+      mesh(head, engine::MeshKind::Sphere, shared("post-head", look::kPostHead));
+      GameObject& stem = scene.create_object("Stem", &post);
+      float bottom = look::kTileTop, top = -0.08f;
+      stem.transform().set_local_position({0, (bottom + top) * 0.5f, 0});
+      stem.transform().set_local_scale({0.08f, (top - bottom) * 0.5f, 0.08f});
+      mesh(stem, engine::MeshKind::Cylinder, shared("post", look::kPost));
+    }
+  return root;
+}
+
+}  // namespace scenes

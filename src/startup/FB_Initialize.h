@@ -1,0 +1,22 @@
+// Brings up the social-network SDK when its scene loads, or reports an app activation when it is
+// already up.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace taut {
+
+class FB_Initialize : public engine::Component {
+ public:
+  void on_create() override;
+
+ private:
+  void InitCallback();
+};
+
+class GA_Initialize : public engine::Component {
+ public:
+  void on_start() override;
+};
+
+}  // namespace taut

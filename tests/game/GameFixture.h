@@ -1,0 +1,80 @@
+// A real Game scene on the headless backend, driven frame by frame at 60 frames per second.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "scenes/Layers.h"
+#include "scenes/Setup.h"
+
+namespace testing_game {
+
+inline std::string fresh_dir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("taut-test-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::LogConfig::set_stderr(false); }
+  void TearDown() override { engine::LogConfig::set_stderr(true); }
+
+  // Builds an engine over `data_dir` (in-memory prefs when empty) and loads the Game scene.
+  void start(const std::string& data_dir = "", scenes::Options options = {}) {
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{data_dir, 7});
+    engine_->set_backend(&backend_);
+    reg_ = scenes::register_all(*engine_, options);
+    engine_->load_scene(scenes::kGameScene);
+  }
+  engine::Engine& eng() { return *engine_; }
+  engine::Scene& scene() { return *engine_->scene(); }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      script_.feed(*engine_);
+      engine_->step(1.0f / 60);
+    }
+  }
+  void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  bool step_until(const std::function<bool()>& done, int max_frames = 600) {
+    for (int i = 0; i < max_frames; ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+  taut::GameManager& gm() { return *taut::GameManager::Instance(); }
+  void play() {
+    engine_->input().queue_click("PlayButton");
+    step(2);
+  }
+  // Draws a band with the pointer from board point (x1, z1) to (x2, z2), then lets it settle.
+  void drag(float x1, float z1, float x2, float z2, double secs = 0.25) {
+    script_ = engine::InputScript{};
+    script_.set_board_height(scenes::kBoardSurface);
+    script_.add_drag(engine_->time(), {true, {x1, z1}}, {true, {x2, z2}}, secs);
+    step(static_cast<int>(secs * 60) + 4);
+  }
+  engine::InputScript& script() { return script_; }
+
+  engine::HeadlessBackend backend_;
+  std::unique_ptr<engine::Engine> engine_;
+  scenes::Registration reg_;
+  engine::InputScript script_;
+};
+
+}  // namespace testing_game
