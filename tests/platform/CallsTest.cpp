@@ -47,7 +47,6 @@ class Caller : public engine::Component {
 
 class CallsTest : public EngineTest {
  public:
-  Trace trace;
   engine::GameObject* parent = nullptr;
   engine::GameObject* host = nullptr;
   Caller* caller = nullptr;

@@ -33,6 +33,8 @@ struct Trace {
 
 class EngineTest : public ::testing::Test {
  public:
+  // Declared before the engine so that hooks run while the engine shuts down can still write.
+  Trace trace;
   engine::Engine engine;
 
   // Registers "T" with the builder and loads it; outside a frame the switch happens at once.

@@ -68,7 +68,6 @@ class Host : public engine::Component {
 
 class RoutineTest : public EngineTest {
  public:
-  Trace trace;
   engine::GameObject* parent = nullptr;
   engine::GameObject* obj = nullptr;
   Host* host = nullptr;
