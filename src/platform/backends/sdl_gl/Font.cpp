@@ -106,16 +106,17 @@ std::vector<TextRun> parse_rich_text(std::string_view text, Color base, bool ric
     std::size_t close = text.find('>', i);
     if (close == std::string_view::npos) break;
     std::string_view tag = text.substr(i + 1, close - i - 1);
-    bool known = true;
     Color c;
+    bool is_colour = tag.substr(0, 6) == "color=" && parse_hex_colour(tag.substr(6), base, c);
+    bool known = is_colour || tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/color";
+    if (!known) { ++i; continue; }
+    // The text before the tag keeps the style that was in force.
+    add(text.substr(start, i - start));
     if (tag == "b") ++bold_depth;
     else if (tag == "/b") bold_depth = std::max(bold ? 1 : 0, bold_depth - 1);
-    else if (tag == "i" || tag == "/i") {}  // no italic face: shown upright
-    else if (tag.substr(0, 6) == "color=" && parse_hex_colour(tag.substr(6), base, c)) colours.push_back(c);
-    else if (tag == "/color") { if (colours.size() > 1) colours.pop_back(); }
-    else known = false;
-    if (!known) { ++i; continue; }
-    add(text.substr(start, i - start));
+    else if (is_colour) colours.push_back(c);
+    else if (tag == "/color" && colours.size() > 1) colours.pop_back();
+    // <i> has no italic face here and is shown upright.
     start = i = close + 1;
   }
   add(text.substr(start));

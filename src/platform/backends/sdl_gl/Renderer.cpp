@@ -460,16 +460,23 @@ struct Renderer::Impl {
     add_run(first, stencil_ref, false, clear);
   }
 
-  void wire_box(const Bounds& b, Color c) {
+  // A straight strip in the camera's plane; guides use it so they stay visible under
+  // multisampling, where one-pixel GL lines come out faint.
+  void strip(Vec3 a, Vec3 b, float half, Color c) {
+    Vec2 d{dot(b - a, cam_right), dot(b - a, cam_up)};
+    float len = d.length();
+    if (len < 1e-6f) return;
+    Vec3 n = cam_right * (-d.y / len * half) + cam_up * (d.x / len * half);
+    tri(a - n, b - n, b + n, c);
+    tri(a - n, b + n, a + n, c);
+  }
+
+  void wire_box(const Bounds& b, float half, Color c) {
     Vec3 lo = b.min(), hi = b.max();
     auto corner = [&](int i) { return Vec3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}; };
-    const float p[4] = {0, 0, 0, kSolid};
     for (int i = 0; i < 8; ++i)
       for (int bit : {1, 2, 4})
-        if (!(i & bit)) {
-          vertex(corner(i), 0, 0, c, p);
-          vertex(corner(i | bit), 0, 0, c, p);
-        }
+        if (!(i & bit)) strip(corner(i), corner(i | bit), half, c);
   }
 
   // ------------------------------------------------------------------ drawing
@@ -786,13 +793,11 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
       for (Collider* col : scene->colliders())
         if (col->is_active_and_enabled()) g.wire_cube(col->world_bounds().center, col->world_bounds().size, Color{0.3f, 1, 0.45f, 1});
       std::size_t first = s.verts.size();
-      for (const auto& b : g.boxes) s.wire_box(b.bounds, b.color);
-      const float p[4] = {0, 0, 0, kSolid};
-      for (const auto& l : g.lines) {
-        s.vertex(l.a, 0, 0, l.color, p);
-        s.vertex(l.b, 0, 0, l.color, p);
-      }
-      s.add_run(first, 0, true);
+      // Two pixels wide, whatever the zoom.
+      float half = cam->orthographic ? cam->orthographic_size / static_cast<float>(h) * 1.5f : 0.01f;
+      for (const auto& b : g.boxes) s.wire_box(b.bounds, half, b.color);
+      for (const auto& l : g.lines) s.strip(l.a, l.b, half, l.color);
+      s.add_run(first);
       s.draw_runs(view_proj);
     }
   }
