@@ -158,9 +158,10 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   // any effort still missing.
   auto distance = [&](const Grade& g) {
     if (g.value != difficulty) return std::abs(g.value - difficulty) * 100000 + (g.value > difficulty ? g.effort() : -g.effort());
-    return std::max(0, options.min_effort - g.effort());
+    int over = options.max_effort > 0 ? std::max(0, g.effort() - options.max_effort) : 0;
+    return std::max(0, options.min_effort - g.effort()) + over;
   };
-  auto wanted = [&](const Grade& g) { return g.value == difficulty && g.effort() >= options.min_effort; };
+  auto wanted = [&](const Grade& g) { return g.value == difficulty && distance(g) == 0; };
   for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
     std::vector<Rect> parts = random_partition(size, weights, options, rng);
     std::vector<int> spots(parts.size());

@@ -21,6 +21,7 @@ struct GenerateOptions {
   // Within the grade, how much work the level must at least take (Grade::effort); boss levels
   // use it to stand out from regular levels of the same grade.
   int min_effort = 0;
+  int max_effort = 0;  // 0: no bound; keeps regular levels below the boss levels they lead to
   // The band area the cut aims at; 0 picks one from the board size and the difficulty.
   double mean_area = 0;
 };

@@ -106,15 +106,21 @@ class State {
     return progress;
   }
 
-  // Steps 1-3 until nothing moves, the state is contradictory or max_rounds steps were taken.
+  // Sweeps of steps 1-3 until nothing moves, the state is contradictory or max_rounds sweeps
+  // were made. Each sweep takes every easy step on offer: that keeps the chain length monotone
+  // (fewer bands left never makes a dead end take longer to show), so the grade does not depend
+  // on the order in which the what-ifs happen to be tried.
   void settle_easy(int max_rounds) {
     for (int round = 0; round < max_rounds && !dead_ && !solved(); ++round) {
-      if (!(single_fit() || lonely_cell() || common_cells())) break;
+      bool progress = single_fit();
+      progress = lonely_cell() || progress;
+      progress = common_cells() || progress;
+      if (!progress) break;
     }
   }
 
   // Steps 4 and 5: one band whose consequences, followed with the easy steps, run into a dead
-  // end is removed. A short chain (kShortChain steps) is something a player sees at a glance; a
+  // end is removed. A short chain (kShortChain sweeps) is something a player sees at a glance; a
   // long one has to be followed through. Numbers with the fewest bands are tried first, as a
   // player would.
   bool what_if(int max_rounds) {
@@ -159,7 +165,7 @@ class State {
   bool dead_ = false;
 };
 
-constexpr int kShortChain = 3;
+constexpr int kShortChain = 1;
 constexpr int kLongChain = 1000;  // far more steps than any board has numbers and cells
 
 constexpr std::string_view kLabels[] = {"unsound",  "single fit", "lonely cell", "common cells",

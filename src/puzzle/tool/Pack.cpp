@@ -15,6 +15,8 @@ puzzle::GenerateOptions clues(int exactly) {
   return options;
 }
 
+constexpr int kRegularMaxEffort = 600;
+
 struct Stage {
   GridSize size;
   std::vector<int> grades;
@@ -45,7 +47,8 @@ const std::vector<BossStage>& boss_stages() {
   static const std::vector<BossStage> stages = {
       {GridSize::x5_9, 5, 150, 2},    // offered at 10, 15
       {GridSize::x9_9, 5, 350, 3},    // 20, 25, 30
-      {GridSize::x9_12, 5, 400, 7},   // 35 .. 65
+      {GridSize::x9_12, 5, 450, 4},   // 35 .. 50
+      {GridSize::x9_12, 5, 700, 3},   // 55 .. 65: harder than the pack's finale
   };
   return stages;
 }
@@ -62,6 +65,8 @@ std::vector<PackEntry> build() {
                       stage_number};
       // The first three levels teach the rule with one, two and three numbers.
       if (index <= 3) entry.options = clues(index);
+      // Regular levels stay below the last bosses, which are offered from level 55 on.
+      entry.options.max_effort = kRegularMaxEffort;
       entries.push_back(entry);
     }
   }

@@ -227,11 +227,12 @@ int cmd_pack(const std::string& dir) {
     auto repeat = [&](const puzzle::Level& level) {
       return std::any_of(made.begin(), made.end(), [&](const auto& m) { return m && m->level == level; });
     };
-    // Small boards have few levels of a grade; a repeat is replaced by the next seed in steps
-    // of 1000, which stay clear of the seeds of the other entries.
+    // Small boards have few levels of a grade, and a demanding entry may find none for its
+    // seed: a repeat or a miss moves on to the next seed in steps of 1000, which stay clear of
+    // the seeds of the other entries.
     std::uint64_t seed = e.seed;
     auto level = puzzle::generate(e.size, e.difficulty, seed, e.options);
-    for (int retry = 0; level && retry < 20 && repeat(*level); ++retry) {
+    for (int retry = 0; retry < 20 && (!level || repeat(*level)); ++retry) {
       seed += 1000;
       level = puzzle::generate(e.size, e.difficulty, seed, e.options);
     }

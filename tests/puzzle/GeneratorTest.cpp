@@ -1,0 +1,81 @@
+// The generator's promises: a level of the size asked for, exactly one solution, the grade
+// asked for, within the pack's limits, and the same level again for the same seed.
+#include <gtest/gtest.h>
+
+#include "puzzle/Check.h"
+#include "puzzle/Generator.h"
+#include "puzzle/Grader.h"
+#include "puzzle/Solver.h"
+
+namespace {
+
+using puzzle::GridSize;
+
+struct Request {
+  GridSize size;
+  int difficulty;
+  std::uint64_t seed;
+};
+
+TEST(Generator, MakesUniqueLevelsOfTheSizeAndGradeAsked) {
+  const Request requests[] = {
+      {GridSize::x3_3, 1, 1},  {GridSize::x3_3, 2, 2},  {GridSize::x5_5, 1, 3},  {GridSize::x5_5, 3, 4},
+      {GridSize::x5_5, 4, 5},  {GridSize::x5_9, 2, 6},  {GridSize::x5_9, 4, 7},  {GridSize::x9_9, 1, 8},
+      {GridSize::x9_9, 3, 9},  {GridSize::x9_12, 2, 10}, {GridSize::x9_12, 4, 11}, {GridSize::x5_9, 5, 12},
+  };
+  for (const auto& r : requests) {
+    SCOPED_TRACE(std::string(puzzle::grid_size_name(r.size)) + " grade " + std::to_string(r.difficulty) +
+                 " seed " + std::to_string(r.seed));
+    auto level = puzzle::generate(r.size, r.difficulty, r.seed);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(level->size, r.size);
+    EXPECT_EQ(level->difficulty, r.difficulty);
+    EXPECT_EQ(puzzle::solve(*level).count, 1);
+    EXPECT_EQ(puzzle::grade(*level).value, r.difficulty);
+    // Full board, readable numbers, comfortable bands.
+    EXPECT_EQ(puzzle::pack_problems(*level), std::vector<std::string>{});
+    for (const auto& clue : level->clues) {
+      EXPECT_TRUE(clue.col >= 0 && clue.col < level->width() && clue.row >= 0 && clue.row < level->height());
+    }
+  }
+}
+
+TEST(Generator, SameSeedSameLevel) {
+  auto a = puzzle::generate(GridSize::x9_12, 3, 42);
+  auto b = puzzle::generate(GridSize::x9_12, 3, 42);
+  auto c = puzzle::generate(GridSize::x9_12, 3, 43);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(*a, *b);
+  EXPECT_NE(*a, *c);
+}
+
+TEST(Generator, HonoursTheOptions) {
+  puzzle::GenerateOptions two;
+  two.min_clues = two.max_clues = 2;
+  auto level = puzzle::generate(GridSize::x3_3, 1, 9, two);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->clues.size(), 2u);
+
+  puzzle::GenerateOptions small;
+  small.max_value = 4;
+  level = puzzle::generate(GridSize::x5_5, 2, 9, small);
+  ASSERT_TRUE(level);
+  for (const auto& clue : level->clues) EXPECT_LE(clue.value, 4);
+
+  puzzle::GenerateOptions hard;
+  hard.min_effort = 60;
+  level = puzzle::generate(GridSize::x5_9, 4, 3, hard);
+  ASSERT_TRUE(level);
+  EXPECT_GE(puzzle::grade(*level).effort(), 60);
+}
+
+TEST(Generator, GivesUpOnImpossibleRequests) {
+  puzzle::GenerateOptions quick;
+  quick.max_attempts = 5;
+  // A 3 x 3 board has no room for a long chain of reasoning.
+  EXPECT_FALSE(puzzle::generate(GridSize::x3_3, 5, 1, quick));
+  EXPECT_FALSE(puzzle::generate(GridSize::x5_5, 0, 1));
+  EXPECT_FALSE(puzzle::generate(GridSize::x5_5, puzzle::kMaxGrade + 1, 1));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The grader on boards whose reasoning can be followed by hand.
+#include <gtest/gtest.h>
+
+#include "TestLevels.h"
+#include "puzzle/Grader.h"
+
+using puzzle_test::board;
+
+namespace {
+
+TEST(Grader, GradesByTheHardestStepNeeded) {
+  struct Case {
+    const char* name;
+    const char* rows;
+    const char* posts;
+    int grade;
+  };
+  const Case cases[] = {
+      {"one band over the whole board", ". . .\n. 9 .\n. . .\n", "", 1},
+      // Each number in turn has one band left once its neighbours are placed.
+      {"single fits in a row", "3 . .\n. . .\n6 . .\n", "", 1},
+      // The 1s are free, but then the 2s and the 3 all still have two bands. Only the 3's
+      // vertical band reaches the bottom middle cell: a lonely cell.
+      {"lonely cell", "2 . 2\n. 3 .\n1 . 1\n", "", 2},
+      // Same board without the post at the left end of the middle line: the 3 cannot lie across,
+      // so it has a single fit and the rest follows.
+      {"a missing post turns it into single fits", "2 . 2\n. 3 .\n1 . 1\n", "++++\n.+++\n++++\n++++\n", 1},
+  };
+  for (const auto& c : cases) {
+    puzzle::Grade g = puzzle::grade(board("x3_3", c.rows, c.posts));
+    EXPECT_EQ(g.value, c.grade) << c.name;
+    EXPECT_EQ(g.label, puzzle::grade_label(c.grade)) << c.name;
+    EXPECT_GT(g.steps[std::size_t(c.grade)], 0) << c.name;
+  }
+}
+
+TEST(Grader, RefusesLevelsWithoutExactlyOneSolution) {
+  for (const char* rows : {"3 . .\n. 3 .\n. . 3\n", "2 . 2\n3 . .\n2 . .\n"}) {
+    puzzle::Grade g = puzzle::grade(board("x3_3", rows));
+    EXPECT_EQ(g.value, 0) << rows;
+    EXPECT_EQ(g.label, "unsound") << rows;
+  }
+}
+
+TEST(Grader, EffortWeighsHardStepsMore) {
+  puzzle::Grade easy, hard;
+  easy.steps[1] = 4;
+  hard.steps[1] = 1;
+  hard.steps[4] = 1;
+  EXPECT_LT(easy.effort(), hard.effort());
+}
+
+}  // namespace
+
+namespace {
+
+puzzle::Level mirrored(const puzzle::Level& level, bool across, bool down) {
+  puzzle::Level m = level;
+  for (auto& clue : m.clues) {
+    if (across) clue.col = level.width() - 1 - clue.col;
+    if (down) clue.row = level.height() - 1 - clue.row;
+  }
+  m.sort_clues();
+  return m;
+}
+
+// Nothing in the rule has a direction, so mirror images must be exactly as hard; a slip in
+// how bands are laid out around their number would show up here first.
+TEST(Grader, MirrorImagesGradeAlike) {
+  for (const char* name : {"Level12", "Level24", "Level40", "Level55"}) {
+    auto loaded = puzzle::load_level_file(std::string(TAUT_ASSET_DIR) + "/LevelData/" + name + ".level");
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    const puzzle::Grade original = puzzle::grade(*loaded.level);
+    ASSERT_GT(original.value, 1) << name;
+    for (auto [across, down] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      puzzle::Grade g = puzzle::grade(mirrored(*loaded.level, across, down));
+      EXPECT_EQ(g.value, original.value) << name << " across=" << across << " down=" << down;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The solver on boards small enough to know every answer by hand, and against a brute force
+// that shares none of its code on random small boards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "TestLevels.h"
+#include "puzzle/Solver.h"
+
+using puzzle::Level;
+using puzzle::Rect;
+using puzzle_test::board;
+
+namespace {
+
+// Diagonal threes: the board splits into three rows or into three columns, nothing else.
+const char* kDiagonalThrees = "3 . .\n. 3 .\n. . 3\n";
+
+TEST(Solver, WholeBoardBand) {
+  auto r = puzzle::solve(board("x3_3", ". . .\n. 9 .\n. . .\n"));
+  EXPECT_EQ(r.count, 1);
+  ASSERT_EQ(r.first.size(), 1u);
+  EXPECT_EQ(r.first[0], (Rect{0, 0, 3, 3}));
+}
+
+TEST(Solver, FirstSolutionIsInClueOrder) {
+  // Unique: the 1s are fixed, the bottom middle cell can only be the 3's, so the 2s go down.
+  auto r = puzzle::solve(board("x3_3", "2 . 2\n. 3 .\n1 . 1\n"));
+  EXPECT_EQ(r.count, 1);
+  std::vector<Rect> expected = {{0, 0, 1, 2}, {2, 0, 1, 2}, {1, 0, 1, 3}, {0, 2, 1, 1}, {2, 2, 1, 1}};
+  EXPECT_EQ(r.first, expected);
+}
+
+TEST(Solver, CountsUpToTheLimit) {
+  Level level = board("x3_3", kDiagonalThrees);
+  EXPECT_EQ(puzzle::solve(level).count, 2);
+  EXPECT_EQ(puzzle::solve(level, 10).count, 2);
+  EXPECT_EQ(puzzle::solve(level, 1).count, 1);
+  EXPECT_EQ(puzzle::solve(level, 1).first.size(), 3u);
+}
+
+TEST(Solver, NoSolution) {
+  struct Case { const char* name; const char* rows; };
+  const Case cases[] = {
+      {"a prime too long for the board", "7 . .\n. 2 .\n. . .\n"},
+      {"the numbers overfill the board", "5 . .\n. . .\n. . 5\n"},
+      {"every number has a band, but they clash", "2 . 2\n3 . .\n2 . .\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = puzzle::solve(board("x3_3", c.rows));
+    EXPECT_EQ(r.count, 0) << c.name;
+    EXPECT_TRUE(r.first.empty()) << c.name;
+  }
+}
+
+TEST(Solver, PostsRemoveBands) {
+  // Without the post at the top of the first column line, no band can have a corner there,
+  // which rules out the three columns and leaves the three rows.
+  const char* posts = "+.++\n++++\n++++\n++++\n";
+  auto r = puzzle::solve(board("x3_3", kDiagonalThrees, posts));
+  EXPECT_EQ(r.count, 1);
+  std::vector<Rect> rows = {{0, 0, 3, 1}, {0, 1, 3, 1}, {0, 2, 3, 1}};
+  EXPECT_EQ(r.first, rows);
+  // Take a post that the rows need as well, and nothing is left.
+  EXPECT_EQ(puzzle::solve(board("x3_3", kDiagonalThrees, "+.+.\n++++\n++++\n++++\n")).count, 0);
+}
+
+TEST(Solver, BoardNeedNotBeFullWhenTheNumbersDoNotFillIt) {
+  // A lone 2 in the middle: four places for a domino, the rest of the board stays bare.
+  EXPECT_EQ(puzzle::solve(board("x3_3", ". . .\n. 2 .\n. . .\n"), 10).count, 4);
+}
+
+// Brute force straight from the rule: every rectangle of the board, every assignment.
+struct Brute {
+  const Level& level;
+  int limit;
+  std::vector<std::vector<Rect>> options;
+  std::vector<int> owner;
+  int count = 0;
+
+  static bool corners_ok(const Level& l, const Rect& r) {
+    return l.has_post(r.col, r.row) && l.has_post(r.col + r.w, r.row) && l.has_post(r.col, r.row + r.h) &&
+           l.has_post(r.col + r.w, r.row + r.h);
+  }
+
+  Brute(const Level& l, int lim) : level(l), limit(lim), owner(std::size_t(l.cell_count()), -1) {
+    for (const auto& clue : l.clues) {
+      std::vector<Rect> fits;
+      for (int row = 0; row < l.height(); ++row)
+        for (int col = 0; col < l.width(); ++col)
+          for (int h = 1; row + h <= l.height(); ++h)
+            for (int w = 1; col + w <= l.width(); ++w) {
+              Rect r{col, row, w, h};
+              if (r.area() != clue.value || !r.contains(clue.col, clue.row) || !corners_ok(l, r)) continue;
+              int numbers = 0;
+              for (const auto& other : l.clues) numbers += r.contains(other.col, other.row) ? 1 : 0;
+              if (numbers == 1) fits.push_back(r);
+            }
+      options.push_back(fits);
+    }
+  }
+
+  void run(std::size_t k) {
+    if (count >= limit) return;
+    if (k == options.size()) {
+      bool full = std::find(owner.begin(), owner.end(), -1) == owner.end();
+      if (full || level.clue_sum() != level.cell_count()) ++count;
+      return;
+    }
+    for (const Rect& r : options[k]) {
+      bool free = true;
+      for (int y = r.row; y < r.row + r.h; ++y)
+        for (int x = r.col; x < r.col + r.w; ++x) free = free && owner[std::size_t(y * level.width() + x)] < 0;
+      if (!free) continue;
+      for (int y = r.row; y < r.row + r.h; ++y)
+        for (int x = r.col; x < r.col + r.w; ++x) owner[std::size_t(y * level.width() + x)] = int(k);
+      run(k + 1);
+      for (int y = r.row; y < r.row + r.h; ++y)
+        for (int x = r.col; x < r.col + r.w; ++x) owner[std::size_t(y * level.width() + x)] = -1;
+    }
+  }
+};
+
+TEST(Solver, AgreesWithBruteForceOnRandomBoards) {
+  std::mt19937 rng(12345);
+  for (puzzle::GridSize size : {puzzle::GridSize::x3_3, puzzle::GridSize::x5_5}) {
+    for (int trial = 0; trial < 150; ++trial) {
+      Level level;
+      level.size = size;
+      const int cells = level.cell_count();
+      // Mostly boards whose numbers fill them exactly, where pruning by cells matters.
+      int budget = cells;
+      for (int i = 0; i < cells && budget > 0; ++i) {
+        if (rng() % 3 != 0) continue;
+        int value = 1 + int(rng() % std::uint32_t(std::min(budget, 8)));
+        level.clues.push_back({i % level.width(), i / level.width(), value});
+        budget -= value;
+      }
+      if (budget > 0 && !level.clues.empty() && trial % 4 != 0) level.clues.back().value += budget;
+      if (trial % 5 == 0) {  // and some with a few posts taken away
+        level.posts.assign(std::size_t((level.width() + 1) * (level.height() + 1)), true);
+        for (int p = 0; p < 3; ++p) level.posts[rng() % level.posts.size()] = false;
+      }
+      Brute brute(level, 50);
+      brute.run(0);
+      auto r = puzzle::solve(level, 50);
+      ASSERT_EQ(r.count, brute.count) << "trial " << trial << " size " << int(size);
+      if (r.count > 0) {
+        Brute check(level, 1);
+        for (std::size_t k = 0; k < level.clues.size(); ++k) check.options[k] = {r.first[k]};
+        check.run(0);
+        EXPECT_EQ(check.count, 1) << "the first solution is not a solution, trial " << trial;
+      }
+    }
+  }
+}
+
+}  // namespace
