@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +21,7 @@ bool read_float(std::istringstream& in, float& out) {
   try {
     std::size_t used = 0;
     out = std::stof(tok, &used);
-    return used == tok.size();
+    return used == tok.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
@@ -85,7 +86,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     try {
       std::size_t used = 0;
       t = std::stof(first, &used);
-      if (used != first.size() || t < 0) return fail("expected a time in seconds, got \"" + first + "\"");
+      if (used != first.size() || !std::isfinite(t) || t < 0) return fail("expected a time in seconds, got \"" + first + "\"");
     } catch (...) {
       return fail("expected a time in seconds, got \"" + first + "\"");
     }
@@ -107,16 +108,24 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       ScriptPoint a, b;
       if (!read_point(in, a, false, present) || !read_point(in, b, false, present))
         return fail("expected two points: drag board X1 Z1 X2 Z2 [SECONDS]");
+      // One "board" in front covers both points; a drag from a board point to a pixel is a typo.
+      if (a.board) b.board = true;
+      else if (b.board) return fail("a drag's points are both board points or both pixels");
       float secs = 0.3f;
       std::string tok;
       if (in >> tok) {
+        bool ok = false;
         try {
-          secs = std::stof(tok);
+          std::size_t used = 0;
+          secs = std::stof(tok, &used);
+          ok = used == tok.size() && std::isfinite(secs);
         } catch (...) {
-          return fail("bad drag duration \"" + tok + "\"");
         }
+        if (!ok) return fail("bad drag duration \"" + tok + "\"");
       }
       if (secs < 0) return fail("negative drag duration");
+      std::string extra;
+      if (in >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
       script.add_drag(t, a, b, secs);
       continue;
     } else if (cmd == "click") {
