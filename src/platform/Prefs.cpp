@@ -60,6 +60,12 @@ std::optional<std::map<std::string, int, std::less<>>> parse_prefs(std::string_v
     if (error) *error = "empty file";
     return std::nullopt;
   }
+  // We end every line with a line feed. A file that does not end with one was cut short, and its
+  // last value may be the front of the real one ("coin 12" of "coin 123").
+  if (text.back() != '\n') {
+    if (error) *error = "line " + std::to_string(line_no) + ": cut short (no line end)";
+    return std::nullopt;
+  }
   return out;
 }
 
