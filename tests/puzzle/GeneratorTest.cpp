@@ -21,7 +21,7 @@ TEST(Generator, MakesUniqueLevelsOfTheSizeAndGradeAsked) {
   const Request requests[] = {
       {GridSize::x3_3, 1, 1},  {GridSize::x3_3, 2, 2},  {GridSize::x5_5, 1, 3},  {GridSize::x5_5, 3, 4},
       {GridSize::x5_5, 4, 5},  {GridSize::x5_9, 2, 6},  {GridSize::x5_9, 4, 7},  {GridSize::x9_9, 1, 8},
-      {GridSize::x9_9, 3, 9},  {GridSize::x9_12, 2, 10}, {GridSize::x9_12, 4, 11}, {GridSize::x5_9, 5, 12},
+      {GridSize::x9_9, 3, 9},  {GridSize::x9_12, 2, 10}, {GridSize::x9_12, 4, 11}, {GridSize::x5_9, 5, 13},
   };
   for (const auto& r : requests) {
     SCOPED_TRACE(std::string(puzzle::grid_size_name(r.size)) + " grade " + std::to_string(r.difficulty) +

@@ -277,10 +277,11 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "generate") return cmd_generate(rest);
+  static const std::vector<std::string> single = {"check", "solve", "grade", "pack"};
+  if (std::find(single.begin(), single.end(), command) == single.end()) return usage_error("unknown command " + command);
   if (rest.size() != 1) return usage_error(command + " takes exactly one argument");
   if (command == "check") return cmd_check(rest[0]);
   if (command == "solve") return cmd_solve(rest[0]);
   if (command == "grade") return cmd_grade(rest[0]);
-  if (command == "pack") return cmd_pack(rest[0]);
-  return usage_error("unknown command " + command);
+  return cmd_pack(rest[0]);
 }
