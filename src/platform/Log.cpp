@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -17,7 +18,8 @@ struct LogState {
   std::unique_ptr<std::ofstream> file;
   bool to_stderr = true;
   bool colour = ::isatty(2) != 0;
-  std::vector<std::function<void(const std::string&)>> listeners;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners;
+  int next_listener = 1;
 };
 LogState& state() {
   static LogState s;
@@ -50,7 +52,15 @@ void LogConfig::set_file(const std::string& path) {
 }
 void LogConfig::set_stderr(bool on) { state().to_stderr = on; }
 void LogConfig::set_stderr_colour(bool on) { state().colour = on; }
-void LogConfig::add_listener(std::function<void(const std::string&)> fn) { state().listeners.push_back(std::move(fn)); }
+int LogConfig::add_listener(std::function<void(const std::string&)> fn) {
+  auto& s = state();
+  s.listeners.push_back({s.next_listener, std::move(fn)});
+  return s.next_listener++;
+}
+void LogConfig::remove_listener(int id) {
+  auto& v = state().listeners;
+  v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& l) { return l.first == id; }), v.end());
+}
 void LogConfig::clear_listeners() { state().listeners.clear(); }
 
 std::string rich_text_to_ansi(std::string_view text) {
@@ -113,14 +123,15 @@ void log_info(std::string_view message) {
     s.file->flush();
   }
   auto listeners = s.listeners;
-  for (auto& l : listeners) l(entry);
+  for (auto& l : listeners) l.second(entry);
 }
 
 LogCapture::LogCapture() : lines_(std::make_shared<std::vector<std::string>>()) {
   auto lines = lines_;
-  LogConfig::add_listener([lines](const std::string& l) { lines->push_back(l); });
+  listener_ = LogConfig::add_listener([lines](const std::string& l) { lines->push_back(l); });
 }
-LogCapture::~LogCapture() { LogConfig::clear_listeners(); }
+// Only its own listener: an enclosing capture keeps listening.
+LogCapture::~LogCapture() { LogConfig::remove_listener(listener_); }
 
 bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
 int LogCapture::count(std::string_view fragment) const {

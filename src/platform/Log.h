@@ -17,8 +17,10 @@ struct LogConfig {
   static void set_file(const std::string& path);  // empty: no file
   static void set_stderr(bool on);
   static void set_stderr_colour(bool on);  // default: isatty(stderr)
-  // Tests listen here; every entry is passed as written (markup included).
-  static void add_listener(std::function<void(const std::string&)> fn);
+  // Tests listen here; every entry is passed as written (markup included). The id returned
+  // removes that listener alone, so listeners may come and go in any order.
+  static int add_listener(std::function<void(const std::string&)> fn);
+  static void remove_listener(int id);
   static void clear_listeners();
 };
 
@@ -38,6 +40,7 @@ class LogCapture {
 
  private:
   std::shared_ptr<std::vector<std::string>> lines_;
+  int listener_ = 0;
 };
 
 }  // namespace engine
