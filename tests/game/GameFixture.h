@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,5 +77,23 @@ class GameFixture : public ::testing::Test {
   scenes::Registration reg_;
   engine::InputScript script_;
 };
+
+}  // namespace testing_game
+
+namespace testing_game {
+
+// A level directory of our own: `regular` 3x3 levels and `boss` boss levels, each one band of 9
+// (so any of them is won by one drag over the whole board).
+inline std::string make_pack(const std::string& name, int regular, int boss) {
+  std::string root = fresh_dir(name);
+  auto write = [](const std::filesystem::path& p) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << "size x3_3\ngrid\n. . .\n. 9 .\n. . .\n";
+  };
+  for (int i = 1; i <= regular; ++i) write(std::filesystem::path(root) / "LevelData" / ("Level" + std::to_string(i) + ".level"));
+  for (int j = 1; j <= boss; ++j)
+    write(std::filesystem::path(root) / "LevelData" / "BossLevels" / ("BossLevel" + std::to_string(j) + ".level"));
+  return root;
+}
 
 }  // namespace testing_game

@@ -1,0 +1,198 @@
+// Level progression across real reloads of the Game scene: which template each saved state shows,
+// the boss offer, and the controls for next, restart and leaving a boss level.
+#include <string>
+
+#include "GameFixture.h"
+#include "core/SceneManagement.h"
+#include "presentation/PopUpManager.h"
+
+using namespace testing_game;
+using taut::SceneManagement;
+
+TEST(ProgressionRules, RegularIndexWrapsToTheSecondTemplate) {
+  struct Case {
+    int n, expected;
+  } cases[] = {{0, 1},  {2, 2},  {3, 3},  {4, 4},  {5, 5},  {6, 2},  {7, 3},  {8, 4}, {9, 5},
+               {10, 2}, {11, 2}, {12, 3}, {13, 4}, {14, 5}, {15, 2}, {16, 2}, {1, 1}};
+  for (auto c : cases) EXPECT_EQ(SceneManagement::RegularIndexFor(c.n, 5), c.expected) << "n=" << c.n;
+}
+
+TEST(ProgressionRules, BossIndexWrapsToTheFirstTemplate) {
+  struct Case {
+    int b, expected;
+  } cases[] = {{0, 1}, {2, 2}, {5, 5}, {6, 2}, {9, 5}, {10, 1}, {11, 2}};
+  for (auto c : cases) EXPECT_EQ(SceneManagement::BossIndexFor(c.b, 5), c.expected) << "b=" << c.b;
+}
+
+TEST(ProgressionRules, OfferEveryFifthLevelFromTheTenthOnce) {
+  struct Case {
+    int n, last;
+    bool due;
+  } cases[] = {{10, 0, true}, {10, 10, false}, {15, 10, true}, {5, 0, false}, {12, 0, false}, {9, 0, false}, {20, 15, true}};
+  for (auto c : cases) EXPECT_EQ(SceneManagement::OfferDue(c.n, c.last), c.due) << "n=" << c.n << " last=" << c.last;
+}
+
+class Progression : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    pack_ = make_pack("progression", 5, 5);
+    data_ = fresh_dir("progression-data");
+  }
+  // Starts (or restarts) the game over the same data directory, as a new run of the program does.
+  void run() {
+    scenes::Options o;
+    o.asset_dir = pack_;
+    start(data_, o);
+    step(2);
+  }
+  std::string shown() { return sm()->level ? sm()->level->name : ""; }
+  SceneManagement* sm() { return scene().find_object_of_type<SceneManagement>(); }
+  engine::PreferenceStore& prefs() { return eng().prefs(); }
+  bool offer_visible() { return scene().find("BossPopUp") != nullptr; }
+  void reload_via(const std::string& button) {
+    uint64_t loads = eng().scene_loads();
+    eng().input().queue_click(button);
+    ASSERT_TRUE(step_until([&] { return eng().scene_loads() > loads; }, 120)) << button;
+    step(2);
+  }
+  std::string pack_, data_;
+};
+
+TEST_F(Progression, FreshInstallShowsLevelOneAndNextStoresTwo) {
+  run();
+  EXPECT_EQ(shown(), "LevelData/Level1");
+  EXPECT_FALSE(offer_visible());
+  sm()->LoadNextScene();
+  step(2);
+  EXPECT_EQ(prefs().get_int("SceneSaved"), 2);
+  EXPECT_EQ(shown(), "LevelData/Level2");
+}
+
+TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
+  run();
+  prefs().set_int("SceneSaved", 10);
+  sm()->RestartScene();
+  step(2);
+  // Ten wraps to the second template while five ship, and the offer pops up over it.
+  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_TRUE(offer_visible());
+  EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
+
+  // A restart at 10 shows no second offer.
+  sm()->RestartScene();
+  step(2);
+  EXPECT_FALSE(offer_visible());
+
+  // Accepting: the flag is set, the scene reloads into the boss level and the flag is consumed.
+  prefs().set_int("lastBossLevel", 0);
+  sm()->RestartScene();
+  step(30);
+  ASSERT_TRUE(offer_visible());
+  reload_via("BossPlayButton");
+  EXPECT_EQ(shown(), "LevelData/BossLevels/BossLevel1");
+  EXPECT_TRUE(sm()->_isBosLevel);
+  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_TRUE(scene().find("BossPanel") != nullptr);
+
+  // Winning the boss level advances only the boss counter; the regular level comes back, no offer.
+  sm()->LoadNextScene();
+  step(2);
+  EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 2);
+  EXPECT_EQ(prefs().get_int("SceneSaved"), 10);
+  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_FALSE(offer_visible());
+}
+
+TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
+  run();
+  prefs().set_int("SceneSaved", 15);
+  sm()->RestartScene();
+  step(60);
+  ASSERT_TRUE(offer_visible());
+  eng().input().queue_click("NoThanksButton");
+  seconds(0.5);
+  EXPECT_FALSE(offer_visible());
+  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_EQ(prefs().get_int("lastBossLevel"), 15);
+}
+
+TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
+  run();
+  prefs().set_int("SceneSaved", 10);
+  prefs().set_int("lastBossLevel", 10);
+  prefs().set_int("isBossLevel", 1);
+  prefs().set_int("SceneSavedBossLevel", 7);  // beyond five: 7 mod 5 + 1
+  sm()->RestartScene();
+  step(2);
+  EXPECT_EQ(shown(), "LevelData/BossLevels/BossLevel3");
+  reload_via("ExitBossButton");
+  EXPECT_EQ(prefs().get_int("SceneSaved"), 11);
+  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_EQ(shown(), "LevelData/Level2");
+  // A restart from a boss level leads back to the regular level: the flag was consumed.
+  prefs().set_int("isBossLevel", 1);
+  sm()->RestartScene();
+  step(2);
+  EXPECT_TRUE(sm()->_isBosLevel);
+  play();
+  reload_via("RestartButton");
+  EXPECT_FALSE(sm()->_isBosLevel);
+  EXPECT_EQ(shown(), "LevelData/Level2");
+}
+
+TEST_F(Progression, ProgressSurvivesANewRun) {
+  run();
+  sm()->LoadNextScene();
+  step(2);
+  sm()->LoadNextScene();
+  step(2);
+  engine_.reset();
+  run();
+  EXPECT_EQ(shown(), "LevelData/Level3");
+}
+
+TEST_F(Progression, MissingTemplateFallsBackToTheFirstOfItsKind) {
+  std::filesystem::remove(std::filesystem::path(pack_) / "LevelData" / "Level3.level");
+  std::filesystem::remove(std::filesystem::path(pack_) / "LevelData" / "BossLevels" / "BossLevel2.level");
+  engine::LogCapture log;
+  run();
+  // Level3 missing ends the contiguous run at two templates.
+  prefs().set_int("SceneSaved", 2);
+  sm()->RestartScene();
+  step(2);
+  EXPECT_EQ(shown(), "LevelData/Level2");
+  prefs().set_int("isBossLevel", 1);
+  prefs().set_int("SceneSavedBossLevel", 2);
+  sm()->RestartScene();
+  step(2);
+  // Boss level 2 is gone, so the boss count is 1 and 2 wraps to (2 mod 1) + 1 = 1.
+  EXPECT_EQ(shown(), "LevelData/BossLevels/BossLevel1");
+}
+
+TEST_F(Progression, ABrokenLevelFileIsRejectedAndReplaced) {
+  std::ofstream(std::filesystem::path(pack_) / "LevelData" / "Level2.level") << "size x3_3\ngrid\n. 0 .\n";
+  engine::LogCapture log;
+  run();
+  EXPECT_TRUE(log.contains("Level2.level:3:"));
+  prefs().set_int("SceneSaved", 2);
+  sm()->RestartScene();
+  step(2);
+  EXPECT_EQ(shown(), "LevelData/Level1");
+  EXPECT_TRUE(log.contains("level template \"LevelData/Level2\" is missing"));
+}
+
+TEST_F(Progression, NoTemplatesAtAllIsSurvived) {
+  // A pack without levels gives counts of 0, which are divisors: they are taken as 1.
+  pack_ = make_pack("empty-pack", 0, 0);
+  engine::LogCapture log;
+  run();
+  prefs().set_int("SceneSaved", 12);
+  sm()->RestartScene();
+  step(2);
+  EXPECT_TRUE(log.contains("MaxLevel 0 is below 1; using 1"));
+  EXPECT_TRUE(log.contains("BossLevel 0 is below 1; using 1"));
+  EXPECT_TRUE(log.contains("no level could be loaded"));
+  EXPECT_EQ(shown(), "");
+}
