@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Services.h"
+#include "platform/UI.h"
 
 namespace app {
 
@@ -25,7 +26,9 @@ void write_object(std::string& out, engine::GameObject& o, int depth) {
     out += (first ? "\"" : ",\"") + engine::json_escape(c->type_name()) + "\"";
     first = false;
   }
-  out += "],\"children\":[";
+  out += "]";
+  if (auto* t = o.get_component<engine::Text>()) out += ",\"text\":\"" + engine::json_escape(t->text) + "\"";
+  out += ",\"children\":[";
   auto kids = o.transform().children();
   if (!kids.empty()) out += "\n";
   for (std::size_t i = 0; i < kids.size(); ++i) {

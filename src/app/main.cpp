@@ -289,6 +289,14 @@ int main(int argc, char** argv) {
     }
   }
 #endif
+  {
+    int audible = 0;
+    for (auto& p : engine.audio().plays()) audible += p.audible;
+    engine::log_info("[app] run ended after " + std::to_string(frames) + " frames: " +
+                     std::to_string(engine.audio().plays().size()) + " sounds played (" + std::to_string(audible) +
+                     " audible, sound " + (engine.audio().paused() ? "off" : "on") + "), " +
+                     std::to_string(engine.haptics().pulses().size()) + " haptic pulses");
+  }
   if (!a.dump_scene.empty() && engine.scene()) {
     std::ofstream out(a.dump_scene);
     out << app::dump_scene_json(*engine.scene());

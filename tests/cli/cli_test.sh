@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# One end-to-end case per call: cli_test.sh CASE TAUT TAUT_LEVELS ASSET_DIR
+set -euo pipefail
+case_name=$1 taut=$2 levels=$3 assets=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+D="$work/data"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_in() { grep -qF -- "$1" "$2" || { echo "--- $2:" >&2; tail -n 40 "$2" >&2; fail "expected \"$1\" in $2"; }; }
+expect_not_in() { if grep -qF -- "$1" "$2"; then fail "did not expect \"$1\" in $2"; fi; }
+run() { "$taut" --headless --data-dir "$D" "$@" >"$work/out" 2>"$work/err"; }
+
+# A pack of exactly five regular and five boss templates, each one band of 9 on a 3x3 board.
+five_pack() {
+  mkdir -p "$work/pack/LevelData/BossLevels"
+  for i in 1 2 3 4 5; do
+    printf 'size x3_3\ngrid\n. . .\n. 9 .\n. . .\n' >"$work/pack/LevelData/Level$i.level"
+    printf 'size x3_3\ngrid\n. . .\n. 9 .\n. . .\n' >"$work/pack/LevelData/BossLevels/BossLevel$i.level"
+  done
+}
+
+# Level 1 of the shipped pack is one 9 on the 3x3 board: one band corner to corner wins it.
+solution_script() {
+  local far=$1
+  cat >"$work/script" <<SCRIPT
+0.5 click PlayButton
+1.0 drag board 0.08 -0.08 $far 0.3
+2.5 click NextButton
+SCRIPT
+}
+
+case "$case_name" in
+  first_run_level_one)
+    run --seconds 1 || fail "exit code $?"
+    expect_in 'level template: LevelData/Level1' "$work/err"
+    expect_in 'level template: LevelData/Level1' "$D/taut.log"
+    ;;
+  ten_wraps_and_offers_boss)
+    five_pack
+    "$taut" prefs set SceneSaved 10 --data-dir "$D"
+    run --seconds 1 --assets "$work/pack"
+    expect_in 'level template: LevelData/Level2' "$work/err"
+    expect_in 'boss level offered at level 10' "$work/err"
+    [ "$("$taut" prefs get lastBossLevel --data-dir "$D")" = 10 ] || fail "lastBossLevel not 10"
+    ;;
+  offer_accepted_then_regular)
+    five_pack
+    "$taut" prefs set SceneSaved 10 --data-dir "$D"
+    printf '1.0 click BossPlayButton\n' >"$work/script"
+    run --seconds 2 --assets "$work/pack" --input "$work/script"
+    expect_in 'level template: LevelData/BossLevels/BossLevel1' "$work/err"
+    # The boss level consumed its flag: the next run is the regular template again, with no offer.
+    run --seconds 1 --assets "$work/pack"
+    expect_in 'level template: LevelData/Level2' "$work/err"
+    expect_not_in 'boss level offered' "$work/err"
+    [ "$("$taut" prefs get isBossLevel --data-dir "$D")" = 0 ] || fail "isBossLevel not 0"
+    ;;
+  play_click_starts_level)
+    printf '0.5 click PlayButton\n' >"$work/script"
+    run --seconds 2 --input "$work/script" --dump-scene "$work/scene.json"
+    expect_in '"status":"start","progression":"Level_1"' "$D/outside-services.jsonl"
+    expect_in '"service":"publisher","event":"level_started","args":{"level":1}' "$D/outside-services.jsonl"
+    expect_in '"name":"Board_x3_3","tag":"Untagged","layer":0,"active":true' "$work/scene.json"
+    expect_in '"name":"Board_x9_12","tag":"Untagged","layer":0,"active":false' "$work/scene.json"
+    expect_in '"text":"Level 1"' "$work/scene.json"
+    expect_in '"name":"CoinText"' "$work/scene.json"
+    grep -F '"name":"CoinText"' "$work/scene.json" | grep -qF '"text":"$0"' || fail 'coin label is not $0'
+    grep -F '"name":"GemText"' "$work/scene.json" | grep -qF '"text":"$0"' || fail 'gem label is not $0'
+    ;;
+  sound_off_silences)
+    "$taut" prefs set sound 1 --data-dir "$D"
+    solution_script "2.92 -2.92"
+    run --seconds 3 --input "$work/script"
+    expect_in '(0 audible, sound off)' "$work/err"
+    grep -E 'run ended.* [1-9][0-9]* haptic pulses' "$work/err" >/dev/null || fail "pulses should still fire"
+    ;;
+  solution_wins)
+    solution_script "2.92 -2.92"
+    run --seconds 3 --input "$work/script"
+    expect_in 'level 1 won' "$work/err"
+    expect_in '"status":"complete","progression":"Level_1"' "$D/outside-services.jsonl"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "SceneSaved not 2"
+    ;;
+  short_band_does_not_win)
+    solution_script "2.92 -1.92"
+    run --seconds 3 --input "$work/script"
+    expect_not_in 'won' "$work/err"
+    expect_not_in '"status":"complete"' "$D/outside-services.jsonl"
+    if "$taut" prefs get SceneSaved --data-dir "$D" >/dev/null; then fail "SceneSaved should be absent"; fi
+    ;;
+  autoplay_fifteen)
+    "$taut" --headless --autoplay 15 --data-dir "$D" >"$work/out" 2>"$work/err" || { cat "$work/out"; fail "autoplay failed"; }
+    [ "$(grep -c '^level ' "$work/out")" = 15 ] || { cat "$work/out"; fail "expected 15 level lines"; }
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 16 ] || fail "SceneSaved not 16"
+    ;;
+  prefs_tool)
+    "$taut" prefs set coin 42 --data-dir "$D"
+    [ "$("$taut" prefs get coin --data-dir "$D")" = 42 ] || fail "get after set"
+    "$taut" prefs list --data-dir "$D" | grep -qx 'coin 42' || fail "list"
+    if "$taut" prefs set "bad key" 1 --data-dir "$D" 2>/dev/null; then fail "a key with a space was accepted"; fi
+    if "$taut" prefs set coin 1.5 --data-dir "$D" 2>/dev/null; then fail "a fraction was accepted"; fi
+    "$taut" prefs reset --data-dir "$D"
+    if "$taut" prefs get coin --data-dir "$D"; then fail "reset kept coin"; fi
+    ;;
+  damaged_prefs_survive)
+    mkdir -p "$D"
+    printf 'garbage\x00\x01\n' >"$D/prefs.txt"
+    run --seconds 1 || fail "a damaged preference file stopped the game"
+    expect_in 'is damaged' "$work/err"
+    [ -f "$D/prefs.txt.damaged" ] || fail "the damaged file was not kept aside"
+    expect_in 'level template: LevelData/Level1' "$work/err"
+    ;;
+  bad_input_script)
+    printf '0.5 click PlayButton\nsoon press 1 2\n' >"$work/script"
+    if run --seconds 1 --input "$work/script"; then fail "a bad script was accepted"; fi
+    expect_in "script:2: expected a time in seconds" "$work/err"
+    ;;
+  level_pack_check)
+    "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
+    [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
+    ;;
+  *) fail "unknown case $case_name" ;;
+esac
+echo "ok: $case_name"
