@@ -75,6 +75,13 @@ struct World {
     }
     return out;
   }
+  // The error lines alone (module tests run with an empty manager, which reports that it is done).
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (auto& m : messages())
+      if (m.compare(0, 7, "Error: ") == 0) out.push_back(m);
+    return out;
+  }
   // Messages logged since `from` entries had been seen.
   std::vector<std::string> messages_since(std::size_t from) const {
     auto all = messages();
