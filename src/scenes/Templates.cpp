@@ -119,7 +119,7 @@ GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
         GameObject& pin = scene.create_object("Pin", &cell);
         pin.transform().set_local_position({s.x, look::kPinRestY, s.z});
         GameObject& capsule = scene.create_object("Capsule", &pin);
-        capsule.transform().set_local_scale({0.2f, 0.25f, 0.2f});
+        capsule.transform().set_local_scale({0.14f, 0.17f, 0.14f});
         mesh(capsule, engine::MeshKind::Capsule, shared("pin-rest", look::kPinRest));
         grid.GridPins.emplace_back(&pin);
       }

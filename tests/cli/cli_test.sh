@@ -94,6 +94,20 @@ case "$case_name" in
     [ "$(grep -c '^level ' "$work/out")" = 15 ] || { cat "$work/out"; fail "expected 15 level lines"; }
     [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 16 ] || fail "SceneSaved not 16"
     ;;
+  autoplay_each_board_size)
+    # The first level of each board size in the pack, and a boss level accepted at level 10.
+    for n in 1 7 17 29 45; do
+      rm -rf "$D"
+      "$taut" prefs set SceneSaved "$n" --data-dir "$D"
+      "$taut" --headless --autoplay 1 --data-dir "$D" >"$work/out" 2>"$work/err" || { cat "$work/out"; fail "autoplay at $n"; }
+      grep -q "^level $n " "$work/out" || { cat "$work/out"; fail "level $n was not won"; }
+    done
+    rm -rf "$D"
+    "$taut" prefs set SceneSaved 10 --data-dir "$D"
+    "$taut" --headless --autoplay 2 --accept-boss --data-dir "$D" >"$work/out" 2>"$work/err" || { cat "$work/out"; fail "boss autoplay"; }
+    grep -q 'template LevelData/BossLevels/BossLevel1 (boss)' "$work/out" || { cat "$work/out"; fail "the boss level was not played"; }
+    [ "$("$taut" prefs get SceneSavedBossLevel --data-dir "$D")" = 2 ] || fail "SceneSavedBossLevel not 2"
+    ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
     [ "$("$taut" prefs get coin --data-dir "$D")" = 42 ] || fail "get after set"
