@@ -1,0 +1,148 @@
+// The band's corners, outline, fill box and stretch sound, with the band made and stretched by the
+// pointer on a real board.
+#include "BandTestSupport.h"
+
+namespace testing_game {
+namespace {
+
+using engine::Vec3;
+
+class BandShape : public BandTest {};
+
+TEST_F(BandShape, PressNextToAPostStartsATinyBandThere) {
+  start_level(kOpen3x3);
+  // (2.9, -1.9) lies in cell (2, 1), a tenth away from post (3, 2) at (3, 0, -2).
+  press(2.9f, -1.9f);
+  ASSERT_EQ(bands().size(), 1u);
+  taut::RubberBand& band = *newest_band();
+  EXPECT_VEC3_NEAR(pos_of(band.A), 3.0f, 0.25f, -2.0f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.B), 3.2f, 0.25f, -2.0f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.C), 3.0f, 0.25f, -2.2f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.D), 3.2f, 0.25f, -2.2f, 1e-5f);
+  EXPECT_VEC3_NEAR(band.fillCollider->size, 0.001f, 0.001f, 0.001f, 1e-7f);
+  EXPECT_TRUE(band.fillCollider->is_trigger);
+  EXPECT_TRUE(band.points.empty()) << "no outline before the first drag frame";
+  EXPECT_FALSE(band.IsSettled());
+}
+
+struct PressCase {
+  const char* what;
+  const char* level;
+  float x, z;    // the press on the board
+  bool anchored;
+  float ax, az;  // the anchor post, when one is in reach
+};
+
+class Press : public BandTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(Press, AnchorsAtTheFirstPostWithinHalfACellOrNowhere) {
+  const PressCase& k = GetParam();
+  start_level(k.level);
+  stroke(k.x, k.z, 2.9f, -2.9f, /*let_go=*/false);
+  ASSERT_EQ(bands().size(), k.anchored ? 1u : 0u);
+  if (k.anchored) {
+    EXPECT_VEC3_NEAR(pos_of(newest_band()->A), k.ax, 0.25f, k.az, 1e-5f);
+  }
+  release();
+  EXPECT_EQ(plays("rubber_release"), k.anchored ? 1 : 0);
+}
+
+// The board with posts on its four outer corners only.
+constexpr const char* kCornersOnly = "size x3_3\ngrid\n. . .\n. . .\n. . 9\nposts\n+..+\n....\n....\n+..+\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Band, Press,
+    ::testing::Values(
+        // Mid-cell, all four corner posts are in reach; the first made (row by row) wins.
+        PressCase{"mid_cell_takes_the_first_corner", kOpen3x3, 1.5f, -1.5f, true, 1, -1},
+        PressCase{"only_post_in_reach", kOpen3x3, 2.3f, -1.7f, true, 2, -2},
+        PressCase{"no_post_in_reach", kCornersOnly, 1.5f, -1.5f, false, 0, 0},
+        PressCase{"off_the_board", kOpen3x3, -0.3f, 0.3f, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
+  start_level(kOpen3x3);
+  taut::RubberBand& band = *stroke(0.1f, -0.1f, 2.0f, -2.0f, /*let_go=*/false);
+  EXPECT_VEC3_NEAR(pos_of(band.D), 2.0f, 0.25f, -2.0f, 1e-3f);
+  const auto& drawn = band.Line->positions();
+  ASSERT_EQ(drawn.size(), 9u);
+  const float d = 0.1f / std::sqrt(2.0f);
+  EXPECT_VEC3_NEAR(drawn[0], -d, 0.25f, d, 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[8], -d, 0.25f, d, 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[1], 1.0f, 0.25f, 0.075f, 1e-3f);
+  // B pinches in towards the centre; the pulled corner D bulges out.
+  EXPECT_VEC3_NEAR(drawn[2], 2.0f - 0.15f / std::sqrt(2.0f), 0.25f, -0.15f / std::sqrt(2.0f), 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[4], 2.0f + d, 0.25f, -2.0f - d, 1e-3f);
+
+  release();
+  seconds(0.3);
+  ASSERT_EQ(band.Line->positions().size(), 9u);
+  EXPECT_VEC3_NEAR(band.Line->positions()[1], 1.0f, 0.25f, -0.075f, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[0], d, 0.25f, -d, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[2], 2.0f - d, 0.25f, -d, 1e-4f);
+}
+
+TEST_F(BandShape, CornersOnOnePointGiveNineEqualOutlinePoints) {
+  start_level(kOpen3x3);
+  // Released next to its own post, D snaps back onto the anchor and B and C follow it there.
+  taut::RubberBand& band = *stroke(1.1f, -1.1f, 1.2f, -1.2f);
+  seconds(0.15);
+  ASSERT_EQ(band.points.size(), 9u);
+  for (const Vec3& p : band.points) EXPECT_VEC3_NEAR(p, 1.0f, 0.25f, -1.0f, 1e-5f);
+}
+
+struct FillCase {
+  const char* what;
+  float dx, dz;          // pointer offset from the anchor post (0, 0)
+  float size_x, size_z;  // fill box size expected
+};
+
+class FillBox : public BandTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillBox, FollowsTheBandInsetByAQuarterOnEachSide) {
+  const FillCase& c = GetParam();
+  start_level(kOpen3x3);
+  taut::RubberBand& band = *stroke(0.05f, -0.05f, c.dx, c.dz, /*let_go=*/false);
+  step();
+  EXPECT_NEAR(band.fillCollider->size.x, c.size_x, 2e-3f);
+  EXPECT_NEAR(band.fillCollider->size.z, c.size_z, 2e-3f);
+  EXPECT_GE(band.fillCollider->size.x, 0.0f);
+  EXPECT_GE(band.fillCollider->size.z, 0.0f);
+  if (c.size_x > 0.01f) {
+    EXPECT_VEC3_NEAR(band.fillCollider->center, c.dx / 2, 0.25f, c.dz / 2, 2e-3f);
+  }
+}
+
+// On the 3x3 board the band's reach is 4.25, so tension 0.04 is a stretch of 0.17.
+INSTANTIATE_TEST_SUITE_P(
+    Band, FillBox,
+    ::testing::Values(FillCase{"wide", 2.0f, -1.5f, 1.5f, 1.0f},
+                      FillCase{"narrow_is_clamped_not_negative", 0.3f, -2.0f, 0.0f, 1.5f},
+                      FillCase{"shallow_is_clamped_not_negative", 2.0f, -0.2f, 1.5f, 0.0f},
+                      FillCase{"slack_is_a_speck", 0.11f, -0.11f, 0.001f, 0.001f},
+                      FillCase{"just_taut_enough_has_its_inset_size", 0.13f, -0.13f, 0.0f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(BandShape, StretchSoundPlaysOnceAtTheFirstRealStretch) {
+  start_level(kOpen3x3);
+  press(0.05f, -0.05f);
+  // Tension 0.2 on this board is a stretch of 0.85; a short pull stays quiet.
+  move(0.4f, -0.4f);
+  move(0.5f, -0.5f);
+  step(2);
+  EXPECT_EQ(plays("rubber_stretch"), 0);
+  move(2.0f, -2.0f);
+  move(2.0f, -2.0f);
+  EXPECT_EQ(plays("rubber_stretch"), 1);
+  move(0.3f, -0.3f);
+  move(0.3f, -0.3f);
+  move(2.9f, -2.9f);
+  move(2.9f, -2.9f);
+  release();
+  seconds(0.5);
+  EXPECT_EQ(plays("rubber_stretch"), 1);
+  EXPECT_EQ(plays("rubber_release"), 1);
+}
+
+}  // namespace
+}  // namespace testing_game
