@@ -221,6 +221,8 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
   popup_mgr.UIObjs = {engine::Ref<GameObject>(&offer_card), engine::Ref<GameObject>(&boss_play),
                       engine::Ref<GameObject>(&no_thanks)};
+  // Elements wait at zero size until their turn to pop in.
+  for (auto& el : popup_mgr.UIObjs) el->transform().set_local_scale({0, 0, 0});
   popup.set_active(false);
 
   ui.GamePanel = engine::Ref<GameObject>(&game_panel);
