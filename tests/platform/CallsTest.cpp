@@ -64,25 +64,32 @@ class CallsTest : public EngineTest {
 
 TEST_F(CallsTest, DelayDecidesTheFrameTheCallRunsIn) {
   // Frames after scheduling between frames: the first frame whose clock has reached now + delay,
-  // and never earlier than the next frame. Checked from several starting frames, since the float
-  // clock has drifted differently by then.
+  // and never earlier than the next frame. Checked from several starting frames, since the clock
+  // has drifted differently by then, and at 50 fps too, where a float frame time falls short of
+  // 1/50 and the sums fall a hair short of round delays.
   struct Case {
     float delay;
-    uint64_t frames_later;
+    uint64_t at60, at50;  // frames later at 60 and at 50 frames per second
   };
-  const Case cases[] = {{-1.0f, 1}, {0.0f, 1},  {0.001f, 1}, {1.0f / 60, 1}, {0.017f, 2},
-                        {0.1f, 6},  {0.2f, 12}, {0.25f, 15}, {0.5f, 30},     {2.0f, 120}};
-  for (int warmup : {0, 36, 299}) {
-    step(warmup);
-    for (const Case& c : cases) {
-      SCOPED_TRACE("delay " + std::to_string(c.delay) + " after " + std::to_string(warmup) + " frames");
-      trace.clear();
-      uint64_t start = engine.frame();
-      caller->invoke("A", c.delay);
-      EXPECT_TRUE(trace.entries.empty()) << "a scheduled call ran inside invoke";
-      ASSERT_GT(step_until(200, [&] { return !trace.entries.empty(); }), 0);
-      ASSERT_EQ(trace.frames_of("A").size(), 1u);
-      EXPECT_EQ(trace.frames_of("A")[0] - start, c.frames_later);
+  const Case cases[] = {{-1.0f, 1, 1}, {0.0f, 1, 1},   {0.001f, 1, 1},  {1.0f / 60, 1, 1}, {0.017f, 2, 1},
+                        {0.1f, 6, 5},  {0.2f, 12, 10}, {0.25f, 15, 13}, {0.5f, 30, 25},    {2.0f, 120, 100}};
+  for (int fps : {60, 50}) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    for (int warmup : {0, 36, 299}) {
+      step(warmup, dt);
+      for (const Case& c : cases) {
+        SCOPED_TRACE("delay " + std::to_string(c.delay) + " after " + std::to_string(warmup) + " frames at " +
+                     std::to_string(fps) + " fps");
+        trace.clear();
+        uint64_t start = engine.frame();
+        caller->invoke("A", c.delay);
+        EXPECT_TRUE(trace.entries.empty()) << "a scheduled call ran inside invoke";
+        ASSERT_GT(step_until(
+                      200, [&] { return !trace.entries.empty(); }, dt),
+                  0);
+        ASSERT_EQ(trace.frames_of("A").size(), 1u);
+        EXPECT_EQ(trace.frames_of("A")[0] - start, fps == 60 ? c.at60 : c.at50);
+      }
     }
   }
 }
@@ -97,7 +104,7 @@ TEST_F(CallsTest, DelayZeroRunsAtTheNextProcessingOfCalls) {
     From from;
     uint64_t frames_later;
   };
-  const Case cases[] = {{"on_update", From::Update, 0},         {"on_late_update", From::LateUpdate, 1},
+  const Case cases[] = {{"on_update", From::Update, 0},           {"on_late_update", From::LateUpdate, 1},
                         {"a delayed call", From::DelayedCall, 1}, {"a routine step", From::Routine, 1},
                         {"a tween update", From::TweenUpdate, 1}, {"between frames", From::BetweenFrames, 1}};
   struct Stepper {
@@ -123,19 +130,27 @@ TEST_F(CallsTest, DelayZeroRunsAtTheNextProcessingOfCalls) {
       trace.add("returned");
     };
     switch (c.from) {
-      case From::Update: caller->update_fn = schedule; break;
-      case From::LateUpdate: caller->late_fn = schedule; break;
+      case From::Update:
+        caller->update_fn = schedule;
+        break;
+      case From::LateUpdate:
+        caller->late_fn = schedule;
+        break;
       case From::DelayedCall:
         caller->inside = [&](Caller& self, const std::string& n) {
           if (n == "B") schedule(self);
         };
         caller->invoke("B", 0.05f);
         break;
-      case From::Routine: caller->start_routine(Stepper::run(caller, &trace)); break;
+      case From::Routine:
+        caller->start_routine(Stepper::run(caller, &trace));
+        break;
       case From::TweenUpdate:
         engine.tweens().move(*host, {1, 0, 0}, 0.1f).on_update([&] { schedule(*caller); });
         break;
-      case From::BetweenFrames: schedule(*caller); break;
+      case From::BetweenFrames:
+        schedule(*caller);
+        break;
     }
     ASSERT_GT(step_until(30, [&] { return !trace.frames_of("A").empty(); }), 0);
     auto at = trace.frames_of("scheduled");
@@ -175,20 +190,29 @@ TEST_F(CallsTest, CallsDueInTheSameFrameRunByDueTimeThenInTheOrderScheduled) {
 }
 
 TEST_F(CallsTest, AMomentReachedFromTwoSchedulesKeepsTheScheduledOrder) {
-  // A check due 0.2 s after a settle and a follow-up scheduled 0.1 s later for 0.1 s more fall on
-  // the same moment; the float clock must not swap them, at whatever frame the settle happened.
-  for (int settle = 0; settle < 240; ++settle) {
-    SCOPED_TRACE("settle after " + std::to_string(settle) + " frames");
-    trace.clear();
-    caller->invoke("B", 0.2f);
-    step(6);
-    caller->invoke("A", 0.1f);
-    step(8);
-    ASSERT_EQ(trace.entries.size(), 2u);
-    EXPECT_EQ(trace.entries[0].substr(0, 2), "B@");
-    EXPECT_EQ(trace.entries[1].substr(0, 2), "A@");
-    EXPECT_EQ(trace.frames_of("A"), trace.frames_of("B"));
-    if (settle % 2) step();  // vary the clock's phase
+  // A check due some time after a settle, and a follow-up scheduled some frames later that falls
+  // on the same moment: the float clock must not swap them, at whatever frame the settle was.
+  struct Case {
+    float first;
+    int frames_between;
+    float second;
+  };
+  const Case cases[] = {{0.2f, 6, 0.1f}, {0.3f, 6, 0.2f}, {0.5f, 12, 0.3f}, {0.6f, 30, 0.1f}, {0.7f, 24, 0.3f}};
+  for (const Case& c : cases) {
+    for (int settle = 0; settle < 120; ++settle) {
+      SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second) + ", settle after " +
+                   std::to_string(settle) + " frames");
+      trace.clear();
+      caller->invoke("B", c.first);
+      step(c.frames_between);
+      caller->invoke("A", c.second);
+      step(60);
+      ASSERT_EQ(trace.entries.size(), 2u);
+      EXPECT_EQ(trace.entries[0].substr(0, 2), "B@");
+      EXPECT_EQ(trace.entries[1].substr(0, 2), "A@");
+      EXPECT_EQ(trace.frames_of("A"), trace.frames_of("B"));
+      if (settle % 2) step();  // vary the clock's phase
+    }
   }
 }
 

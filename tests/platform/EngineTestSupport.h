@@ -43,14 +43,14 @@ class EngineTest : public ::testing::Test {
     engine.load_scene("T");
     return *engine.scene();
   }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.step(kDt);
+  void step(int frames = 1, float dt = kDt) {
+    for (int i = 0; i < frames; ++i) engine.step(dt);
   }
   // Steps until pred holds; returns the number of frames stepped, or -1 after `limit` frames.
   template <class Pred>
-  int step_until(int limit, Pred pred) {
+  int step_until(int limit, Pred pred, float dt = kDt) {
     for (int i = 1; i <= limit; ++i) {
-      engine.step(kDt);
+      engine.step(dt);
       if (pred()) return i;
     }
     return -1;

@@ -43,24 +43,47 @@ TEST(Input, EachFrameTakesAtMostOneButtonChange) {
     std::vector<std::string> frames;
   };
   const Case cases[] = {
-      {"press and release together", [](Input& in) { in.queue_press({1, 2}); in.queue_release({3, 4}); },
+      {"press and release together",
+       [](Input& in) {
+         in.queue_press({1, 2});
+         in.queue_release({3, 4});
+       },
        {"PH- 1,2", "--R 3,4", "--- 3,4"}},
-      {"moves ride along with the press", [](Input& in) {
-         in.queue_press({1, 1}); in.queue_move({5, 5}); in.queue_move({7, 8}); in.queue_release();
+      {"moves ride along with the press",
+       [](Input& in) {
+         in.queue_press({1, 1});
+         in.queue_move({5, 5});
+         in.queue_move({7, 8});
+         in.queue_release();
        },
        {"PH- 7,8", "--R 7,8", "--- 7,8"}},
-      {"a release with nothing held is ignored", [](Input& in) { in.queue_release({9, 9}); in.queue_move({2, 2}); },
+      {"a release with nothing held is ignored",
+       [](Input& in) {
+         in.queue_release({9, 9});
+         in.queue_move({2, 2});
+       },
        {"--- 2,2", "--- 2,2"}},
-      {"a second press while held is no change", [](Input& in) {
-         in.queue_press({1, 1}); in.queue_press({2, 2}); in.queue_release();
+      {"a second press while held is no change",
+       [](Input& in) {
+         in.queue_press({1, 1});
+         in.queue_press({2, 2});
+         in.queue_release();
        },
        {"PH- 1,1", "--R 2,2", "--- 2,2"}},
-      {"press, release, press", [](Input& in) {
-         in.queue_press({1, 1}); in.queue_release(); in.queue_press({4, 4});
+      {"press, release, press",
+       [](Input& in) {
+         in.queue_press({1, 1});
+         in.queue_release();
+         in.queue_press({4, 4});
        },
        {"PH- 1,1", "--R 1,1", "PH- 4,4", "-H- 4,4"}},
-      {"keys are down for their own frame only", [](Input& in) {
-         in.queue_key('A'); in.queue_press({1, 1}); in.queue_key(engine::key::Escape); in.queue_release(); in.queue_key('B');
+      {"keys are down for their own frame only",
+       [](Input& in) {
+         in.queue_key('A');
+         in.queue_press({1, 1});
+         in.queue_key(engine::key::Escape);
+         in.queue_release();
+         in.queue_key('B');
        },
        {"PH- 1,1 key65 key27", "--R 1,1 key66", "--- 1,1"}},
   };
@@ -97,9 +120,9 @@ TEST(InputScript, AcceptsEveryCommand) {
   const auto& ev = script->events();
   ASSERT_EQ(ev.size(), 9u);
   // Kept in time order, whatever the order of the lines.
-  const ScriptEvent::Kind kinds[] = {ScriptEvent::Click,   ScriptEvent::Press, ScriptEvent::Press,
-                                     ScriptEvent::Move,    ScriptEvent::Release, ScriptEvent::Release,
-                                     ScriptEvent::Key,     ScriptEvent::Key,   ScriptEvent::Quit};
+  const ScriptEvent::Kind kinds[] = {ScriptEvent::Click, ScriptEvent::Press,   ScriptEvent::Press,
+                                     ScriptEvent::Move,  ScriptEvent::Release, ScriptEvent::Release,
+                                     ScriptEvent::Key,   ScriptEvent::Key,     ScriptEvent::Quit};
   const double times[] = {0.5, 1.0, 2.0, 2.1, 2.2, 2.3, 3.0, 3.5, 4.0};
   const int lines[] = {3, 10, 4, 5, 6, 7, 8, 9, 11};
   for (std::size_t i = 0; i < ev.size(); ++i) {

@@ -1,6 +1,7 @@
 // The log: colour markup shown as terminal colours or stripped, where each entry goes, and log
 // captures that nest.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/Log.h"
 

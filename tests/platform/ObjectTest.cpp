@@ -59,9 +59,7 @@ class Hooks : public engine::Component {
   }
 };
 
-Hooks& add_hooks(GameObject& o, Trace& t, std::string label) {
-  return o.add_component<Hooks>(&t, std::move(label));
-}
+Hooks& add_hooks(GameObject& o, Trace& t, std::string label) { return o.add_component<Hooks>(&t, std::move(label)); }
 
 using ObjectTest = EngineTest;
 

@@ -1,6 +1,7 @@
 // The preference store on disk: values survive a reload, writes replace the file whole, a damaged
 // file is moved aside and the store starts from defaults, and bad keys are refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"

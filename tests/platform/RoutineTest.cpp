@@ -110,36 +110,43 @@ TEST_F(RoutineTest, ARoutineStartedInsideARoutineStepWaitsForTheNextFrame) {
 }
 
 TEST_F(RoutineTest, WaitSecondsResumesAtTheFirstFrameThatReachesTheWait) {
+  // Also at 50 fps, where summed float frame times fall a hair short of round waits.
   struct Case {
     double seconds;
-    uint64_t frames_later;
+    uint64_t at60, at50;  // frames later at 60 and at 50 frames per second
   };
-  const Case cases[] = {{0, 1},    {0.001, 1}, {1.0 / 60, 1}, {0.02, 2},  {0.1, 6},
-                        {0.2, 12}, {0.25, 15}, {0.5, 30},     {1.0, 60}, {2.5, 150}};
-  for (bool from_update : {false, true}) {
-    for (int warmup : {0, 45, 301}) {
-      step(warmup);
-      for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.seconds) + " s, after " + std::to_string(warmup) +
-                     (from_update ? " frames, started in on_update" : " frames, started between frames"));
-        trace.clear();
-        double started = -1, resumed = -1;
-        uint64_t start_frame = 0;
-        auto start = [&](Host& h) {
-          start_frame = h.engine().frame();
-          h.start_routine(h.Wait(c.seconds, &started, &resumed));
-        };
-        if (from_update) {
-          host->update_fn = [&](Host& h) {
-            h.update_fn = nullptr;
-            start(h);
+  const Case cases[] = {{0, 1, 1},     {0.001, 1, 1},  {1.0 / 60, 1, 1}, {0.02, 2, 1},  {0.1, 6, 5},
+                        {0.2, 12, 10}, {0.25, 15, 13}, {0.5, 30, 25},    {1.0, 60, 50}, {2.5, 150, 125}};
+  for (int fps : {60, 50}) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    for (bool from_update : {false, true}) {
+      for (int warmup : {0, 45, 301}) {
+        step(warmup, dt);
+        for (const Case& c : cases) {
+          SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(fps) + " fps, after " +
+                       std::to_string(warmup) +
+                       (from_update ? " frames, started in on_update" : " frames, started between frames"));
+          trace.clear();
+          double started = -1, resumed = -1;
+          uint64_t start_frame = 0;
+          auto start = [&](Host& h) {
+            start_frame = h.engine().frame();
+            h.start_routine(h.Wait(c.seconds, &started, &resumed));
           };
-        } else {
-          start(*host);
+          if (from_update) {
+            host->update_fn = [&](Host& h) {
+              h.update_fn = nullptr;
+              start(h);
+            };
+          } else {
+            start(*host);
+          }
+          ASSERT_GT(step_until(
+                        400, [&] { return resumed >= 0; }, dt),
+                    0);
+          EXPECT_EQ(trace.frames_of("resumed")[0] - start_frame, fps == 60 ? c.at60 : c.at50);
+          EXPECT_GE(resumed - started, c.seconds - 1e-6);
         }
-        ASSERT_GT(step_until(400, [&] { return resumed >= 0; }), 0);
-        EXPECT_EQ(trace.frames_of("resumed")[0] - start_frame, c.frames_later);
-        EXPECT_GE(resumed - started, c.seconds - 1e-6);
       }
     }
   }

@@ -1,14 +1,13 @@
 // The outside services as JSON lines, the social SDK's late callback, and the records that sound
 // and haptics keep for headless runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "EngineTestSupport.h"
 #include "platform/Audio.h"
@@ -37,9 +36,15 @@ TEST_F(ServicesTest, EachEventIsOneJsonLine) {
   const std::string head = "{\"time\":\"2026-01-02T03:04:05Z\",\"game_time\":0.500,";
   const std::vector<std::string> expected = {
       head + "\"service\":\"analytics\",\"event\":\"initialize\",\"args\":{}}",
-      head + "\"service\":\"analytics\",\"event\":\"progression\",\"args\":{\"status\":\"start\",\"progression\":\"Level_3\"}}",
-      head + "\"service\":\"analytics\",\"event\":\"progression\",\"args\":{\"status\":\"complete\",\"progression\":\"Level_3\"}}",
-      head + "\"service\":\"analytics\",\"event\":\"progression\",\"args\":{\"status\":\"fail\",\"progression\":\"Level_12\"}}",
+      head +
+          "\"service\":\"analytics\",\"event\":\"progression\",\"args\":{\"status\":\"start\",\"progression\":\"Level_"
+          "3\"}}",
+      head +
+          "\"service\":\"analytics\",\"event\":\"progression\",\"args\":{\"status\":\"complete\",\"progression\":"
+          "\"Level_3\"}}",
+      head +
+          "\"service\":\"analytics\",\"event\":\"progression\",\"args\":{\"status\":\"fail\",\"progression\":\"Level_"
+          "12\"}}",
       head + "\"service\":\"publisher\",\"event\":\"level_started\",\"args\":{\"level\":3}}",
       head + "\"service\":\"publisher\",\"event\":\"level_completed\",\"args\":{\"level\":3}}",
       head + "\"service\":\"publisher\",\"event\":\"level_failed\",\"args\":{\"level\":12}}",

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -39,28 +39,30 @@ class TweenTest : public EngineTest {
 
 TEST_F(TweenTest, ATweenCompletesInTheFrameItsDurationIsReached) {
   // A tween made between frames advances from the next frame on, so a tween of d seconds takes
-  // d * 60 frames, long ones included: the float clock must not push completion a frame late.
-  for (float d : {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 5.0f}) {
-    SCOPED_TRACE("duration " + std::to_string(d));
-    obj->transform().set_position({0, 0, 0});
-    int updates = 0, completes = 0;
-    uint64_t start = engine.frame(), completed_at = 0;
-    Vec3 at_complete{};
-    tweens()
-        .move(*obj, {4, 0, 0}, d)
-        .on_update([&] { ++updates; })
-        .on_complete([&] {
-          ++completes;
-          completed_at = engine.frame();
-          at_complete = obj->transform().position();
-        });
-    ASSERT_GT(step_until(400, [&] { return completes > 0; }), 0);
-    step(3);
-    EXPECT_EQ(completes, 1);
-    EXPECT_EQ(completed_at - start, static_cast<uint64_t>(std::lround(d * 60)));
-    EXPECT_EQ(updates, std::lround(d * 60));
-    EXPECT_FLOAT_EQ(at_complete.x, 4.0f);
-    EXPECT_EQ(tweens().size(), 0u);
+  // d * fps frames, long ones included: the float clock must not push completion a frame late.
+  for (int fps : {60, 50}) {
+    for (float d : {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f}) {
+      SCOPED_TRACE("duration " + std::to_string(d) + " at " + std::to_string(fps) + " fps");
+      const float dt = 1.0f / static_cast<float>(fps);
+      obj->transform().set_position({0, 0, 0});
+      int updates = 0, completes = 0;
+      uint64_t start = engine.frame(), completed_at = 0;
+      Vec3 at_complete{};
+      tweens().move(*obj, {4, 0, 0}, d).on_update([&] { ++updates; }).on_complete([&] {
+        ++completes;
+        completed_at = engine.frame();
+        at_complete = obj->transform().position();
+      });
+      ASSERT_GT(step_until(
+                    400, [&] { return completes > 0; }, dt),
+                0);
+      step(3, dt);
+      EXPECT_EQ(completes, 1);
+      EXPECT_EQ(completed_at - start, static_cast<uint64_t>(std::lround(d * fps)));
+      EXPECT_EQ(updates, std::lround(d * fps));
+      EXPECT_FLOAT_EQ(at_complete.x, 4.0f);
+      EXPECT_EQ(tweens().size(), 0u);
+    }
   }
 }
 
@@ -88,11 +90,9 @@ TEST_F(TweenTest, AStartDelayHoldsTheTweenAndItStartsFromWhereTheTargetIsThen) {
   obj->transform().set_position({0, 0, 0});
   int updates = 0;
   bool completed = false;
-  tweens()
-      .move(*obj, {1, 0, 0}, 0.1f)
-      .set_delay(0.2f)
-      .on_update([&] { ++updates; })
-      .on_complete([&] { completed = true; });
+  tweens().move(*obj, {1, 0, 0}, 0.1f).set_delay(0.2f).on_update([&] { ++updates; }).on_complete([&] {
+    completed = true;
+  });
   step(6);
   // Someone else moves the object during the delay; the tween picks it up from there.
   obj->transform().set_position({-3, 0, 0});
@@ -115,8 +115,12 @@ TEST_F(TweenTest, CallbacksSeeTheValueOfTheirFrameAndCompletionComesLast) {
   std::vector<std::pair<std::string, float>> calls;
   tweens()
       .move(*obj, {0, 0, 2}, 0.05f)
-      .on_update([&] { calls.push_back({"update", obj->transform().position().z}); })
-      .on_complete([&] { calls.push_back({"complete", obj->transform().position().z}); });
+      .on_update([&] {
+        calls.push_back({"update", obj->transform().position().z});
+      })
+      .on_complete([&] {
+        calls.push_back({"complete", obj->transform().position().z});
+      });
   step(5);
   // Out-quad after one and two of its three frames: 5/9 and 8/9 of the way.
   const std::pair<std::string, float> expected[] = {
