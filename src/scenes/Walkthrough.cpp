@@ -1,0 +1,243 @@
+// The first-run walkthrough's scene data: one tutorial of three stages and the modules they switch
+// on. Screen-space modules sit on the game's canvas (only a canvas draws and routes touches); the
+// manager, its stages and the world-space hand sit under the "Walkthrough" root.
+#include "scenes/Walkthrough.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Render.h"
+#include "platform/UI.h"
+#include "tutorial/Tutorial.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialModule_CutOutMask.h"
+#include "tutorial/TutorialModule_DynamicHand.h"
+#include "tutorial/TutorialModule_PopUp.h"
+#include "tutorial/TutorialStage.h"
+
+namespace scenes {
+
+namespace TS = QUENTARO::TUTORIAL_SYSTEM;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// What a designer would tune.
+const Color kTint = Color::rgb(0x0B1020, 0.72f);
+const Color kHoleGlow = Color::rgb(0xFFFFFF, 0.12f);
+const Color kCard = Color::rgb(0xF7F3EA);
+const Color kInk = Color::rgb(0x1D2433);
+const Color kAccent = Color::rgb(0xFFB547);
+constexpr float kHolePadding = 36;    // reference pixels around the play control
+constexpr float kMaskRadius = 0.8f;
+constexpr float kCover = 4000;        // reaches past any screen edge, in reference pixels
+const Vec3 kHandLift{0, 0.6f, 0};     // the hand hovers over the post instead of sinking into it
+constexpr float kHandSize = 1.1f;     // world units
+constexpr float kHintDelay = 0.3f;
+constexpr float kClosingDelay = 0.6f;  // let the first band settle before praising it
+const char* const kDragText = "Drag from a post to stretch a band over the number";
+const char* const kClosingText = "Nice! Cover every number to win.";
+
+engine::RectTransform& rect(GameObject& obj, Vec2 pos, Vec2 size) {
+  auto& rt = obj.add_component<engine::RectTransform>();
+  rt.set({0.5f, 0.5f}, pos, size);
+  return rt;
+}
+
+GameObject& panel(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, Color c) {
+  GameObject& o = s.create_object(name, &parent);
+  rect(o, pos, size);
+  auto& img = o.add_component<engine::Image>();
+  img.color = c;
+  img.corner_radius = 36;
+  return o;
+}
+
+engine::Text& label(engine::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, float font,
+                    Color c) {
+  GameObject& o = s.create_object(name, &parent);
+  rect(o, pos, size);
+  auto& t = o.add_component<engine::Text>();
+  t.font_size = font;
+  t.color = c;
+  return t;
+}
+
+// The play control's rectangle in `frame`'s local units (both live on the same canvas).
+std::pair<Vec2, Vec2> rect_in(GameObject& frame, GameObject& target) {
+  Vec2 centre{0, 0}, size{200, 120};
+  if (auto* rt = target.get_component<engine::RectTransform>()) {
+    Vec2 m = rt->rect_min(), sz = rt->size();
+    Vec3 world = target.transform().transform_point({m.x + sz.x / 2, m.y + sz.y / 2, 0});
+    Vec3 local = frame.transform().inverse_transform_point(world);
+    centre = {local.x, local.y};
+    size = sz;
+  }
+  return {centre, size};
+}
+
+// A full-screen tint with a rounded window over the play control; the four panels close the rest.
+GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
+  GameObject& obj = s.create_object("PlayHighlight", &ui);
+  obj.add_component<engine::RectTransform>().stretch();
+  auto& mask = obj.add_component<TS::TutorialModule_CutOutMask>();
+
+  auto [centre, size] = play ? rect_in(obj, *play) : std::pair<Vec2, Vec2>{{0, 0}, {200, 120}};
+  size = size + Vec2{2 * kHolePadding, 2 * kHolePadding};
+  const float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
+  const float y0 = centre.y - size.y / 2, y1 = centre.y + size.y / 2;
+
+  GameObject& hole = s.create_object("MaskObject", &obj);
+  rect(hole, centre, size);
+  auto& hole_img = hole.add_component<engine::Image>();
+  hole_img.type = engine::ImageType::Sliced;
+  hole_img.sprite = engine::make_sprite("RoundedRect", engine::SpriteShape::RoundedRect, {128, 128}, 48);
+
+  auto piece = [&](const char* name, float ax0, float ay0, float ax1, float ay1) -> engine::Image& {
+    GameObject& p = s.create_object(name, &obj);
+    rect(p, {(ax0 + ax1) / 2, (ay0 + ay1) / 2}, {ax1 - ax0, ay1 - ay0});
+    return p.add_component<engine::Image>();
+  };
+  mask.A = &piece("A", -kCover, y1, kCover, kCover);   // above the window
+  mask.B = &piece("B", -kCover, -kCover, kCover, y0);  // below it
+  mask.C = &piece("C", -kCover, y0, x0, y1);           // to its left
+  mask.D = &piece("D", x1, y0, kCover, y1);            // to its right
+  mask.MaskObject = &hole_img;
+  mask.Parent = obj.get_component<engine::RectTransform>();
+  mask.MaskRadius = kMaskRadius;
+  mask.MaskColor = kTint;
+  mask.RaycastTarget = true;
+  mask.HolePosition = centre;
+  mask.HoleScale = size;
+  mask.on_edit();
+  // Our sprites have no see-through centre: the window itself must neither hide the play control
+  // nor catch the touch meant for it, so it only glows faintly.
+  hole_img.color = kHoleGlow;
+  hole_img.raycast_target = false;
+  return obj;
+}
+
+// A pop-up with its panel as first child; `button_caption` empty: a message only.
+TS::TutorialModule_PopUp& build_popup(engine::Scene& s, GameObject& ui, const std::string& name, Vec2 pos,
+                                      const char* text, const std::string& button_caption, float delay) {
+  GameObject& obj = s.create_object(name, &ui);
+  rect(obj, pos, {900, 360});
+  auto& popup = obj.add_component<TS::TutorialModule_PopUp>();
+  GameObject& card = panel(s, obj, name + "Panel", {0, 0}, {900, button_caption.empty() ? 220.0f : 360.0f}, kCard);
+  popup.contentText = &label(s, card, name + "Message", {0, button_caption.empty() ? 0.0f : 60.0f}, {820, 180}, 50, kInk);
+  popup.content = text;
+  if (!button_caption.empty()) {
+    GameObject& b = panel(s, card, name + "Button", {0, -110}, {320, 110}, kAccent);
+    b.get_component<engine::Image>()->raycast_target = true;
+    b.add_component<engine::Button>();
+    popup.buttonText = &label(s, b, name + "Caption", {0, 0}, {320, 110}, 50, kInk);
+    popup.button = button_caption;
+  }
+  popup.PopUpType = TS::PopUpType::Scale;
+  popup.startDelay = delay;
+  popup.on_edit();
+  return popup;
+}
+
+TS::TutorialModule_DynamicHand& build_hand(engine::Scene& s, GameObject& root, const WalkthroughRefs& refs) {
+  GameObject& from = s.create_object("HandFrom", &root);
+  from.transform().set_position(refs.drag_from);
+  GameObject& to = s.create_object("HandTo", &root);
+  to.transform().set_position(refs.drag_to);
+
+  GameObject& obj = s.create_object("DragHand", &root);
+  obj.transform().set_position(refs.drag_from + kHandLift);
+  auto& hand = obj.add_component<TS::TutorialModule_DynamicHand>();
+  GameObject& press = s.create_object("HandPress", &obj);
+  GameObject& picture = s.create_object("HandPicture", &press);
+  auto& sprite = picture.add_component<engine::SpriteRenderer>();
+  sprite.size = {kHandSize, kHandSize};
+  sprite.sorting_order = 100;
+  hand.TransformSpace = TS::TransformSpaceType::ThreeD;
+  hand.HandMovementType = TS::HandMovementType::Movement;
+  hand.A = &from;
+  hand.B = &to;
+  hand.offset = kHandLift;
+  hand.speed = 1;
+  hand.normalHand = engine::make_sprite("Hand", engine::SpriteShape::Hand);
+  hand.clickHand = engine::make_sprite("HandPressed", engine::SpriteShape::HandPressed);
+  hand.hand = &sprite;
+  sprite.sprite = hand.normalHand;
+  return hand;
+}
+
+// Stage events switch module objects on and off; the stages refer to nothing else of the game.
+void show_on_start(TS::TutorialStage& stage, GameObject& module) {
+  stage.OnStageStart.add(module, [&module] { module.set_active(true); }, module.name + ".SetActive(true)");
+}
+void hide_on_end(TS::TutorialStage& stage, GameObject& module) {
+  stage.OnStageEnd.add(module, [&module] { module.set_active(false); }, module.name + ".SetActive(false)");
+}
+
+}  // namespace
+
+TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughRefs& refs) {
+  GameObject& root = s.create_object("Walkthrough");
+  auto& manager = root.add_component<TS::TutorialManager>();
+  manager.DebugMode = true;
+  manager.SaveTutorialProgress = true;
+  manager.SaveStageProgress = true;
+
+  GameObject& ui = s.create_object("WalkthroughUI", refs.canvas ? refs.canvas : &root);
+  ui.add_component<engine::RectTransform>().stretch();
+
+  GameObject& mask = build_mask(s, ui, refs.menu_play_button);
+  auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
+  auto& closing = build_popup(s, ui, "Closing", {0, 0}, kClosingText, "OK", kClosingDelay);
+  auto& hand = build_hand(s, root, refs);
+
+  GameObject& first_run = s.create_object("FirstRun", &root);
+  auto& tutorial = first_run.add_component<TS::Tutorial>();
+  tutorial.TutorialName = "First run";
+
+  // 1. The menu: only the play control stands out, and pressing it moves on.
+  auto& play = s.create_object("HighlightPlay", &first_run).add_component<TS::TutorialStage>();
+  play.TutorialStageName = "Highlight play";
+  play.StageStartTrigger = TS::TriggerType::AutomaticRun;
+  play.StageEndTrigger = TS::TriggerType::ButtonClick;
+  if (refs.menu_play_button) play.EndButtonTarget = refs.menu_play_button->get_component<engine::Button>();
+  show_on_start(play, mask);
+  hide_on_end(play, mask);
+
+  // 2. The first number: a hand shows the drag until the first correct match calls the trigger.
+  GameObject& matched = s.create_object("FirstMatch", &root);
+  auto& first_match = matched.add_component<TS::TutorialEventTrigger>();
+  auto& drag = s.create_object("FirstDrag", &first_run).add_component<TS::TutorialStage>();
+  drag.TutorialStageName = "First drag";
+  drag.StageStartTrigger = TS::TriggerType::AutomaticRun;
+  drag.StageEndTrigger = TS::TriggerType::Event;
+  drag.EndEventTriggerTarget = &first_match;
+  for (GameObject* m : {&hand.game_object(), &hint.game_object()}) {
+    show_on_start(drag, *m);
+    hide_on_end(drag, *m);
+  }
+
+  // 3. A closing word; its button closes it and marks the walkthrough done for good.
+  GameObject& closed = s.create_object("ClosingClosed", &root);
+  auto& closing_closed = closed.add_component<TS::TutorialEventTrigger>();
+  closing.OnNextButtonClicked.add(closing_closed, [&closing_closed] { closing_closed.CallMyEvent(); },
+                                  "ClosingClosed.CallMyEvent");
+  auto& done = s.create_object("Done", &first_run).add_component<TS::TutorialStage>();
+  done.TutorialStageName = "Done";
+  done.StageStartTrigger = TS::TriggerType::AutomaticRun;
+  done.StageEndTrigger = TS::TriggerType::Event;
+  done.EndEventTriggerTarget = &closing_closed;
+  show_on_start(done, closing.game_object());
+  if (auto* ok = closing.game_object().get_component_in_children<engine::Button>(true)) {
+    ok->on_click.add(closing, [&closing] { closing.CloseMe(); }, "Closing.CloseMe");
+    ok->on_click.add(manager, [&manager] { manager.TutorialCompleted(); }, "Walkthrough.TutorialCompleted");
+  }
+
+  for (GameObject* m : {&mask, &hint.game_object(), &closing.game_object(), &hand.game_object()}) m->set_active(false);
+  return &first_match;
+}
+
+}  // namespace scenes
