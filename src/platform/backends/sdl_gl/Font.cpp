@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <unordered_map>
 
 namespace engine::sdl_gl {
@@ -23,8 +24,8 @@ constexpr int kAtlasWidth = 1024;
 std::vector<char32_t> baked_codepoints() {
   std::vector<char32_t> cps;
   for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
-  for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
-  for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+  // Beyond ASCII only what the game's labels use; each baked glyph costs start-up time.
+  for (char32_t c : {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
                      0x2192, 0x2193, 0x2605, 0x2713, 0x2715})
     cps.push_back(c);
   return cps;
@@ -158,10 +159,11 @@ std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::str
     font->faces_[f] = std::move(face);
   }
 
-  // Bake every glyph of both faces and shelf-pack them.
+  // Bake every glyph of both faces (one thread each: baking is most of the start-up) and
+  // shelf-pack them.
   struct Bitmap { int face; char32_t cp; unsigned char* pixels; int w, h, xoff, yoff; };
-  std::vector<Bitmap> bitmaps;
-  for (int f = 0; f < 2; ++f) {
+  std::vector<Bitmap> baked[2];
+  auto bake = [&font, &baked](int f) {
     Face& face = *font->faces_[f];
     for (char32_t cp : baked_codepoints()) {
       int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
@@ -174,9 +176,14 @@ std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::str
       face.glyphs[cp] = g;
       int w = 0, h = 0, xoff = 0, yoff = 0;
       unsigned char* px = stbtt_GetGlyphSDF(&face.info, face.scale, index, kPadding, kOnEdge, kDistScale, &w, &h, &xoff, &yoff);
-      if (px) bitmaps.push_back({f, cp, px, w, h, xoff, yoff});
+      if (px) baked[f].push_back({f, cp, px, w, h, xoff, yoff});
     }
-  }
+  };
+  std::thread bold_thread(bake, 1);
+  bake(0);
+  bold_thread.join();
+  std::vector<Bitmap> bitmaps = baked[0];
+  bitmaps.insert(bitmaps.end(), baked[1].begin(), baked[1].end());
   std::sort(bitmaps.begin(), bitmaps.end(), [](const Bitmap& a, const Bitmap& b) { return a.h > b.h; });
   int x = 0, y = 0, shelf = 0;
   std::vector<std::pair<int, int>> spots;

@@ -2,6 +2,7 @@
 // quad, a sphere of diameter 1, and a capsule and cylinder of height 2 and diameter 1 standing on y.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Render.h"
@@ -13,7 +14,14 @@ struct MeshVertex {
   float nx, ny, nz;
 };
 
-// Triangle list.
-std::vector<MeshVertex> build_mesh(MeshKind kind);
+// Indexed triangles: shared vertices matter on a software rasteriser, where every vertex of
+// several hundred pins is shaded on the CPU each frame.
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;
+};
+// `detail` 1 is for meshes seen large; 0 has about a third of the vertices, for the many small
+// pins and post heads that cover a few dozen pixels each.
+MeshData build_mesh(MeshKind kind, int detail = 1);
 
 }  // namespace engine::sdl_gl

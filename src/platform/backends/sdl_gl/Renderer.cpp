@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <unordered_map>
 
 #include "Font.h"
@@ -196,6 +197,9 @@ GLuint link(const char* vs, const char* fs, std::string* error) {
 }
 
 constexpr int kMeshKinds = 5;
+constexpr int kDetails = 2;
+// Below this many pixels across, a round mesh is drawn with its low-detail version.
+constexpr float kLowDetailPixels = 40;
 constexpr float kPressedShade = 0.82f;  // a pressed button darkens by this much
 
 }  // namespace
@@ -204,11 +208,12 @@ struct Renderer::Impl {
   GLuint mesh_prog = 0, flat_prog = 0;
   GLint mesh_view_proj = -1, mesh_light = -1, mesh_ambient = -1, flat_view_proj = -1;
   struct MeshBuffer {
-    GLuint vao = 0, vbo = 0, instances = 0;
-    GLsizei vertex_count = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+    GLsizei index_count = 0;
     std::vector<float> opaque, translucent;  // 21 floats per instance
   };
-  MeshBuffer meshes[kMeshKinds];
+  MeshBuffer meshes[kMeshKinds * kDetails];  // index: kind * kDetails + detail
+  float pixels_per_unit = 0;               // 0: perspective, always full detail
   GLuint flat_vao = 0, flat_vbo = 0;
   GLuint shape_tex = 0, font_tex = 0;
   ShapeAtlas shapes;
@@ -223,7 +228,6 @@ struct Renderer::Impl {
     GLint first;
     GLsizei count;
     int stencil;  // 0: none
-    bool lines;
     bool clear_stencil;
   };
   std::vector<FlatVertex> verts;
@@ -237,6 +241,7 @@ struct Renderer::Impl {
   ~Impl() {
     for (auto& m : meshes) {
       glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
       glDeleteBuffers(1, &m.instances);
       glDeleteVertexArrays(1, &m.vao);
     }
@@ -296,15 +301,15 @@ struct Renderer::Impl {
     verts.push_back({p.x, p.y, p.z, u, v, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a), params[0], params[1],
                      params[2], params[3]});
   }
-  void add_run(std::size_t first, int stencil = 0, bool lines = false, bool clear_stencil = false) {
+  void add_run(std::size_t first, int stencil = 0, bool clear_stencil = false) {
     auto count = static_cast<GLsizei>(verts.size() - first);
     if (count == 0) return;
-    if (!runs.empty() && stencil == 0 && !clear_stencil && runs.back().stencil == 0 && runs.back().lines == lines &&
+    if (!runs.empty() && stencil == 0 && !clear_stencil && runs.back().stencil == 0 &&
         !runs.back().clear_stencil && static_cast<std::size_t>(runs.back().first + runs.back().count) == first) {
       runs.back().count += count;
       return;
     }
-    runs.push_back({static_cast<GLint>(first), count, stencil, lines, clear_stencil});
+    runs.push_back({static_cast<GLint>(first), count, stencil, clear_stencil});
   }
   void tri(Vec3 a, Vec3 b, Vec3 c, Color col) {
     const float p[4] = {0, 0, 0, kSolid};
@@ -457,7 +462,7 @@ struct Renderer::Impl {
       stencil_ref = 1;
       clear = true;
     }
-    add_run(first, stencil_ref, false, clear);
+    add_run(first, stencil_ref, clear);
   }
 
   // A straight strip in the camera's plane; guides use it so they stay visible under
@@ -509,7 +514,7 @@ struct Renderer::Impl {
       } else {
         glDisable(GL_STENCIL_TEST);
       }
-      glDrawArrays(r.lines ? GL_LINES : GL_TRIANGLES, r.first, r.count);
+      glDrawArrays(GL_TRIANGLES, r.first, r.count);
       ++*draw_calls;
     }
     glDisable(GL_STENCIL_TEST);
@@ -529,7 +534,10 @@ struct Renderer::Impl {
     Color c = mr.material ? mr.material->color : Color{};
     if (c.a <= 0) return;
     bool unlit = mr.material && mr.material->unlit;
-    auto& list = c.a < 0.999f ? meshes[kind].translucent : meshes[kind].opaque;
+    float across = std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z)) * pixels_per_unit;
+    int detail = (pixels_per_unit > 0 && across < kLowDetailPixels) ? 0 : 1;
+    MeshBuffer& mb = meshes[kind * kDetails + detail];
+    auto& list = c.a < 0.999f ? mb.translucent : mb.opaque;
     const float inst[21] = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, o.x, o.y, o.z, 1,
                             c.r, c.g, c.b, c.a, unlit ? 1.0f : 0.0f};
     list.insert(list.end(), inst, inst + 21);
@@ -560,7 +568,7 @@ struct Renderer::Impl {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, static_cast<GLsizei>(list.size() / 21));
+        glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size() / 21));
         ++*draw_calls;
         list.clear();
       }
@@ -577,6 +585,8 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
   s.draw_calls = &r->draw_calls_;
+  // The icon atlas is drawn on another thread while the font bakes on this one.
+  auto atlas = std::async(std::launch::async, build_shape_atlas);
   s.font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf", error);
   if (!s.font) return nullptr;
   s.mesh_prog = link(kMeshVertex, kMeshFragment, error);
@@ -590,15 +600,20 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   glUniform1i(glGetUniformLocation(s.flat_prog, "u_shapes"), 0);
   glUniform1i(glGetUniformLocation(s.flat_prog, "u_font"), 1);
 
-  for (int k = 0; k < kMeshKinds; ++k) {
+  for (int k = 0; k < kMeshKinds * kDetails; ++k) {
     auto& m = s.meshes[k];
-    std::vector<MeshVertex> v = build_mesh(static_cast<MeshKind>(k));
-    m.vertex_count = static_cast<GLsizei>(v.size());
+    MeshData mesh = build_mesh(static_cast<MeshKind>(k / kDetails), k % kDetails);
+    const std::vector<MeshVertex>& v = mesh.vertices;
+    m.index_count = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -633,17 +648,20 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  s.shapes = build_shape_atlas();
+  s.shapes = atlas.get();
   glGenTextures(1, &s.shape_tex);
   glBindTexture(GL_TEXTURE_2D, s.shape_tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ShapeAtlas::kSize, ShapeAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, s.shapes.pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  for (std::size_t level = 0; level < s.shapes.mips.size(); ++level) {
+    int size = ShapeAtlas::kSize >> (level + 1);
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, s.shapes.mips[level].data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  s.shapes.pixels.clear();
-  s.shapes.pixels.shrink_to_fit();
+  s.shapes.pixels = {};
+  s.shapes.mips = {};
 
   glGenTextures(1, &s.font_tex);
   glBindTexture(GL_TEXTURE_2D, s.font_tex);
@@ -737,6 +755,7 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
     s.cam_up = ct.up();
     s.cam_forward = ct.forward();
     Mat4 view_proj = camera_matrix(*cam, static_cast<float>(w) / static_cast<float>(h));
+    s.pixels_per_unit = cam->orthographic && cam->orthographic_size > 0 ? static_cast<float>(h) / (2 * cam->orthographic_size) : 0;
 
     struct Item {
       int order;

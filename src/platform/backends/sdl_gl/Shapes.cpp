@@ -195,6 +195,19 @@ ShapeAtlas build_shape_atlas() {
         a.pixels[at] = static_cast<uint8_t>(std::lround(cover * 255));
       }
   }
+  const std::vector<uint8_t>* src = &a.pixels;
+  for (int size = ShapeAtlas::kSize / 2; size >= 1; size /= 2) {
+    std::vector<uint8_t> level(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    const auto big = static_cast<std::size_t>(size) * 2;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(size); ++y)
+      for (std::size_t x = 0; x < static_cast<std::size_t>(size); ++x) {
+        const uint8_t* r0 = src->data() + (2 * y) * big + 2 * x;
+        const uint8_t* r1 = r0 + big;
+        level[y * static_cast<std::size_t>(size) + x] = static_cast<uint8_t>((r0[0] + r0[1] + r1[0] + r1[1] + 2) / 4);
+      }
+    a.mips.push_back(std::move(level));
+    src = &a.mips.back();
+  }
   return a;
 }
 

@@ -14,6 +14,9 @@ struct ShapeAtlas {
   static constexpr int kColumns = 4;
   static constexpr int kSize = kCell * kColumns;  // square, one byte per pixel (coverage)
   std::vector<uint8_t> pixels;
+  // Smaller copies, each half the last, down to 1x1: box-filtered here because generating them
+  // on a software rasteriser costs more than the whole atlas.
+  std::vector<std::vector<uint8_t>> mips;
   // Texture coordinates of a shape's cell: u0, v0, u1, v1 (v up, matching the atlas upload).
   void uv(SpriteShape shape, float out[4]) const;
 };

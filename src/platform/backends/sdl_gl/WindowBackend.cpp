@@ -181,7 +181,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   return b;
 }
 
-void WindowBackend::refresh_drawable_size() {
+void WindowBackend::refresh_drawable_size() const {
   int pw = 0, ph = 0, ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(sdl_->window, &pw, &ph);
   SDL_GetWindowSize(sdl_->window, &ww, &wh);
@@ -189,7 +189,10 @@ void WindowBackend::refresh_drawable_size() {
   if (ww > 0 && wh > 0) window_points_ = {static_cast<float>(ww), static_cast<float>(wh)};
 }
 
-Vec2 WindowBackend::screen_size() const { return drawable_; }
+Vec2 WindowBackend::screen_size() const {
+  refresh_drawable_size();
+  return drawable_;
+}
 
 void WindowBackend::poll(Engine& engine) {
   Input& in = engine.input();
@@ -279,7 +282,9 @@ void WindowBackend::poll(Engine& engine) {
 }
 
 void WindowBackend::present(Engine& engine) {
-  renderer_->render(engine, drawable_, guides_);
+  // Drawn at the size the frame was laid out for, shown at the window's size now.
+  renderer_->render(engine, engine.screen_size(), guides_);
+  refresh_drawable_size();
   renderer_->show(drawable_);
   SDL_GL_SwapWindow(sdl_->window);
   ++frames_;

@@ -59,7 +59,7 @@ class WindowBackend : public engine::Backend {
 
  private:
   WindowBackend();
-  void refresh_drawable_size();
+  void refresh_drawable_size() const;
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
@@ -67,8 +67,9 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<sdl_gl::SdlAudio> audio_;
   std::unique_ptr<sdl_gl::SdlHaptics> haptics_;
   WindowOptions options_;
-  engine::Vec2 drawable_{540, 960};
-  engine::Vec2 window_points_{540, 960};
+  // Asked of SDL whenever the engine asks, so a resize counts from the very next frame.
+  mutable engine::Vec2 drawable_{540, 960};
+  mutable engine::Vec2 window_points_{540, 960};
   bool guides_ = false;
   bool vsync_on_ = false;
   bool finger_down_ = false;

@@ -1,0 +1,173 @@
+// Window events to engine input: SDL events are pushed into SDL's own queue, as a real mouse,
+// finger or keyboard would, and read back through the engine after one frame.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "WindowFixture.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+
+using namespace engine;
+using window_test::WindowTest;
+
+namespace {
+
+class InputTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    eng->register_scene("Empty", [](Scene&) {});
+    eng->load_scene("Empty");
+  }
+  void step() { eng->step(1.0f / 60); }
+  static void push_mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void push_finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  static void push_key(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+  }
+  const Input& in() { return eng->input(); }
+};
+
+TEST_F(InputTest, MousePressDragReleaseInPixelsFromTheBottomLeft) {
+  push_mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  step();
+  EXPECT_TRUE(in().pointer_pressed());
+  EXPECT_EQ(in().pointer_position(), (Vec2{100, 960 - 200}));
+  push_mouse(SDL_MOUSEMOTION, 120, 250);
+  push_mouse(SDL_MOUSEMOTION, 140, 300);
+  step();
+  EXPECT_TRUE(in().pointer_held());
+  EXPECT_FALSE(in().pointer_pressed());
+  EXPECT_EQ(in().pointer_position(), (Vec2{140, 660}));
+  push_mouse(SDL_MOUSEBUTTONUP, 150, 310);
+  step();
+  EXPECT_TRUE(in().pointer_released());
+  EXPECT_EQ(in().pointer_position(), (Vec2{150, 650}));
+}
+
+TEST_F(InputTest, FirstFingerSteersAndOthersAreIgnored) {
+  push_finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+  step();
+  EXPECT_TRUE(in().pointer_pressed());
+  EXPECT_EQ(in().pointer_position(), (Vec2{135, 240}));
+  push_finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f);
+  push_finger(SDL_FINGERMOTION, 8, 0.8f, 0.1f);
+  push_finger(SDL_FINGERUP, 8, 0.8f, 0.1f);
+  push_finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+  step();
+  EXPECT_TRUE(in().pointer_held());
+  EXPECT_FALSE(in().pointer_released());
+  EXPECT_EQ(in().pointer_position(), (Vec2{270, 480}));
+  push_finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+  step();
+  EXPECT_TRUE(in().pointer_released());
+  EXPECT_EQ(in().pointer_position(), (Vec2{270, 720}));
+}
+
+TEST_F(InputTest, KeysArriveAsUpperCaseAsciiOrKeyCodes) {
+  struct Case {
+    SDL_Keycode sdl;
+    int engine_key;
+    bool quits;
+  };
+  for (Case c : {Case{SDLK_a, 'A', false}, Case{SDLK_z, 'Z', false}, Case{SDLK_r, 'R', false}, Case{SDLK_F1, key::F1, false},
+                 Case{SDLK_ESCAPE, key::Escape, true}}) {
+    push_key(c.sdl);
+    step();
+    EXPECT_TRUE(in().key_down(c.engine_key)) << SDL_GetKeyName(c.sdl);
+    EXPECT_EQ(eng->quit_requested(), c.quits) << SDL_GetKeyName(c.sdl);
+  }
+}
+
+TEST_F(InputTest, F1TogglesGuides) {
+  EXPECT_FALSE(backend->guides_visible());
+  push_key(SDLK_F1);
+  step();
+  EXPECT_TRUE(backend->guides_visible());
+  push_key(SDLK_F1);
+  step();
+  EXPECT_FALSE(backend->guides_visible());
+}
+
+TEST_F(InputTest, ClosingTheWindowAsksTheEngineToQuit) {
+  step();
+  EXPECT_FALSE(eng->quit_requested());
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  step();
+  EXPECT_TRUE(eng->quit_requested());
+}
+
+TEST_F(InputTest, ResizedWindowChangesTheScreenAndTheFrame) {
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(w, nullptr);
+  SDL_SetWindowSize(w, 720, 1280);
+  step();
+  EXPECT_EQ(eng->screen_size(), (Vec2{720, 1280}));
+  std::vector<uint8_t> px;
+  int fw = 0, fh = 0;
+  ASSERT_TRUE(backend->read_frame(px, fw, fh));
+  EXPECT_EQ(fw, 720);
+  EXPECT_EQ(fh, 1280);
+}
+
+TEST(WindowClock, FrameTimeIsCappedAfterAStallAndPacedWithoutVsync) {
+  window_test::use_headless_drivers();
+  WindowOptions opt;
+  opt.vsync = false;
+  opt.fps_cap = 50;
+  std::string error;
+  auto b = WindowBackend::create(opt, &error);
+  ASSERT_NE(b, nullptr) << error;
+  b->next_frame_dt();
+  SDL_Delay(150);
+  EXPECT_FLOAT_EQ(b->next_frame_dt(), 0.1f);
+  // Straight after a frame the cap makes the next one wait its 20 ms.
+  EXPECT_GE(b->next_frame_dt(), 0.0195f);
+}
+
+TEST(WindowAudio, DummyDriverGivesADeviceThatTakesPlays) {
+  window_test::use_headless_drivers();
+  std::string error;
+  auto b = WindowBackend::create({}, &error);
+  ASSERT_NE(b, nullptr) << error;
+  AudioDevice* dev = b->audio_device();
+  ASSERT_NE(dev, nullptr);
+  auto clip = std::make_shared<AudioClip>();
+  clip->samples.assign(4410, 0.5f);
+  dev->play(clip, 1, 1.5f);
+  dev->set_paused(true);
+  dev->set_paused(false);
+  ASSERT_NE(b->haptic_device(), nullptr);
+  b->haptic_device()->pulse(HapticKind::Medium);  // no controller here: must be a quiet no-op
+}
+
+}  // namespace
