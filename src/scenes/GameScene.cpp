@@ -22,6 +22,9 @@
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
+#include "scenes/Walkthrough.h"
+#include "scenes/WalkthroughLink.h"
+#include "puzzle/Solver.h"
 #include "services/DataManager.h"
 #include "services/PoolManager.h"
 #include "startup/FB_Initialize.h"
@@ -52,6 +55,27 @@ struct Sprites {
   engine::SpriteRef star = engine::make_sprite("star", engine::SpriteShape::Star);
   engine::SpriteRef crown = engine::make_sprite("crown", engine::SpriteShape::Crown);
 };
+
+// The walkthrough belongs to the very first level only: a fresh player on regular level 1.
+void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, GameObject& canvas,
+                                 GameObject& play) {
+  if (!config.first_level) return;
+  auto& prefs = scene.engine().prefs();
+  if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
+  // The hand shows the band that solves the first number, from its top-left post to the far one.
+  puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
+  if (solved.count == 0 || solved.first.empty()) return;
+  const puzzle::Rect& r = solved.first.front();
+  WalkthroughRefs refs;
+  refs.canvas = &canvas;
+  refs.menu_play_button = &play;
+  refs.drag_from = {static_cast<float>(r.col), 0.25f, -static_cast<float>(r.row)};
+  refs.drag_to = {static_cast<float>(r.col + r.w), 0.25f, -static_cast<float>(r.row + r.h)};
+  auto* trigger = build_walkthrough(scene, refs);
+  scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
+      engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -231,7 +255,8 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   ui.LosePanel = engine::Ref<GameObject>(&lose);
   ui.CoinText = engine::Ref<engine::Text>(&coin_text);
   ui.GemText = engine::Ref<engine::Text>(&gem_text);
-  (void)play;
+
+  build_first_run_walkthrough(scene, config, canvas_obj, play);
 
   sm.bossLevelPopup = engine::Ref<taut::PopUpManager>(&popup_mgr);
   sm.bossLevelPanel = engine::Ref<GameObject>(&boss_panel);

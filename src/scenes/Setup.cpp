@@ -4,6 +4,7 @@
 #include "scenes/Setup.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 // Registers "<prefix><i>" for every "<dir>/<stem><i>.level" and returns the contiguous count from 1.
 int register_levels(engine::Engine& engine, const fs::path& dir, const std::string& stem, const std::string& prefix,
-                    int& rejected) {
+                    int& rejected, std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
   for (int i = 1;; ++i) {
     fs::path file = dir / (stem + std::to_string(i) + ".level");
@@ -34,6 +35,7 @@ int register_levels(engine::Engine& engine, const fs::path& dir, const std::stri
     }
     std::string path = prefix + std::to_string(i);
     puzzle::Level level = *result.level;
+    if (first && i == 1) *first = level;
     engine.register_template(path, [level, path](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
       return build_level(scene, parent, level, path);
     });
@@ -45,7 +47,8 @@ int register_levels(engine::Engine& engine, const fs::path& dir, const std::stri
 Registration register_all(engine::Engine& engine, const Options& options) {
   Registration reg;
   fs::path levels = fs::path(options.asset_dir) / "LevelData";
-  reg.max_level = register_levels(engine, levels, "Level", "LevelData/Level", reg.rejected);
+  std::optional<puzzle::Level> first_level;
+  reg.max_level = register_levels(engine, levels, "Level", "LevelData/Level", reg.rejected, &first_level);
   reg.boss_level = register_levels(engine, levels / "BossLevels", "BossLevel", "LevelData/BossLevels/BossLevel", reg.rejected);
   if (reg.max_level == 0) engine::log_info("[levels] no level files under " + levels.string());
   register_band_template(engine);
@@ -54,6 +57,7 @@ Registration register_all(engine::Engine& engine, const Options& options) {
   GameSceneConfig config;
   config.max_level = options.max_level_override > 0 ? options.max_level_override : reg.max_level;
   config.boss_level = options.boss_level_override > 0 ? options.boss_level_override : reg.boss_level;
+  config.first_level = first_level;
   engine.register_scene(kStartScene, [](engine::Scene& s) { build_start_scene(s); });
   engine.register_scene(kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
   return reg;

@@ -108,6 +108,21 @@ case "$case_name" in
     grep -q 'template LevelData/BossLevels/BossLevel1 (boss)' "$work/out" || { cat "$work/out"; fail "the boss level was not played"; }
     [ "$("$taut" prefs get SceneSavedBossLevel --data-dir "$D")" = 2 ] || fail "SceneSavedBossLevel not 2"
     ;;
+  walkthrough_first_run_only)
+    cat >"$work/script" <<'SCRIPT'
+0.5 click PlayButton
+1.0 drag board 0.08 -0.08 2.92 -2.92 0.3
+3.0 click ClosingButton
+SCRIPT
+    run --seconds 4 --input "$work/script"
+    expect_in '<color=#9F7FFF>QUENTARO TUTORIAL SYSTEM:</color>' "$work/err"
+    expect_in '<color=#00D2FF>Stage: First drag started</color>' "$work/err"
+    expect_in 'Tutorial: First run completed' "$D/taut.log"
+    [ "$("$taut" prefs get tutorials_completed --data-dir "$D")" = 1 ] || fail "tutorials_completed not 1"
+    rm -f "$D/taut.log"
+    run --seconds 1
+    expect_not_in 'QUENTARO' "$work/err"
+    ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
     [ "$("$taut" prefs get coin --data-dir "$D")" = 42 ] || fail "get after set"
