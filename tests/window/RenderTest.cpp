@@ -27,6 +27,7 @@ const Color kBand = Color::rgb(0xE69F00);
 const Color kGreen = Color::rgb(0x22B14C);
 const uint32_t kRedHex = 0xE0302A;
 const Color kButton = Color::rgb(0x3366FF);
+const Color kSprite = Color::rgb(0xC03090);
 constexpr int kCols = 5, kRows = 5;
 
 // Cell (col, row) has its centre at (col + 0.5, 0, -(row + 0.5)): posts on whole numbers, rows
@@ -42,6 +43,8 @@ struct BoardScene {
   Image* panel = nullptr;
   Image* rounded = nullptr;
   Collider* collider = nullptr;
+  SpriteRenderer* sprite = nullptr;
+  ParticleEmitter* sparks = nullptr;
 };
 
 void build(Scene& s, BoardScene& out) {
@@ -90,6 +93,21 @@ void build(Scene& s, BoardScene& out) {
   out.green = &number(0, 4, "8", kGreen);
   // The red one takes its colour from markup, over a white base colour.
   out.red = &number(4, 4, "<color=#E0302A>3</color>", Color{1, 1, 1, 1});
+
+  // A round marker lying on a cell, and a spark emitter over another.
+  GameObject& marker = s.create_object("Marker");
+  marker.transform().set_position(cell_centre(4, 2, 0.1f));
+  marker.transform().set_euler({90, 0, 0});
+  out.sprite = &marker.add_component<SpriteRenderer>();
+  out.sprite->sprite = make_sprite("Dot", SpriteShape::Circle);
+  out.sprite->size = {0.9f, 0.9f};
+  out.sprite->color = kSprite;
+  GameObject& emitter = s.create_object("Sparks");
+  emitter.transform().set_position(cell_centre(0, 2, 0.2f));
+  out.sparks = &emitter.add_component<ParticleEmitter>();
+  out.sparks->material = make_material("Spark", Color::rgb(0xFFF4B8), true);
+  out.sparks->spread = 0;  // they stay where they are born
+  out.sparks->size = 0.4f;
 
   GameObject& canvas = s.create_object("Canvas");
   canvas.add_component<Canvas>();
@@ -159,7 +177,7 @@ TEST_F(RenderTest, BandStripCarriesItsColourAndFarCellsDoNot) {
   }
   // The middle of a covered cell is inside the band but not under its strip, and a far cell is
   // nowhere near it: both show the lit cell colour.
-  for (Vec3 p : {cell_centre(1, 1), cell_centre(4, 2), cell_centre(0, 0)}) {
+  for (Vec3 p : {cell_centre(1, 1), cell_centre(3, 4), cell_centre(0, 0)}) {
     Vec2 s = screen_of(p);
     Rgb px = at(s.x, s.y);
     EXPECT_GT(window_test::distance(px, band), 120) << "band colour leaks into cell " << p.x << "," << p.z;
@@ -250,6 +268,62 @@ TEST_F(RenderTest, GuidesShowCollidersOnlyWhenSwitchedOn) {
   frame();
   ASSERT_TRUE(backend->guides_visible());
   EXPECT_TRUE(any_green_near(edge));
+}
+
+TEST_F(RenderTest, SpriteFillsItsShapeNotItsWholeQuad) {
+  const Rgb magenta = window_test::rgb_of(kSprite);
+  Vec3 c = cell_centre(4, 2);
+  Vec2 mid = screen_of(c), edge = screen_of(c + Vec3{0.4f, 0, 0}), corner = screen_of(c + Vec3{0.4f, 0, 0.4f});
+  EXPECT_LE(window_test::distance(at(mid.x, mid.y), magenta), 6);
+  EXPECT_LE(window_test::distance(at(edge.x, edge.y), magenta), 6);
+  EXPECT_LE(window_test::distance(at(corner.x, corner.y), window_test::rgb_of(kCell)), 60) << "a circle has no corners";
+}
+
+TEST_F(RenderTest, SparksGlowWhileAliveAndVanishWithTheEmitter) {
+  auto brightness = [&](Vec3 world) {
+    Vec2 p = screen_of(world);
+    Rgb c = at(p.x, p.y);
+    return c.r + c.g + c.b;
+  };
+  // A plain cell of the same board, lit the same way, is the reference.
+  const int plain = brightness(cell_centre(2, 4));
+  for (int i = 0; i < 6; ++i) frame();
+  ASSERT_FALSE(scene.sparks->sparks().empty());
+  EXPECT_GT(brightness(cell_centre(0, 2)), plain + 40);
+  scene.sparks->set_enabled(false);
+  frame();
+  EXPECT_LE(std::abs(brightness(cell_centre(0, 2)) - plain), 6);
+}
+
+TEST_F(RenderTest, AFullBoardIsAFewDozenDrawCalls) {
+  // Several hundred meshes of a few kinds and materials batch into a handful of draws; each band
+  // is one more.
+  eng->register_scene("Big", [](Scene& s) {
+    GameObject& cam = s.create_object("Main Camera");
+    cam.transform().set_position({4.5f, 10, -6});
+    cam.transform().set_euler({90, 0, 0});
+    cam.add_component<Camera>().orthographic_size = 8;
+    std::vector<MaterialRef> mats;
+    for (uint32_t hex : {0xF9D83Cu, 0xFF4F8Au, 0x66BEC4u, 0x7E57C2u}) mats.push_back(make_material("m", Color::rgb(hex)));
+    for (int i = 0; i < 108 * 4 + 130 * 2; ++i) {
+      GameObject& o = s.create_object("Pin");
+      o.transform().set_position({static_cast<float>(i % 9), 0, -static_cast<float>(i / 60)});
+      o.transform().set_local_scale({0.2f, 0.2f, 0.2f});
+      auto& mr = o.add_component<MeshRenderer>();
+      mr.mesh = i % 3 == 0 ? MeshKind::Capsule : i % 3 == 1 ? MeshKind::Sphere : MeshKind::Cylinder;
+      mr.material = mats[static_cast<std::size_t>(i) % mats.size()];
+    }
+    for (int b = 0; b < 20; ++b) {
+      auto& lr = s.create_object("Band").add_component<LineRenderer>();
+      lr.material = mats[static_cast<std::size_t>(b) % mats.size()];
+      lr.set_position_count(2);
+      lr.set_positions({{0, 0.3f, -static_cast<float>(b) * 0.5f}, {5, 0.3f, -static_cast<float>(b) * 0.5f}});
+    }
+  });
+  eng->load_scene("Big");
+  frame();
+  EXPECT_GE(backend->draw_calls_last_frame(), 20);  // the bands at least: something was drawn
+  EXPECT_LE(backend->draw_calls_last_frame(), 40);
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
