@@ -2,6 +2,7 @@
 // inside TweenAnimation.
 #include "tutorial/TweenData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
