@@ -1,0 +1,95 @@
+// Winning a level with the pointer: the status, the win screen and sound, the reports, the next
+// level; and recorded input scripts that do or do not solve the first shipped level.
+#include <filesystem>
+
+#include "BandTestSupport.h"
+#include "platform/Prefs.h"
+
+namespace testing_game {
+namespace {
+
+bool shipped_level_one() { return std::filesystem::exists(std::string(TAUT_DEFAULT_ASSET_DIR) + "/LevelData/Level1.level"); }
+
+TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
+  ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
+  engine::LogCapture log;
+  start();
+  script_.set_board_height(scenes::kBoardSurface);
+  step(2);
+  play();
+  engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2.95f, -2.95f));
+  const double released = eng().time();
+  ASSERT_TRUE(step_until([&] { return gm().GameStatus == taut::GameStatus::Win; }, 60));
+  EXPECT_NEAR(eng().time() - released, 0.2, kFrame + 1e-6);
+  EXPECT_EQ(band->GetGridCounts(), 9);
+  EXPECT_EQ(band->LastGridChecker.get(), &checker(0, 2));
+  EXPECT_TRUE(band->IsCorrectSettled());
+  EXPECT_EQ(eng().services().count("\"status\":\"complete\",\"progression\":\"Level_1\""), 1);
+  EXPECT_EQ(eng().services().count("\"event\":\"level_completed\",\"args\":{\"level\":1}"), 1);
+  EXPECT_EQ(log.count("[game] level 1 won"), 1);
+
+  const double won = eng().time();
+  EXPECT_FALSE(scene().find("WinPanel"));
+  ASSERT_TRUE(step_until([&] { return scene().find("WinPanel") != nullptr; }, 60));
+  EXPECT_NEAR(eng().time() - won, 0.5, kFrame + 1e-6);
+  std::vector<double> win_sound = play_times("win");
+  ASSERT_EQ(win_sound.size(), 1u);
+  EXPECT_NEAR(win_sound[0] - won, 0.5, kFrame + 1e-6);
+
+  const uint64_t loads = eng().scene_loads();
+  eng().input().queue_click("NextButton");
+  step(2);
+  EXPECT_EQ(eng().prefs().get_int("SceneSaved", 0), 2);
+  EXPECT_EQ(eng().scene_loads(), loads + 1);
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Null) << "a fresh level waits for play";
+  EXPECT_TRUE(bands().empty());
+}
+
+TEST_F(BandTest, TwoBandsPlacedTogetherWinOnceAndSoundTwice) {
+  start_level("size x3_3\ngrid\n1 . .\n. . .\n. . 1\n");
+  // The second band is let go 0.05 s after the first, before the first win check, so both
+  // checks find the level solved.
+  stroke(0.1f, -0.1f, 1, -1, true, 1);
+  stroke(2.1f, -2.1f, 3, -3, true, 1);
+  seconds(1.0);
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
+  EXPECT_EQ(eng().services().count("\"status\":\"complete\""), 1) << "the second win is ignored";
+  EXPECT_EQ(plays("win"), 2) << "but every solved check schedules the sound";
+}
+
+struct ScriptCase {
+  const char* what;
+  const char* script;
+  bool wins;
+};
+
+class Scripts : public BandTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Scripts, PlayTheFirstShippedLevel) {
+  ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
+  std::string error;
+  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what, &error);
+  ASSERT_TRUE(parsed) << error;
+  start();
+  script_ = *parsed;
+  script_.set_board_height(scenes::kBoardSurface);
+  step_until([&] { return script_.finished(); }, 600);
+  seconds(1.5);
+  EXPECT_EQ(gm().GameStatus, GetParam().wins ? taut::GameStatus::Win : taut::GameStatus::Playing);
+  EXPECT_EQ(plays("win"), GetParam().wins ? 1 : 0);
+  EXPECT_EQ(scene().find("WinPanel") != nullptr, GetParam().wins);
+  EXPECT_EQ(plays("rubber_release"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level1, Scripts,
+    ::testing::Values(ScriptCase{"whole_board", "0.2 click PlayButton\n0.5 drag board 0.1 -0.1 2.9 -2.9 0.4\n", true},
+                      ScriptCase{"whole_board_from_the_far_corner",
+                                 "0.2 click PlayButton\n0.5 drag board 2.9 -2.9 0.1 -0.1 0.4\n", true},
+                      ScriptCase{"one_row_short", "0.2 click PlayButton\n0.5 drag board 0.1 -0.1 2.9 -1.9 0.4\n", false},
+                      ScriptCase{"one_column_short", "0.2 click PlayButton\n0.5 drag board 0.1 -0.1 1.9 -2.9 0.4\n",
+                                 false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace testing_game
