@@ -124,8 +124,14 @@ bool PreferenceStore::delete_all() {
 
 bool PreferenceStore::save() const {
   if (path_.empty()) return true;
-  std::string text = std::string(kHeader) + "\n";
-  for (auto& [k, v] : values_) text += k + " " + std::to_string(v) + "\n";
+  std::string text(kHeader);
+  text.push_back('\n');
+  for (auto& [k, v] : values_) {
+    text.append(k);
+    text.push_back(' ');
+    text.append(std::to_string(v));
+    text.push_back('\n');
+  }
   std::string tmp = path_ + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {

@@ -19,13 +19,14 @@ inline const Color kNumberRed = Color::rgb(0xFF5A66);
 inline const Color kNumberGreen = Color::rgb(0x42E08A);
 inline const Color kBandTemplate = Color::rgb(0xFFFFFF);
 inline const Color kSpark = Color::rgb(0xFFF4B8);
+inline const Color kBadge = Color::rgb(0xE9EDF5);
 
 // Band colours, handed out in turn. Chosen to stay apart under the common colour-vision
 // deficiencies; see the palette test of the window backend.
 inline const std::vector<Color>& band_palette() {
   static const std::vector<Color> p = {
-      Color::rgb(0xE69F00), Color::rgb(0x56B4E9), Color::rgb(0x009E73), Color::rgb(0xF0E442),
-      Color::rgb(0x0072B2), Color::rgb(0xD55E00), Color::rgb(0xCC79A7), Color::rgb(0xFFFFFF),
+      Color::rgb(0xF9D83C), Color::rgb(0xFF4F8A), Color::rgb(0x66BEC4), Color::rgb(0x7E57C2),
+      Color::rgb(0xBE9520), Color::rgb(0xBA163E), Color::rgb(0x128C72), Color::rgb(0xFFFFFF),
   };
   return p;
 }

@@ -156,10 +156,12 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
       text.color = look::kNumberRed;
       checker.numbers.emplace_back(&n);
     }
-    GameObject& badge = scene.create_object("Badge", &cell);
-    badge.transform().set_local_position({0, look::kTileTop + 0.012f, 0});
-    badge.transform().set_local_scale({0.82f, 0.01f, 0.82f});
-    mesh(badge, engine::MeshKind::Cylinder, shared("badge-red", look::kNumberRed, true));
+    // A light disc under each number, outside the checker so that it keeps its colour while the
+    // number turns red or green on it; shifted back so that it sits behind the hovering number.
+    GameObject& badge = scene.create_object("Badge", &numbers);
+    badge.transform().set_local_position({clue.col + 0.5f, look::kTileTop + 0.012f, -(clue.row + 0.5f) + 0.2f});
+    badge.transform().set_local_scale({0.62f, 0.01f, 0.62f});
+    mesh(badge, engine::MeshKind::Cylinder, shared("badge", look::kBadge, true));
     checker.on_edit();
   }
 

@@ -22,7 +22,7 @@ using Vec = std::array<double, 3>;
 using Mat = std::array<Vec, 3>;
 
 // Past this a band colour reads as "another band" at a glance, under every kind of vision.
-constexpr double kMinPairDistance = 10.0;
+constexpr double kMinPairDistance = 15.0;
 // Bands must also stand out from the board they lie on.
 constexpr double kMinBoardDistance = 12.0;
 
