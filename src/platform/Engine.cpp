@@ -262,7 +262,8 @@ void Engine::run_calls() {
     if (std::abs(a.first - b.first) > kTimeEpsilon) return a.first < b.first;
     return a.second < b.second;
   });
-  for (auto& [when, seq] : due) {
+  for (const auto& entry : due) {
+    const uint64_t seq = entry.second;  // a plain variable: older compilers cannot capture bindings
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const PendingCall& c) { return c.seq == seq; });
     if (it == calls_.end()) continue;  // cancelled by an earlier call
     Component* target = it->target.get();

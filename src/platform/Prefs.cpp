@@ -159,8 +159,8 @@ bool PreferenceStore::save() const {
     return false;
   }
   // The rename itself must reach the disk too.
-  std::string dir = path_.substr(0, path_.find_last_of('/') == std::string::npos ? 0 : path_.find_last_of('/'));
-  if (dir.empty()) dir = ".";
+  std::size_t slash = path_.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : path_.substr(0, slash == 0 ? 1 : slash);
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ::fsync(dfd);
