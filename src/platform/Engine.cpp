@@ -82,7 +82,9 @@ void Engine::register_scene(std::string name, SceneBuilder builder) { scenes_[st
 
 void Engine::load_scene(std::string_view name) {
   pending_scene_ = std::string(name);
-  if (!in_frame_) switch_scene();
+  // At start-up there is nothing to replace. Otherwise the switch waits for the end of the frame,
+  // or, when asked between frames, for the start of the next one: never under a running caller.
+  if (!in_frame_ && !scene_) switch_scene();
 }
 
 void Engine::switch_scene() {
@@ -153,6 +155,7 @@ Camera* Engine::main_camera() const {
 // ---------------------------------------------------------------- the frame
 
 void Engine::step(float dt) {
+  if (!pending_scene_.empty()) switch_scene();
   if (dt < 0) dt = 0;
   in_frame_ = true;
   delta_ = dt;

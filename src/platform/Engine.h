@@ -50,7 +50,8 @@ class Engine {
 
   // --- scenes and templates ---
   void register_scene(std::string name, SceneBuilder builder);
-  // Replaces the scene at the end of the current frame; outside a frame (start-up) at once.
+  // Replaces the scene at the end of the current frame; between frames at the start of the next
+  // one; at start-up, with no scene yet, at once.
   void load_scene(std::string_view name);
   Scene* scene() const { return scene_.get(); }
   const std::string& pending_scene() const { return pending_scene_; }

@@ -41,6 +41,7 @@ TEST(Managers, RegistrationRules) {
   e.step(0.016f);
   EXPECT_EQ(Probe::Instance(), first_again);  // the next lookup searches
   e.load_scene("S");
+  e.step(0.016f);
   EXPECT_NE(Probe::Instance(), first_again);  // never the destroyed one of the old scene
   EXPECT_EQ(Probe::Instance()->game_object().name, "second");
 }
