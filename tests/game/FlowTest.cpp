@@ -14,6 +14,8 @@
 #include "services/DataManager.h"
 #include "scenes/Templates.h"
 #include "services/PoolManager.h"
+#include "bands/RubberBand.h"
+#include "presentation/VisualManager.h"
 
 using namespace testing_game;
 using taut::GameStatus;
@@ -166,7 +168,9 @@ TEST_F(GameFixture, PoolsFillOverFramesAndHandOutInTurn) {
   auto* pools = taut::PoolManager::Instance();
   ASSERT_TRUE(pools);
   // Our pools replace the scene's before its first frame starts them.
-  pools->Pools = {{"Ten", scenes::kAudioSourceTemplate, 10}, {"FortyFive", scenes::kAudioSourceTemplate, 45}};
+  pools->Pools = {{"Ten", scenes::kAudioSourceTemplate, 10},
+                  {"FortyFive", scenes::kAudioSourceTemplate, 45},
+                  {"Empty", scenes::kAudioSourceTemplate, 0}};
   std::vector<std::size_t> children;
   for (int f = 0; f < 5; ++f) {
     step(1);
@@ -190,6 +194,9 @@ TEST_F(GameFixture, PoolsFillOverFramesAndHandOutInTurn) {
   // The eleventh request within the lifetime gets the first object again.
   EXPECT_EQ(pools->GetObjectFromPool<engine::AudioSource>("Ten", std::nullopt, std::nullopt, 2), a);
   EXPECT_EQ(pools->GetObjectFromPool<engine::AudioSource>("Nope", std::nullopt, std::nullopt, 2), nullptr);
+  // A pool made with no objects is registered but has nothing to hand out.
+  EXPECT_EQ(pools->PoolDictionary.count("Empty"), 1u);
+  EXPECT_EQ(pools->GetObjectFromPool<engine::AudioSource>("Empty", std::nullopt, std::nullopt, 2), nullptr);
   seconds(2.05);
   EXPECT_FALSE(a->game_object().active_self());  // its first timer ended the hand-out
 }
@@ -343,4 +350,18 @@ TEST_F(GameFixture, SocialStartUpReportsActivationOrLogsFailure) {
     EXPECT_EQ(log.count("Failed to Initialize the Facebook SDK"), fails ? 1 : 0) << fails;
     EXPECT_EQ(eng().services().count("\"service\":\"analytics\",\"event\":\"initialize\""), 1);
   }
+}
+
+TEST_F(GameFixture, EmptyPaletteLeavesBandsTheirTemplateColour) {
+  start();
+  step(2);
+  taut::VisualManager::Instance()->Materials.clear();
+  engine::LogCapture log;
+  play();
+  drag(0.08f, -0.08f, 1.92f, -1.92f);
+  drag(2.08f, -0.08f, 2.92f, -2.92f);
+  auto bands = scene().find_objects_of_type<taut::RubberBand>();
+  ASSERT_EQ(bands.size(), 2u);
+  for (auto* b : bands) EXPECT_EQ(b->Line->material->name, "band-template");
+  EXPECT_EQ(log.count("the band palette is empty"), 1);
 }
