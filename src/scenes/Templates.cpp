@@ -148,6 +148,8 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
                                         }});
     for (int k = 1; k <= clue.value; ++k) {
       GameObject& n = scene.create_object("N" + std::to_string(k), &spin);
+      // Just above the band's height, so the number reads as lying on its own cell.
+      n.transform().set_local_position({0, -0.2f, 0});
       n.transform().set_local_euler({look::kCameraPitch, 0, 0});
       auto& text = n.add_component<engine::Text>();
       text.text = std::to_string(k);
@@ -159,8 +161,8 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     // A light disc under each number, outside the checker so that it keeps its colour while the
     // number turns red or green on it; shifted back so that it sits behind the hovering number.
     GameObject& badge = scene.create_object("Badge", &numbers);
-    badge.transform().set_local_position({clue.col + 0.5f, look::kTileTop + 0.012f, -(clue.row + 0.5f) + 0.2f});
-    badge.transform().set_local_scale({0.62f, 0.01f, 0.62f});
+    badge.transform().set_local_position({clue.col + 0.5f, look::kTileTop + 0.012f, -(clue.row + 0.5f) + 0.3f});
+    badge.transform().set_local_scale({0.56f, 0.01f, 0.56f});
     mesh(badge, engine::MeshKind::Cylinder, shared("badge", look::kBadge, true));
     checker.on_edit();
   }
