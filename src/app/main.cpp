@@ -196,7 +196,12 @@ int main(int argc, char** argv) {
   }
   if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
 
-  engine::LogConfig::set_file(a.data_dir + "/taut.log");
+  // One previous log is kept; a player's data directory must not grow without bound.
+  const std::string log_path = a.data_dir + "/taut.log";
+  struct stat log_stat{};
+  if (::stat(log_path.c_str(), &log_stat) == 0 && log_stat.st_size > (1 << 20))
+    std::rename(log_path.c_str(), (log_path + ".1").c_str());
+  engine::LogConfig::set_file(log_path);
   std::optional<engine::InputScript> script;
   if (!a.input.empty()) {
     std::string error;
