@@ -83,6 +83,12 @@ bool make_dirs(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// One previous file is kept; a player's data directory must not grow without bound.
+void rotate_if_large(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && st.st_size > (1 << 20)) std::rename(path.c_str(), (path + ".1").c_str());
+}
+
 std::string wall_clock() {
   std::time_t t = std::time(nullptr);
   char buf[32];
@@ -196,11 +202,10 @@ int main(int argc, char** argv) {
   }
   if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
 
-  // One previous log is kept; a player's data directory must not grow without bound.
   const std::string log_path = a.data_dir + "/taut.log";
-  struct stat log_stat{};
-  if (::stat(log_path.c_str(), &log_stat) == 0 && log_stat.st_size > (1 << 20))
-    std::rename(log_path.c_str(), (log_path + ".1").c_str());
+  const std::string record_path = a.data_dir + "/outside-services.jsonl";
+  rotate_if_large(log_path);
+  rotate_if_large(record_path);
   engine::LogConfig::set_file(log_path);
   std::optional<engine::InputScript> script;
   if (!a.input.empty()) {
@@ -214,7 +219,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Engine engine({a.data_dir, a.seed});
-  engine.services().set_record_file(a.data_dir + "/outside-services.jsonl");
+  engine.services().set_record_file(record_path);
   engine.services().set_clock(wall_clock);
   engine.services().set_social_init_fails(a.fail_social);
   scenes::Options options;
