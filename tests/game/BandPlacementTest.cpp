@@ -29,6 +29,7 @@ TEST_P(Release, SnapsOntoTheNearestPostAndKeepsOnlyBandsOfACellOrMore) {
   EXPECT_TRUE(band->IsSettled()) << "settled at the release itself";
   EXPECT_EQ(plays("rubber_release"), 1);
   step(kSnapFrames - 1);
+  ASSERT_TRUE(band);
   EXPECT_FALSE(band->IsDestroyed()) << "the size check waits for the snap";
   EXPECT_EQ(band->GetGridCounts(), 0) << "cells are collected once the snap is done";
   EXPECT_VEC3_NEAR(pos_of(band->A), k.a.x, k.a.y, k.a.z, 1e-4f);
@@ -36,6 +37,7 @@ TEST_P(Release, SnapsOntoTheNearestPostAndKeepsOnlyBandsOfACellOrMore) {
   EXPECT_VEC3_NEAR(pos_of(band->C), k.c.x, k.c.y, k.c.z, 1e-4f);
   EXPECT_VEC3_NEAR(pos_of(band->D), k.d.x, k.d.y, k.d.z, 1e-4f);
   step();
+  ASSERT_TRUE(band) << "a removed band lingers while it collapses";
   EXPECT_EQ(band->IsDestroyed(), !k.kept);
   if (k.kept) {
     EXPECT_EQ(band->GetGridCounts(), k.cells);
@@ -49,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReleaseCase{"worked_example", 0.1f, -0.1f, 2.3f, -1.2f, true,
                     {0, .25f, 0}, {2, .25f, 0}, {0, .25f, -1}, {2, .25f, -1}, 2},
+        // (3, 2) is nearest and lies outside the band, but within the 0.4 the search adds around it.
+        ReleaseCase{"nearest_post_just_beyond_the_band", 0.1f, -0.1f, 2.6f, -1.6f, true,
+                    {0, .25f, 0}, {3, .25f, 0}, {0, .25f, -2}, {3, .25f, -2}, 6},
         ReleaseCase{"one_by_one_stays", 0.1f, -0.1f, 1.1f, -1.1f, true,
                     {0, .25f, 0}, {1, .25f, 0}, {0, .25f, -1}, {1, .25f, -1}, 1},
         ReleaseCase{"dragged_up_and_left", 2.9f, -2.9f, 0.8f, -0.9f, true,
@@ -66,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BandTest, EquallyNearPostsGoToTheFirstTheQueryReturns) {
   // Post (1, 2) is missing, so a corner let go at (1, -2) is exactly 1 from both (1, 1) and (0, 2).
   start_level("size x3_3\ngrid\n. . .\n. . .\n. . 9\nposts\n++++\n++++\n+.++\n++++\n");
-  taut::RubberBand& band = *stroke(0.1f, -0.1f, 1.0f, -2.0f, /*let_go=*/false);
+  engine::Ref<taut::RubberBand> ref = stroke(0.1f, -0.1f, 1.0f, -2.0f, /*let_go=*/false);
+  ASSERT_TRUE(ref);
+  taut::RubberBand& band = *ref;
   // The pointer lands within a millionth of the point; put the corner on it so the tie is exact.
   ASSERT_NEAR(pos_of(band.D).x, 1.0f, 1e-5f);
   ASSERT_NEAR(pos_of(band.D).z, -2.0f, 1e-5f);
@@ -75,6 +82,7 @@ TEST_F(BandTest, EquallyNearPostsGoToTheFirstTheQueryReturns) {
   release();
   seconds(0.3);
   // Posts are made row by row, so (1, 1) comes before (0, 2): a 1 by 1 band rather than a sliver.
+  ASSERT_TRUE(ref);
   ASSERT_FALSE(band.IsDestroyed());
   EXPECT_VEC3_NEAR(pos_of(band.D), 1.0f, 0.25f, -1.0f, 1e-4f);
   EXPECT_EQ(band.GetGridCounts(), 1);
@@ -82,9 +90,8 @@ TEST_F(BandTest, EquallyNearPostsGoToTheFirstTheQueryReturns) {
 
 TEST_F(BandTest, NoPostInReachRemovesTheBandAndStillSoundsTheRelease) {
   start_level(kOpen3x3);
-  taut::RubberBand* band = stroke(0.1f, -0.1f, 2.0f, -2.0f, /*let_go=*/false);
-  ASSERT_NE(band, nullptr);
-  engine::Ref<taut::RubberBand> ref(band);
+  engine::Ref<taut::RubberBand> ref = stroke(0.1f, -0.1f, 2.0f, -2.0f, /*let_go=*/false);
+  ASSERT_TRUE(ref);
   named("Posts").set_active(false);  // a board with no post left around the band
   release();
   EXPECT_TRUE(ref->IsDestroyed());
@@ -112,8 +119,14 @@ TEST_F(Overlap, DraggingOverAPlacedBandRemovesItWithinAFrame) {
   press(2.9f, -2.9f);
   move(2.5f, -2.5f);  // still clear of the placed band
   move(2.5f, -2.5f);
+  // Into its cell (1, 1) but short of the cell's middle: the dragged band's inset box stops
+  // short of the placed band's fill box.
+  move(1.6f, -1.6f);
+  move(1.6f, -1.6f);
+  ASSERT_TRUE(placed);
   EXPECT_FALSE(placed->IsDestroyed());
-  move(1.0f, -1.0f);  // now over its cell (1, 1)
+  move(1.4f, -1.4f);  // past the middle
+  ASSERT_TRUE(placed);
   EXPECT_TRUE(placed->IsDestroyed());
   release();
   seconds(0.4);
@@ -127,6 +140,7 @@ TEST_F(Overlap, BandsSharingAnEdgeOrACornerLeaveEachOtherAlone) {
   stroke(0.1f, -2.9f, 2.0f, -2.0f);  // below it, along z = -2
   stroke(2.9f, -2.9f, 2.0f, -2.0f);  // the single cell touching its corner
   seconds(0.4);
+  ASSERT_TRUE(placed);
   EXPECT_FALSE(placed->IsDestroyed());
   EXPECT_EQ(bands().size(), 4u);
   for (auto* b : bands()) EXPECT_FALSE(b->IsDestroyed());
@@ -134,6 +148,7 @@ TEST_F(Overlap, BandsSharingAnEdgeOrACornerLeaveEachOtherAlone) {
 
 TEST_F(Overlap, TappingAPlacedBandRemovesIt) {
   press(1.5f, -1.5f);  // mid-cell, inside the band's fill box
+  ASSERT_TRUE(placed);
   EXPECT_TRUE(placed->IsDestroyed());
   release();
   seconds(0.4);
@@ -145,6 +160,7 @@ TEST_F(BandTest, TappingABandStillSnappingIntoPlaceRemovesIt) {
   engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2.0f, -2.0f));
   step(2);  // its 0.1 s snap is under way
   press(1.5f, -1.5f);
+  ASSERT_TRUE(band);
   EXPECT_TRUE(band->IsDestroyed());
 }
 

@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
   start_level(kOpen3x3);
-  taut::RubberBand& band = *stroke(0.1f, -0.1f, 2.0f, -2.0f, /*let_go=*/false);
+  engine::Ref<taut::RubberBand> ref = stroke(0.1f, -0.1f, 2.0f, -2.0f, /*let_go=*/false);
+  ASSERT_TRUE(ref);
+  taut::RubberBand& band = *ref;
   EXPECT_VEC3_NEAR(pos_of(band.D), 2.0f, 0.25f, -2.0f, 1e-3f);
   const auto& drawn = band.Line->positions();
   ASSERT_EQ(drawn.size(), 9u);
@@ -76,6 +78,7 @@ TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
 
   release();
   seconds(0.3);
+  ASSERT_TRUE(ref) << "a 2 by 2 band stays";
   ASSERT_EQ(band.Line->positions().size(), 9u);
   EXPECT_VEC3_NEAR(band.Line->positions()[1], 1.0f, 0.25f, -0.075f, 1e-4f);
   EXPECT_VEC3_NEAR(band.Line->positions()[0], d, 0.25f, -d, 1e-4f);
@@ -85,10 +88,11 @@ TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
 TEST_F(BandShape, CornersOnOnePointGiveNineEqualOutlinePoints) {
   start_level(kOpen3x3);
   // Released next to its own post, D snaps back onto the anchor and B and C follow it there.
-  taut::RubberBand& band = *stroke(1.1f, -1.1f, 1.2f, -1.2f);
+  engine::Ref<taut::RubberBand> band = stroke(1.1f, -1.1f, 1.2f, -1.2f);
   seconds(0.15);
-  ASSERT_EQ(band.points.size(), 9u);
-  for (const Vec3& p : band.points) EXPECT_VEC3_NEAR(p, 1.0f, 0.25f, -1.0f, 1e-5f);
+  ASSERT_TRUE(band) << "its removal takes a little longer";
+  ASSERT_EQ(band->points.size(), 9u);
+  for (const Vec3& p : band->points) EXPECT_VEC3_NEAR(p, 1.0f, 0.25f, -1.0f, 1e-5f);
 }
 
 struct FillCase {
@@ -102,10 +106,12 @@ class FillBox : public BandTest, public ::testing::WithParamInterface<FillCase> 
 TEST_P(FillBox, FollowsTheBandInsetByAQuarterOnEachSide) {
   const FillCase& c = GetParam();
   start_level(kOpen3x3);
-  taut::RubberBand& band = *stroke(0.05f, -0.05f, c.dx, c.dz, /*let_go=*/false);
+  engine::Ref<taut::RubberBand> ref = stroke(0.05f, -0.05f, c.dx, c.dz, /*let_go=*/false);
   step();
-  EXPECT_NEAR(band.fillCollider->size.x, c.size_x, 2e-3f);
-  EXPECT_NEAR(band.fillCollider->size.z, c.size_z, 2e-3f);
+  ASSERT_TRUE(ref);
+  taut::RubberBand& band = *ref;
+  EXPECT_NEAR(band.fillCollider->size.x, c.size_x, 1e-4f);
+  EXPECT_NEAR(band.fillCollider->size.z, c.size_z, 1e-4f);
   EXPECT_GE(band.fillCollider->size.x, 0.0f);
   EXPECT_GE(band.fillCollider->size.z, 0.0f);
   if (c.size_x > 0.01f) {

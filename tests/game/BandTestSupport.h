@@ -65,10 +65,10 @@ class BandTest : public GameFixture {
     step();
   }
   // Press near a post, a few frames of dragging in a straight line, and release (when asked).
-  // Returns the band the press made.
-  taut::RubberBand* stroke(float x1, float z1, float x2, float z2, bool let_go = true, int frames = 6) {
+  // Returns the band the press made, held weakly: a faulty game may remove it under the test.
+  engine::Ref<taut::RubberBand> stroke(float x1, float z1, float x2, float z2, bool let_go = true, int frames = 6) {
     press(x1, z1);
-    taut::RubberBand* band = newest_band();
+    engine::Ref<taut::RubberBand> band(newest_band());
     for (int i = 1; i <= frames; ++i) {
       float f = static_cast<float>(i) / frames;
       move(x1 + (x2 - x1) * f, z1 + (z2 - z1) * f);
@@ -130,6 +130,12 @@ class BandTest : public GameFixture {
     step();
   }
 };
+
+// The colour a pin shows, also while it is switched off.
+inline engine::MaterialRef pin_material(const engine::Ref<engine::GameObject>& pin) {
+  auto* r = pin->get_component_in_children<engine::MeshRenderer>(/*include_inactive=*/true);
+  return r ? r->material : nullptr;
+}
 
 inline engine::Vec3 pos_of(const engine::Ref<engine::GameObject>& o) { return o->transform().position(); }
 

@@ -40,7 +40,7 @@ TEST_P(Verdicts, EveryNumberAnswersAfterEachBandChange) {
     EXPECT_EQ(shows_red(n.c, n.r), !n.green) << "number at " << n.c << "," << n.r;
   }
   ASSERT_TRUE(made[0]);
-  taut::RubberBand& band = *made[0];
+  taut::RubberBand& band = *made[0];  // still there: the checks above stepped no frame
   if (k.claim_c < 0) {
     EXPECT_FALSE(band.LastGridChecker);
   } else {
@@ -77,6 +77,7 @@ TEST_F(BandTest, ABandStillBeingStretchedOverANumberNeverSatisfiesIt) {
   move(1.0f, -1.0f);  // over the top-left 1 and held there through the check
   engine::Ref<taut::RubberBand> held(newest_band());
   seconds(0.3);
+  ASSERT_TRUE(held);
   EXPECT_TRUE(shows_green(2, 2)) << "the check ran";
   EXPECT_TRUE(shows_red(0, 0));
   EXPECT_FALSE(held->LastGridChecker);
@@ -135,6 +136,8 @@ TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
   engine::Ref<taut::RubberBand> first(stroke(0.1f, -0.1f, 1, -1));
   engine::Ref<taut::RubberBand> second(stroke(1.1f, -0.1f, 3, -1));
   seconds(1.5);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
   EXPECT_EQ(first->Line->material, palette[1]);
   EXPECT_EQ(second->Line->material, palette[2]);
   EXPECT_EQ(first->Line->sorting_order, 1);
@@ -147,10 +150,10 @@ TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
       EXPECT_TRUE(pin->active_self());
       EXPECT_NEAR(pin->transform().local_position().y, -0.3f, 1e-4f) << "cell " << c << "," << r;
       EXPECT_NEAR(pin->transform().local_scale().x, 1.0f, 1e-4f);
-      EXPECT_EQ(pin->get_component_in_children<engine::MeshRenderer>()->material, mat) << "cell " << c << "," << r;
+      EXPECT_EQ(pin_material(pin), mat) << "cell " << c << "," << r;
     }
   for (auto& pin : pins_of(1, 1)) {
-    EXPECT_EQ(pin->get_component_in_children<engine::MeshRenderer>()->material->name, "pin-rest");
+    EXPECT_EQ(pin_material(pin)->name, "pin-rest");
     EXPECT_NEAR(pin->transform().local_position().y, -0.55f, 1e-4f) << "an uncovered cell stays at rest";
   }
 
@@ -167,6 +170,7 @@ TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
   // The tap also started (and lost) a band of its own, so the next one is the fourth made.
   engine::Ref<taut::RubberBand> fourth(stroke(1.1f, -0.1f, 2, -1));
   seconds(1.5);
+  ASSERT_TRUE(fourth);
   EXPECT_EQ(fourth->Line->material, palette[4]);
   for (auto& pin : pins_of(1, 0)) {
     EXPECT_TRUE(pin->active_self()) << "the wave brings hidden pins back";
@@ -174,16 +178,36 @@ TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
   }
 }
 
+TEST_F(BandTest, ABandRedrawnOverSinkingPinsBringsThemBack) {
+  start_level(kOpen3x3);
+  engine::Ref<taut::RubberBand> old(stroke(0.1f, -0.1f, 1, -1));
+  seconds(1.5);
+  // One stroke from inside the band: the press taps it away and starts a new band at (0, 0), which
+  // is let go over the same cell while the old band's pins are still sinking.
+  engine::Ref<taut::RubberBand> redrawn(stroke(0.5f, -0.5f, 1, -1, true, 3));
+  seconds(2.0);
+  ASSERT_FALSE(old);
+  ASSERT_TRUE(redrawn);
+  EXPECT_EQ(redrawn->GetGridCounts(), 1);
+  for (auto& pin : cell(0, 0).GridPins) {
+    EXPECT_TRUE(pin->active_self()) << "the sinking pin's switch-off was cancelled";
+    EXPECT_NEAR(pin->transform().local_position().y, -0.3f, 1e-4f);
+    EXPECT_EQ(pin_material(pin), redrawn->Line->material);
+  }
+}
+
 TEST_F(BandTest, AcceptedBandsParticleRunsRoundTheOutline) {
   start_level("size x3_3\ngrid\n4 . .\n. . .\n. . .\n");
   engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2, -2));
   seconds(0.25);
+  ASSERT_TRUE(band);
   ASSERT_TRUE(band->correctParticle->active_self());
   const std::vector<Vec3> outline = band->Line->positions();
   ASSERT_EQ(outline.size(), 9u);
   std::vector<int> visits;  // outline points the particle came within 0.05 of, in order
   for (int f = 0; f < 240; ++f) {
     step();
+    ASSERT_TRUE(band);
     Vec3 p = band->correctParticle->transform().position();
     EXPECT_GE(p.x, -0.01f);
     EXPECT_LE(p.x, 2.01f);
