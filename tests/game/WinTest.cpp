@@ -21,6 +21,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   const double released = eng().time();
   ASSERT_TRUE(step_until([&] { return gm().GameStatus == taut::GameStatus::Win; }, 60));
   EXPECT_NEAR(eng().time() - released, 0.2, kFrame + 1e-6);
+  ASSERT_TRUE(band);
   EXPECT_EQ(band->GetGridCounts(), 9);
   EXPECT_EQ(band->LastGridChecker.get(), &checker(0, 2));
   EXPECT_TRUE(band->IsCorrectSettled());
