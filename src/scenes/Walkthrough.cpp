@@ -191,7 +191,7 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
 
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
   auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
-  auto& closing = build_popup(s, ui, "Closing", {0, 0}, kClosingText, "OK", kClosingDelay);
+  auto& closing = build_popup(s, ui, "Closing", {0, 600}, kClosingText, "OK", kClosingDelay);  // above the win card
   auto& hand = build_hand(s, root, refs);
 
   GameObject& first_run = s.create_object("FirstRun", &root);
