@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
@@ -23,17 +24,30 @@
 
 namespace testing_game {
 
+// Directories made for the running test; the fixture removes them when the test ends.
+inline std::vector<std::string>& made_dirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
 inline std::string fresh_dir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("taut-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  made_dirs().push_back(dir.string());
   return dir.string();
 }
 
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override { engine::LogConfig::set_stderr(false); }
-  void TearDown() override { engine::LogConfig::set_stderr(true); }
+  void TearDown() override {
+    engine_.reset();  // before its data directory goes
+    std::error_code ec;
+    for (auto& d : made_dirs()) std::filesystem::remove_all(d, ec);
+    made_dirs().clear();
+    engine::LogConfig::set_stderr(true);
+  }
 
   // Builds an engine over `data_dir` (in-memory prefs when empty) and loads the Game scene.
   void start(const std::string& data_dir = "", scenes::Options options = {}) {
