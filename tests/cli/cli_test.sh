@@ -123,6 +123,14 @@ SCRIPT
     run --seconds 1
     expect_not_in 'QUENTARO' "$work/err"
     ;;
+  screenshot_of_a_placed_band)
+    solution_script "2.92 -1.92"
+    "$taut" --screenshot "$work/shot.png" --seconds 2 --input "$work/script" --data-dir "$D" >"$work/out" 2>"$work/err" \
+      || { tail -5 "$work/err"; fail "the screenshot run failed"; }
+    [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "not a PNG"
+    [ "$(stat -c %s "$work/shot.png")" -gt 10000 ] || fail "the PNG is suspiciously small"
+    expect_in 'screenshot written to' "$work/err"
+    ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
     [ "$("$taut" prefs get coin --data-dir "$D")" = 42 ] || fail "get after set"
