@@ -156,9 +156,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& s = args[i];
-    auto value = [&](const char* what) -> std::optional<std::string> {
+    auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= args.size()) return std::nullopt;
-      (void)what;
       return args[++i];
     };
     double num = 0;
@@ -175,7 +174,7 @@ int main(int argc, char** argv) {
     } else if (s == "--fail-social-init") {
       a.fail_social = true;
     } else if (s == "--data-dir" || s == "--input" || s == "--screenshot" || s == "--dump-scene" || s == "--assets") {
-      auto v = value(s.c_str());
+      auto v = value();
       if (!v) return usage_error(s + " needs a value");
       if (s == "--data-dir") a.data_dir = *v;
       else if (s == "--input") a.input = *v;
@@ -183,7 +182,7 @@ int main(int argc, char** argv) {
       else if (s == "--dump-scene") a.dump_scene = *v;
       else a.assets = *v;
     } else if (s == "--seconds" || s == "--frames" || s == "--seed" || s == "--autoplay") {
-      auto v = value(s.c_str());
+      auto v = value();
       if (!v || !parse_number(*v, num) || num < 0) return usage_error(s + " needs a non-negative number");
       if (s == "--seconds") a.seconds = num;
       else if (s == "--frames") a.frames = static_cast<long>(num);

@@ -68,15 +68,15 @@ float GameController::GetMaxRubberBandDistance() const {
 
 void GameController::CreatedRubberBand() { ++GetCurrentOrderInLayer; }
 
-void GameController::SettledRubberBand() {
+// A band that settles and a band that starts its removal both change what the posts and the
+// numbers see, so both schedule the same two checks.
+void GameController::ScheduleBandChecks() {
   invoke("CheckPoles", 0.1f);
   invoke("CheckWinStatus", 0.2f);
 }
 
-void GameController::DeletedRubberBand() {
-  invoke("CheckPoles", 0.1f);
-  invoke("CheckWinStatus", 0.2f);
-}
+void GameController::SettledRubberBand() { ScheduleBandChecks(); }
+void GameController::DeletedRubberBand() { ScheduleBandChecks(); }
 
 void GameController::CheckPoles() { OnCheckPoles.raise(); }
 

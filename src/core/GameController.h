@@ -37,6 +37,7 @@ class GameController : public Manager<GameController> {
 
  private:
   void LevelSetUp();
+  void ScheduleBandChecks();
   void CheckPoles();
   void CheckWinStatus();
 };

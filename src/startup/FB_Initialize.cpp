@@ -7,6 +7,14 @@
 
 namespace taut {
 
+namespace {
+// What the end of an initialisation means, whether or not its component is still there to hear it.
+void report_initialisation(engine::Services& services) {
+  if (services.social_is_initialized()) services.social_activate_app();
+  else engine::log_info("Failed to Initialize the Facebook SDK");
+}
+}  // namespace
+
 void FB_Initialize::on_create() {
   auto& services = engine().services();
   if (services.social_is_initialized()) {
@@ -15,20 +23,13 @@ void FB_Initialize::on_create() {
   }
   engine::Ref<FB_Initialize> self(this);
   services.social_initialize([self] {
+    // The start scene may be gone by the time the SDK answers; the report is still owed.
     if (auto* c = self.get()) c->InitCallback();
-    else if (engine::current_engine().services().social_is_initialized())
-      // The start scene may be gone by the time the SDK answers; the report is still owed.
-      engine::current_engine().services().social_activate_app();
-    else
-      engine::log_info("Failed to Initialize the Facebook SDK");
+    else report_initialisation(engine::current_engine().services());
   });
 }
 
-void FB_Initialize::InitCallback() {
-  auto& services = engine().services();
-  if (services.social_is_initialized()) services.social_activate_app();
-  else engine::log_info("Failed to Initialize the Facebook SDK");
-}
+void FB_Initialize::InitCallback() { report_initialisation(engine().services()); }
 
 void GA_Initialize::on_start() { engine().services().analytics_initialize(); }
 
