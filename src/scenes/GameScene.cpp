@@ -62,15 +62,16 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
   if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
-  // The hand shows the band that solves the first number, from its top-left post to the far one.
+  // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
   if (solved.count == 0 || solved.first.empty()) return;
-  const puzzle::Rect& r = solved.first.front();
+  std::optional<puzzle::Stroke> stroke = config.first_level->stroke_for(solved.first.front());
+  if (!stroke) return;
   WalkthroughRefs refs;
   refs.canvas = &canvas;
   refs.menu_play_button = &play;
-  refs.drag_from = {static_cast<float>(r.col), 0.25f, -static_cast<float>(r.row)};
-  refs.drag_to = {static_cast<float>(r.col + r.w), 0.25f, -static_cast<float>(r.row + r.h)};
+  refs.drag_from = {static_cast<float>(stroke->from.i), 0.25f, -static_cast<float>(stroke->from.j)};
+  refs.drag_to = {static_cast<float>(stroke->to.i), 0.25f, -static_cast<float>(stroke->to.j)};
   auto* trigger = build_walkthrough(scene, refs);
   scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
       engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
