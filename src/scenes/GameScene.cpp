@@ -1,8 +1,9 @@
-// The "Game" scene as an editor would lay it out: camera, managers, the five boards, the screens,
+// The game scene as an editor would lay it out: camera, managers, the five boards, the screens,
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
 #include "scenes/GameScene.h"
 
 #include "bands/InputController.h"
+#include "board/BoardSpace.h"
 #include "bands/ItemManager.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -17,7 +18,6 @@
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
 #include "scenes/CameraRig.h"
-#include "scenes/Layers.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -69,8 +69,8 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   WalkthroughRefs refs;
   refs.canvas = &canvas;
   refs.menu_play_button = &play;
-  refs.drag_from = {static_cast<float>(r.col), 0.25f, -static_cast<float>(r.row)};
-  refs.drag_to = {static_cast<float>(r.col + r.w), 0.25f, -static_cast<float>(r.row + r.h)};
+  refs.drag_from = taut::board::post_position(r.col, r.row, taut::board::kBandHeight);
+  refs.drag_to = taut::board::post_position(r.col + r.w, r.row + r.h, taut::board::kBandHeight);
   auto* trigger = build_walkthrough(scene, refs);
   scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
       engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
@@ -80,7 +80,7 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
 
 void build_start_scene(engine::Scene& scene) {
   GameObject& cam = scene.create_object("Main Camera");
-  cam.tag = "MainCamera";
+  cam.tag = engine::kMainCameraTag;
   cam.add_component<engine::Camera>().background = L::kBackground;
   GameObject& boot = scene.create_object("Startup");
   boot.add_component<taut::FB_Initialize>();
@@ -93,7 +93,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
 
   // ---- camera
   GameObject& cam_obj = scene.create_object("Main Camera");
-  cam_obj.tag = "MainCamera";
+  cam_obj.tag = engine::kMainCameraTag;
   auto& cam = cam_obj.add_component<engine::Camera>();
   cam.background = L::kBackground;
   cam.orthographic_size = 6.6f;
@@ -130,7 +130,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   data.GemIcon = sp.gem;
   scene.create_object("Utilities").add_component<taut::Utilities>();
   auto& input = scene.create_object("InputController").add_component<taut::InputController>();
-  input.GridLayer = engine::layer_bit(kBoardLayer);
+  input.GridLayer = engine::layer_bit(taut::board::kBoardLayer);
 
   // ---- the five boards, one per size, all off until the level starts
   for (puzzle::GridSize size : puzzle::kAllGridSizes) {
