@@ -1,5 +1,6 @@
-// The autoplayer: takes the level its template was built from, solves it and draws each band with the
-// pointer, exactly as a player's finger would, then presses the win screen's next control.
+// The autoplayer: takes the level the scene's template was built from, solves it and draws each
+// band with the pointer, exactly as a player's finger would, then presses the win screen's next
+// control.
 #include "app/Autoplay.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ struct Autoplay::State {
   enum class Phase { WaitScene, Offer, Menu, Draw, WaitWin, Next } phase = Phase::WaitScene;
   double phase_since = 0;
   double level_started = 0;
+  puzzle::Level level;
   std::vector<puzzle::Rect> moves;
   std::size_t next_move = 0;
   double next_move_at = 0;
@@ -105,8 +107,9 @@ struct Autoplay::State {
           return;
         }
         if (gm->GameStatus != taut::GameStatus::Playing) return;
-        if (const puzzle::Level* level = read_level(*scene)) {
-          puzzle::SolveResult solved = puzzle::solve(*level, 1);
+        if (const puzzle::Level* read = read_level(*scene)) {
+          level = *read;
+          puzzle::SolveResult solved = puzzle::solve(level, 1);
           if (solved.count == 0) return fail("the solver finds no solution");
           moves = solved.first;
         } else {
@@ -130,10 +133,16 @@ struct Autoplay::State {
         }
         if (engine.time() < next_move_at) return;
         const puzzle::Rect& r = moves[next_move++];
-        // Aim just inside the rectangle: the press finds the corner post, the release snaps to the
-        // far corner's post.
-        engine::ScriptPoint from{true, taut::board::board_point(r.col + 0.08f, r.row + 0.08f)};
-        engine::ScriptPoint to{true, taut::board::board_point(r.col + r.w - 0.08f, r.row + r.h - 0.08f)};
+        std::optional<puzzle::Stroke> stroke = level.stroke_for(r);
+        if (!stroke) return fail("the solver gave a band with no post at either end of a diagonal");
+        // Aim just inside the band from each end of the stroke: the press finds that corner's post,
+        // the release snaps to the far corner's post.
+        auto inside = [&](puzzle::Corner at, puzzle::Corner other) {
+          float dx = other.i > at.i ? 0.08f : -0.08f, dy = other.j > at.j ? 0.08f : -0.08f;
+          return engine::ScriptPoint{true, taut::board::board_point(at.i + dx, at.j + dy)};
+        };
+        engine::ScriptPoint from = inside(stroke->from, stroke->to);
+        engine::ScriptPoint to = inside(stroke->to, stroke->from);
         gesture.emplace();
         gesture->set_board_height(taut::board::kBoardSurface);
         gesture->add_drag(engine.time(), from, to, kDragSeconds);

@@ -8,7 +8,7 @@
 namespace testing_game {
 namespace {
 
-bool shipped_level_one() { return std::filesystem::exists(std::string(TAUT_DEFAULT_ASSET_DIR) + "/LevelData/Level1.level"); }
+bool shipped_level_one() { return std::filesystem::exists(level_file(TAUT_DEFAULT_ASSET_DIR, taut::level_template(1))); }
 
 TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
