@@ -15,6 +15,8 @@
 #include "app/CommandLine.h"
 #include "app/MakeBackend.h"
 #include "app/SceneDump.h"
+#include "board/BoardSpace.h"
+#include "core/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -23,7 +25,6 @@
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
-#include "scenes/Layers.h"
 #include "scenes/Setup.h"
 
 namespace {
@@ -105,7 +106,7 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
     std::fprintf(stderr, "taut: %s\n", error.c_str());
     return std::nullopt;
   }
-  script->set_board_height(scenes::kBoardSurface);
+  script->set_board_height(taut::board::kBoardSurface);
   return script;
 }
 
@@ -129,7 +130,7 @@ struct RunEnd {
 // asked time or frame count, the script's last event, the autoplayer's last level, or 5 s.
 RunEnd run(engine::Engine& engine, engine::Backend& backend, const app::CommandLine& line, bool windowed,
            engine::InputScript* script, app::Autoplay* autoplay) {
-  engine.load_scene(scenes::kStartScene);
+  engine.load_scene(taut::kStartScene);
   // A fixed step keeps scripts, screenshots and autoplay exactly repeatable, in a window too.
   const bool fixed_step = !line.screenshot.empty() || script || autoplay;
   double stop_at = line.seconds ? *line.seconds : -1;

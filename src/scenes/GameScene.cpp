@@ -1,9 +1,10 @@
-// The "Game" scene as an editor would lay it out: camera, managers, the five boards, the screens,
+// The game scene as an editor would lay it out: camera, managers, the five boards, the screens,
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
 #include "scenes/GameScene.h"
 
 #include "bands/InputController.h"
 #include "bands/ItemManager.h"
+#include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/SceneManagement.h"
@@ -17,7 +18,6 @@
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
 #include "scenes/CameraRig.h"
-#include "scenes/Layers.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -58,10 +58,11 @@ struct Sprites {
 
 // The walkthrough belongs to the very first level only: a fresh player on regular level 1.
 void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, GameObject& canvas,
-                                 GameObject& play) {
+                                 GameObject& play, bool menu_shown) {
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
   if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
+  fit_walkthrough_to_screen(prefs, menu_shown);
   // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
   if (solved.count == 0 || solved.first.empty()) return;
@@ -70,8 +71,8 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   WalkthroughRefs refs;
   refs.canvas = &canvas;
   refs.menu_play_button = &play;
-  refs.drag_from = {static_cast<float>(stroke->from.i), 0.25f, -static_cast<float>(stroke->from.j)};
-  refs.drag_to = {static_cast<float>(stroke->to.i), 0.25f, -static_cast<float>(stroke->to.j)};
+  refs.drag_from = taut::board::post_position(stroke->from.i, stroke->from.j, taut::board::kBandHeight);
+  refs.drag_to = taut::board::post_position(stroke->to.i, stroke->to.j, taut::board::kBandHeight);
   auto* trigger = build_walkthrough(scene, refs);
   scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
       engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
@@ -79,7 +80,7 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
 
 void build_camera(engine::Scene& scene) {
   GameObject& cam_obj = scene.create_object("Main Camera");
-  cam_obj.tag = "MainCamera";
+  cam_obj.tag = engine::kMainCameraTag;
   auto& cam = cam_obj.add_component<engine::Camera>();
   cam.background = L::kBackground;
   cam.orthographic_size = 6.6f;
@@ -118,8 +119,9 @@ void fill_sound_pool(taut::PoolManager& pools) {
 }
 
 // The managers' on-creation steps register them, so they are made in this order.
-Managers build_managers(engine::Scene& scene, const Sprites& sp) {
-  manager<taut::GameManager>(scene, "GameManager").PlayModeInStart = false;
+Managers build_managers(engine::Scene& scene, const Sprites& sp, bool menu_shown) {
+  // Without the menu the level starts at once: Next and Restart go straight back into play.
+  manager<taut::GameManager>(scene, "GameManager").PlayModeInStart = !menu_shown;
   auto& gc = manager<taut::GameController>(scene, "GameController");
   auto& items = manager<taut::ItemManager>(scene, "ItemManager");
   auto& vm = manager<taut::VisualManager>(scene, "VisualManager");
@@ -132,7 +134,7 @@ Managers build_managers(engine::Scene& scene, const Sprites& sp) {
   data.GemIcon = sp.gem;
   scene.create_object("Utilities").add_component<taut::Utilities>();
   auto& input = scene.create_object("InputController").add_component<taut::InputController>();
-  input.GridLayer = engine::layer_bit(kBoardLayer);
+  input.GridLayer = engine::layer_bit(taut::board::kBoardLayer);
   return {gc, ui};
 }
 
@@ -313,7 +315,7 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
 
 void build_start_scene(engine::Scene& scene) {
   GameObject& cam = scene.create_object("Main Camera");
-  cam.tag = "MainCamera";
+  cam.tag = engine::kMainCameraTag;
   cam.add_component<engine::Camera>().background = L::kBackground;
   GameObject& boot = scene.create_object("Startup");
   boot.add_component<taut::FB_Initialize>();
@@ -322,9 +324,11 @@ void build_start_scene(engine::Scene& scene) {
 }
 
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
+  const bool menu_shown = !config.run || !config.run->menu_shown;
+  if (config.run) config.run->menu_shown = true;
   Sprites sp;
   build_camera(scene);
-  Managers m = build_managers(scene, sp);
+  Managers m = build_managers(scene, sp, menu_shown);
   build_boards(scene, m.gc);
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config);
@@ -335,7 +339,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
   wire_screens(m.ui, menu, game, win, lose);
-  build_first_run_walkthrough(scene, config, canvas, menu.play);
+  build_first_run_walkthrough(scene, config, canvas, menu.play, menu_shown);
   wire_boss_level(sm, popup, banner, menu);
 }
 

@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "scenes/Setup.h"
@@ -97,7 +98,7 @@ TEST_F(WindowClock, PacesToTheRateTheGameAskedFor) {
   EXPECT_NEAR(clock->waits[0], 1.0 / eng.target_frame_rate(), 1e-9);
   EXPECT_NE(eng.target_frame_rate(), 300) << "the engine's own default must differ for this test to show anything";
 
-  eng.load_scene(scenes::kGameScene);
+  eng.load_scene(taut::kGameScene);
   eng.step(engine::kFixedFrameTime);
   ASSERT_NE(taut::GameManager::Instance(), nullptr);
   EXPECT_EQ(eng.target_frame_rate(), 300);
