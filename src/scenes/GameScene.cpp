@@ -13,6 +13,7 @@
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/PopUpManager.h"
+#include "presentation/SaveWarning.h"
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
@@ -258,6 +259,11 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   ui.GemText = engine::Ref<engine::Text>(&gem_text);
 
   build_first_run_walkthrough(scene, config, canvas_obj, play);
+
+  // Last on the canvas, so it shows over every screen while saving fails.
+  auto& unsaved = ui::label(canvas_obj, "UnsavedText", "", {0.5f, 0}, {0, 300}, {1040, 110}, 36, L::kNumberRed, true);
+  unsaved.game_object().set_active(false);
+  scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 
   sm.bossLevelPopup = engine::Ref<taut::PopUpManager>(&popup_mgr);
   sm.bossLevelPanel = engine::Ref<GameObject>(&boss_panel);
