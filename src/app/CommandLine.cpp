@@ -4,9 +4,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include "platform/FileIO.h"
 
 namespace app {
 
@@ -49,21 +50,7 @@ input scripts: one event per line, "<seconds> <command>", # starts a comment:
 namespace {
 
 // Words are echoed in messages; a stray control byte must not reach the terminal as itself.
-std::string printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string quoted(const std::string& s) { return "\"" + printable(s) + "\""; }
+std::string quoted(const std::string& s) { return "\"" + engine::printable(s) + "\""; }
 
 bool starts_with_dashes(const std::string& s) { return s.size() >= 2 && s[0] == '-' && s[1] == '-'; }
 

@@ -20,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -65,25 +66,51 @@ int usage_error(const std::string& msg) {
   return 2;
 }
 
+// Writers take the data directory's lock: a running game would overwrite the change with its
+// next save, and two writers at once would each undo the other.
+std::optional<engine::FileLock> lock_data_dir(const std::string& dir, double wait_seconds) {
+  std::string error;
+  auto lock = engine::FileLock::acquire(dir + "/taut.lock", wait_seconds, &error);
+  if (!lock)
+    std::fprintf(stderr, "taut: another taut is using the data directory %s (%s); close it first\n",
+                 engine::printable(dir).c_str(), error.c_str());
+  return lock;
+}
+
 int run_prefs(const app::CommandLine& line) {
+  using Verb = app::PrefsCommand::Verb;
   if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
-  engine::PreferenceStore prefs(line.data_dir + "/prefs.txt");
+  const std::string path = line.data_dir + "/prefs.txt";
   const app::PrefsCommand& cmd = line.prefs;
-  switch (cmd.verb) {
-    case app::PrefsCommand::Verb::List:
+  // Only the game sets a damaged file aside; the tool shows what still reads and says what is wrong.
+  auto report_damage = [&](const engine::PreferenceStore& prefs) {
+    if (prefs.damage().empty()) return 0;
+    std::fprintf(stderr, "taut: %s is damaged: %s\n", engine::printable(path).c_str(),
+                 engine::printable(prefs.damage()).c_str());
+    return 1;
+  };
+  if (cmd.verb == Verb::List || cmd.verb == Verb::Get) {
+    engine::PreferenceStore prefs(path, engine::PreferenceStore::Access::Inspect);
+    if (cmd.verb == Verb::List)
       for (auto& [k, v] : prefs.values()) std::printf("%s %d\n", k.c_str(), v);
-      return 0;
-    case app::PrefsCommand::Verb::Get:
-      if (!prefs.has_key(cmd.key)) return 1;
+    else if (prefs.has_key(cmd.key))
       std::printf("%d\n", prefs.get_int(cmd.key));
-      return 0;
-    case app::PrefsCommand::Verb::Set:
-      if (!engine::PreferenceStore::valid_key(cmd.key)) return usage_error("a key has no spaces or control characters");
-      return prefs.set_int(cmd.key, cmd.value) ? 0 : 1;
-    case app::PrefsCommand::Verb::Reset:
-      return prefs.delete_all() ? 0 : 1;
+    int damaged = report_damage(prefs);
+    return cmd.verb == Verb::Get && !prefs.has_key(cmd.key) ? 1 : damaged;
   }
-  return 1;
+  if (cmd.verb == Verb::Set) {
+    if (std::string why = engine::PreferenceStore::key_problem(cmd.key); !why.empty()) return usage_error(why);
+  }
+  auto lock = lock_data_dir(line.data_dir, 2.0);
+  if (!lock) return 1;
+  if (report_damage(engine::PreferenceStore(path, engine::PreferenceStore::Access::Inspect))) {
+    std::fprintf(stderr, "taut: left it as it is; the game sets it aside and keeps the good lines when it starts\n");
+    return 1;
+  }
+  engine::PreferenceStore prefs(path);
+  bool saved = cmd.verb == Verb::Set ? prefs.set_int(cmd.key, cmd.value) : prefs.delete_all();
+  if (!saved) std::fprintf(stderr, "taut: %s\n", engine::printable(prefs.save_problem()).c_str());
+  return saved ? 0 : 1;
 }
 
 // The log and the outside-service record of a run live in the data directory.
@@ -164,12 +191,12 @@ void log_run_summary(engine::Engine& engine, int64_t frames) {
 }
 
 // The screenshot and the scene dump asked for, and the summary line; a file that cannot be
-// written fails the run.
-int report(engine::Engine& engine, engine::Backend& backend, const app::CommandLine& line, const RunEnd& end) {
+// written fails the run, and so do failed saves where nobody saw the warning.
+int report(engine::Engine& engine, const app::FrontEnd& front, const app::CommandLine& line, const RunEnd& end) {
   int exit_code = end.exit_code;
   if (!line.screenshot.empty()) {
     std::string error;
-    if (!backend.save_screenshot(line.screenshot, &error)) {
+    if (!front.backend->save_screenshot(line.screenshot, &error)) {
       std::fprintf(stderr, "taut: screenshot failed: %s\n", error.c_str());
       exit_code = 1;
     } else {
@@ -177,6 +204,12 @@ int report(engine::Engine& engine, engine::Backend& backend, const app::CommandL
     }
   }
   log_run_summary(engine, end.frames);
+  // A player at a window sees the warning on screen; a headless run has only its status to say it.
+  if (!front.windowed && engine.prefs().failed_saves() > 0) {
+    std::fprintf(stderr, "taut: %d saves failed: %s\n", engine.prefs().failed_saves(),
+                 engine::printable(engine.prefs().save_problem()).c_str());
+    exit_code = 1;
+  }
   if (!line.dump_scene.empty() && engine.scene()) {
     std::ofstream out(line.dump_scene);
     out << app::dump_scene_json(*engine.scene());
@@ -190,6 +223,8 @@ int report(engine::Engine& engine, engine::Backend& backend, const app::CommandL
 
 int play(const app::CommandLine& line) {
   if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
+  auto data_lock = lock_data_dir(line.data_dir, 2.0);
+  if (!data_lock) return 1;
   const RunFiles files = start_log(line.data_dir);
   std::optional<engine::InputScript> script;
   if (!line.input.empty() && !(script = load_script(line.input))) return 2;
@@ -207,7 +242,7 @@ int play(const app::CommandLine& line) {
   if (line.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, line.autoplay, line.accept_boss);
 
   const RunEnd end = run(engine, *front.backend, line, front.windowed, script ? &*script : nullptr, autoplay.get());
-  return report(engine, *front.backend, line, end);
+  return report(engine, front, line, end);
 }
 
 }  // namespace
