@@ -72,7 +72,7 @@ TEST(CommandLine, RefusesEachBadLineWithOneLineSayingWhy) {
       {{"-"}, "unknown option \"-\""},
       {{"--frames", "nan", "--help"}, "--frames needs a whole number"},
       {{"play"}, "unknown command \"play\""},
-      {{"bad\x1b[2Jname"}, "unknown command \"bad\\x1B[2Jname\""},
+      {{"bad\x1b[2Jname"}, "unknown command \"bad\\x1b[2Jname\""},
       // The preference tool's shapes and its numbers.
       {{"prefs"}, "prefs: expected list, get KEY, set KEY VALUE or reset"},
       {{"prefs", "list", "extra"}, "prefs: expected list"},
