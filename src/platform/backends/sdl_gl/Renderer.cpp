@@ -149,6 +149,7 @@ struct Renderer::Impl {
   std::unique_ptr<Font> font;
 
   int width = 0, height = 0, samples = 0;
+  bool software = false;
   GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
   GLuint frame_fbo = 0, frame_color = 0, frame_depth = 0;
   bool have_frame = false;
@@ -186,18 +187,24 @@ struct Renderer::Impl {
     msaa_fbo = msaa_color = msaa_depth = frame_fbo = frame_color = frame_depth = 0;
   }
 
+  // Without multisampling the frame is drawn straight into the window: no copy per frame, no
+  // copying shader to build before the first one, and no second frame's worth of memory.
+  bool direct() const { return samples <= 1; }
+
+  void storage(GLuint& rb, GLenum format, int s) const {
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  }
+
   void ensure_targets(int w, int h) {
-    if (w == width && h == height && frame_fbo) return;
+    if (w == width && h == height && (frame_fbo || direct())) return;
     release_targets();
     width = w;
     height = h;
     have_frame = false;
-    auto storage = [&](GLuint& rb, GLenum format, int s) {
-      glGenRenderbuffers(1, &rb);
-      glBindRenderbuffer(GL_RENDERBUFFER, rb);
-      if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
-      else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
-    };
+    if (direct()) return;
     glGenFramebuffers(1, &frame_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
     storage(frame_color, GL_RGBA8, 0);
@@ -209,13 +216,19 @@ struct Renderer::Impl {
       storage(msaa_depth, GL_DEPTH24_STENCIL8, samples);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaa_depth);
-    } else {
-      storage(frame_depth, GL_DEPTH24_STENCIL8, 0);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
     }
   }
 
-  GLuint draw_target() const { return samples > 1 ? msaa_fbo : frame_fbo; }
+  // Where a frame drawn into the window is drawn again when it is read back, made on first use.
+  void ensure_capture_target() {
+    if (frame_fbo) return;
+    glGenFramebuffers(1, &frame_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
+    storage(frame_color, GL_RGBA8, 0);
+    storage(frame_depth, GL_DEPTH24_STENCIL8, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame_color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
+  }
 
   // ------------------------------------------------------------------ flat geometry
 
@@ -516,7 +529,8 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   // the shaders' own soft edges carry the anti-aliasing alone.
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  s.samples = software_rasteriser() ? 1 : std::min(4, static_cast<int>(max_samples));
+  s.software = software_rasteriser();
+  s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;
@@ -573,10 +587,23 @@ float pressed_shade(const Graphic& g) {
 
 void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
   Impl& s = *impl_;
-  draw_calls_ = 0;
   int w = std::max(1, static_cast<int>(drawable.x)), h = std::max(1, static_cast<int>(drawable.y));
   s.ensure_targets(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.draw_target());
+  draw(engine, guides, s.direct() ? 0 : s.msaa_fbo);
+  if (!s.direct()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame_fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.have_frame = true;
+}
+
+void Renderer::draw(Engine& engine, bool guides, unsigned target) {
+  Impl& s = *impl_;
+  draw_calls_ = 0;
+  const int w = s.width, h = s.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   Scene* scene = engine.scene();
   Camera* cam = scene ? engine.main_camera() : nullptr;
@@ -673,19 +700,17 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
     s.add_run(first);
     s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)));
   }
-
-  if (s.samples > 1) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame_fbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  s.have_frame = true;
 }
 
 void Renderer::show(Vec2 drawable) {
   Impl& s = *impl_;
   if (!s.have_frame) return;
+  if (s.direct()) {
+    // A software rasteriser finishes the frame here, as a GPU's swap would: an offscreen window
+    // never waits for it, and frames would otherwise queue up unseen behind the one shown.
+    if (s.software) glFinish();
+    return;
+  }
   int w = static_cast<int>(drawable.x), h = static_cast<int>(drawable.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame_fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -693,9 +718,17 @@ void Renderer::show(Vec2 drawable) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool Renderer::read_frame(std::vector<uint8_t>& rgba, int& width, int& height) {
+bool Renderer::read_frame(Engine* engine, bool guides, std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& s = *impl_;
   if (!s.have_frame) return false;
+  if (s.direct()) {
+    // The window's own buffer is gone once shown; the same scene is drawn again, unchanged.
+    if (!engine) return false;
+    s.ensure_capture_target();
+    long calls = draw_calls_;
+    draw(*engine, guides, s.frame_fbo);
+    draw_calls_ = calls;
+  }
   width = s.width;
   height = s.height;
   std::vector<uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -2,10 +2,11 @@
 //
 // Order of a frame:
 //   1. clear to the main camera's background;
-//   2. meshes, lit, with depth: one instanced draw per mesh kind for the opaque ones (colour is
-//      per instance, so materials never split a batch), translucent ones after them;
+//   2. meshes, lit, with depth, traced by the shader (Solids.h): one instanced draw per family of
+//      shapes for the opaque ones (colour is per instance, so materials never split a batch),
+//      translucent ones after them;
 //   3. the flat world layer, with no depth test, sorted by sorting_order and then far to near:
-//      band outlines (each its own draw, stencilled so a translucent band never darkens where it
+//      band outlines (a translucent one its own draw, stencilled so that it never darkens where it
 //      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
 //   4. guides, when switched on;
 //   5. the screen-space interface in ui_draw_order, in one or a few draws.
@@ -37,15 +38,18 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Draws a frame: into the window's framebuffer, or, when multisampling, into the renderer's own
+  // target, which show() then copies to the window.
   void render(Engine& engine, Vec2 drawable, bool guides);
-  // Copies the finished frame to the window's framebuffer.
   void show(Vec2 drawable);
-  // RGBA rows of the last finished frame, top row first.
-  bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
+  // RGBA rows of the last finished frame, top row first. A frame that went straight to the window
+  // is drawn again from `engine`'s scene, which must not have changed since.
+  bool read_frame(Engine* engine, bool guides, std::vector<uint8_t>& rgba, int& width, int& height);
   long draw_calls() const { return draw_calls_; }
 
  private:
   Renderer();
+  void draw(Engine& engine, bool guides, unsigned target);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   long draw_calls_ = 0;
