@@ -48,6 +48,7 @@ options:
   --seed N              seed of the game's random generator (default 1)
   --input FILE          play an input script (see below)
   --screenshot FILE     write a PNG of the window after --seconds (default 3)
+  --window-size WxH     the window's size in pixels (default 540x960; 1000x560 is landscape)
   --dump-scene FILE     write the live scene as JSON when the run ends
   --autoplay N          play N levels from the saved progress through the pointer
   --accept-boss         with --autoplay: accept boss offers and play them
@@ -104,6 +105,7 @@ struct Args {
   uint64_t seed = 1;
   std::string input, screenshot, dump_scene, assets;
   int autoplay = 0;
+  int window_width = 540, window_height = 960;
   bool accept_boss = false;
   bool fail_social = false;
   std::vector<std::string> positional;
@@ -117,6 +119,17 @@ bool parse_number(const std::string& s, double& out) {
   } catch (...) {
     return false;
   }
+}
+
+// "WxH" with both sides between 64 and 8192 pixels.
+bool parse_size(const std::string& s, int& w, int& h) {
+  std::size_t x = s.find('x');
+  double a = 0, b = 0;
+  if (x == std::string::npos || !parse_number(s.substr(0, x), a) || !parse_number(s.substr(x + 1), b)) return false;
+  if (a != static_cast<int>(a) || b != static_cast<int>(b) || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
 }
 
 int usage_error(const std::string& msg) {
@@ -181,6 +194,10 @@ int main(int argc, char** argv) {
       else if (s == "--screenshot") a.screenshot = *v;
       else if (s == "--dump-scene") a.dump_scene = *v;
       else a.assets = *v;
+    } else if (s == "--window-size") {
+      auto v = value();
+      if (!v || !parse_size(*v, a.window_width, a.window_height))
+        return usage_error("--window-size needs WIDTHxHEIGHT, e.g. 1000x560");
     } else if (s == "--seconds" || s == "--frames" || s == "--seed" || s == "--autoplay") {
       auto v = value();
       if (!v || !parse_number(*v, num) || num < 0) return usage_error(s + " needs a non-negative number");
@@ -233,7 +250,10 @@ int main(int argc, char** argv) {
   engine::WindowBackend* window = nullptr;
   if (!a.headless || !a.screenshot.empty()) {
     std::string error;
-    auto w = engine::WindowBackend::create({}, &error);
+    engine::WindowOptions window_options;
+    window_options.width = a.window_width;
+    window_options.height = a.window_height;
+    auto w = engine::WindowBackend::create(window_options, &error);
     if (w) {
       window = w.get();
       backend = std::move(w);

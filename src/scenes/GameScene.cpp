@@ -28,6 +28,7 @@
 #include "services/DataManager.h"
 #include "services/PoolManager.h"
 #include "startup/FB_Initialize.h"
+#include "tutorial/TutorialManager.h"
 
 namespace scenes {
 
@@ -56,12 +57,17 @@ struct Sprites {
   engine::SpriteRef crown = engine::make_sprite("crown", engine::SpriteShape::Crown);
 };
 
-// The walkthrough belongs to the very first level only: a fresh player on regular level 1.
+// The walkthrough belongs to the very first level: a fresh player on regular level 1. Its closing
+// word never covers the first win card: it waits for the next press of Play, on the next board,
+// so the walkthrough is built there too while that word is still due.
 void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, GameObject& canvas,
-                                 GameObject& play) {
+                                 GameObject& play, GameObject& play_glow) {
+  namespace TS = QUENTARO::TUTORIAL_SYSTEM;
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
-  if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
+  if (prefs.get_int("isBossLevel", 0) == 1 || prefs.get_int(TS::kTutorialsCompletedKey, 0) == 1) return;
+  const bool closing_due = prefs.get_int(TS::SavedStageIndexKey(0), 0) >= kWalkthroughClosingStage;
+  if (taut::SceneManagement::loadLastIndex() != 1 && !closing_due) return;
   // The hand shows the band that solves the first number, from its top-left post to the far one.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
   if (solved.count == 0 || solved.first.empty()) return;
@@ -69,11 +75,16 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   WalkthroughRefs refs;
   refs.canvas = &canvas;
   refs.menu_play_button = &play;
+  refs.menu_play_glow = &play_glow;
   refs.drag_from = {static_cast<float>(r.col), 0.25f, -static_cast<float>(r.row)};
   refs.drag_to = {static_cast<float>(r.col + r.w), 0.25f, -static_cast<float>(r.row + r.h)};
   auto* trigger = build_walkthrough(scene, refs);
   scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
-      engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
+      engine::Ref<TS::TutorialEventTrigger>(trigger);
+  // The walkthrough's words sit over the board's area: the board makes room for them.
+  if (auto* rig = scene.find_object_of_type<CameraRig>())
+    for (const char* name : {"DragHint", "Closing"})
+      if (GameObject* o = scene.find(name, true)) rig->keep_clear_boxes.emplace_back(o);
 }
 
 }  // namespace
@@ -159,7 +170,14 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
   ui::label(menu, "MenuLevel", "Level " + std::to_string(taut::SceneManagement::loadLastIndex()), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
-  GameObject& play = ui::button(menu, "PlayButton", "Play", {0.5f, 0.5f}, {0, -200}, {520, 170}, L::kAccent, L::kInk,
+  // A focus ring round the play control, made before it so it is drawn under it: a light pill
+  // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
+  const Vec2 play_size{520, 170}, ring{play_size.x + 44, play_size.y + 44}, gap{play_size.x + 20, play_size.y + 20};
+  GameObject& play_glow = ui::rect(menu, "PlayGlow", {0.5f, 0.5f}, {0, -200}, ring);
+  ui::image(play_glow, L::kAccentLight, ring.y * 0.5f);
+  ui::image(ui::rect(play_glow, "PlayGlowGap", {0.5f, 0.5f}, {0, 0}, gap), L::kPanel, gap.y * 0.5f);
+  play_glow.set_active(false);
+  GameObject& play = ui::button(menu, "PlayButton", "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
 
   // In-game screen: level caption, balances, toggles and restart.
@@ -171,7 +189,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   auto& coin_text = ui::label(coin_chip, "CoinText", "$0", {0.5f, 0.5f}, {30, 0}, {200, 90}, 50, L::kTextLight, true);
   GameObject& gem_chip = ui::rect(game_panel, "GemChip", {1, 1}, {-190, -120}, {300, 96});
   ui::image(gem_chip, engine::Color(0, 0, 0, 0.25f), 48);
-  ui::image(ui::rect(gem_chip, "GemIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::band_palette()[1], 0, sp.gem);
+  ui::image(ui::rect(gem_chip, "GemIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kGem, 0, sp.gem);
   auto& gem_text = ui::label(gem_chip, "GemText", "$0", {0.5f, 0.5f}, {30, 0}, {200, 90}, 50, L::kTextLight, true);
 
   auto& settings = scene.create_object("Settings").add_component<taut::Settings>();
@@ -256,12 +274,16 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   ui.CoinText = engine::Ref<engine::Text>(&coin_text);
   ui.GemText = engine::Ref<engine::Text>(&gem_text);
 
-  build_first_run_walkthrough(scene, config, canvas_obj, play);
+  build_first_run_walkthrough(scene, config, canvas_obj, play, play_glow);
 
   sm.bossLevelPopup = engine::Ref<taut::PopUpManager>(&popup_mgr);
   sm.bossLevelPanel = engine::Ref<GameObject>(&boss_panel);
   sm.bossLevelObjects = engine::Ref<GameObject>(&boss_decor);
   sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.transform().child(2))};
+
+  // The board keeps clear of every control shown over it.
+  rig.keep_clear = {engine::Ref<GameObject>(&game_panel), engine::Ref<GameObject>(&boss_panel),
+                    engine::Ref<GameObject>(&boss_decor)};
 }
 
 }  // namespace scenes

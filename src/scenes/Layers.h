@@ -7,7 +7,8 @@ constexpr int kBoardLayer = 8;  // cells: the pointer's ray tests this layer onl
 constexpr int kPostLayer = 9;
 constexpr int kBandLayer = 10;
 
-// Height of the cells' top faces, where the pointer's ray meets the board.
+// Height of the cells' top faces, where the pointer's ray meets the board (and where the tiles'
+// tops are drawn, so a press lands where the player sees the board).
 constexpr float kBoardSurface = 0.15f;
 
 }  // namespace scenes

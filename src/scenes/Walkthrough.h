@@ -10,9 +10,13 @@
 
 namespace scenes {
 
+// The index of the closing stage in the walkthrough's one tutorial.
+constexpr int kWalkthroughClosingStage = 2;
+
 struct WalkthroughRefs {
   engine::GameObject* canvas = nullptr;            // screen-space canvas, reference 1080x1920
   engine::GameObject* menu_play_button = nullptr;  // the menu's play control (has engine::Button and RectTransform)
+  engine::GameObject* menu_play_glow = nullptr;    // a soft halo drawn behind it, off until the walkthrough shows it
   engine::GameObject* world_root = nullptr;
   engine::Vec3 drag_from{}, drag_to{};  // world positions of the two posts of the first number's solution
 };

@@ -98,8 +98,14 @@ TEST(Walkthrough, APlayThroughEndsItForGood) {
   g.step(2);
   EXPECT_FALSE(g.on("DragHand"));
   EXPECT_FALSE(g.on("DragHint"));
-  EXPECT_TRUE(g.on("Closing"));
   EXPECT_EQ(g.engine.prefs().get_int("qn_savedStageIndex_0"), 2);
+  // The closing word waits for the next press of play: the first match usually wins the level,
+  // and nothing may stand over the win card.
+  g.step(120);
+  EXPECT_FALSE(g.on("Closing"));
+  g.play->click();
+  g.step(2);
+  EXPECT_TRUE(g.on("Closing"));
 
   g.step(120);  // the pop-up's delay and entrance
   ASSERT_TRUE(engine::click_button_named(*g.engine.scene(), "ClosingButton"));
