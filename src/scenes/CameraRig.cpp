@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardSpace.h"
 #include "board/LevelProperties.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -68,7 +69,7 @@ void CameraRig::on_late_update() { frame(!framed_); }
 void CameraRig::frame(bool snap) {
   auto* cam = game_object().get_component<engine::Camera>();
   auto* level = scene().find_object_of_type<taut::LevelProperties>();
-  auto size = level ? static_cast<puzzle::GridSize>(level->GridSize) : puzzle::GridSize::x3_3;
+  auto size = level ? level->GridSize : puzzle::GridSize::x3_3;
   const int w = puzzle::grid_width(size), h = puzzle::grid_height(size);
   engine::Quat rot = engine::Quat::euler({pitch, 0, 0});
   const Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3::up(), forward = rot * Vec3::forward();
@@ -83,7 +84,7 @@ void CameraRig::frame(bool snap) {
     y0 = std::min(y0, dot(p, up));
     y1 = std::max(y1, dot(p, up));
   }
-  const Vec3 centre = board_centre(w, h);
+  const Vec3 centre = taut::board::board_centre(w, h);
   Vec2 screen = engine().screen_size();
   if (!cam || !cam->orthographic || screen.x <= 0 || screen.y <= 0) {
     transform().set_position(centre - forward * distance);

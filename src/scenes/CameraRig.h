@@ -28,8 +28,6 @@ class CameraRig : public engine::Component {
 
   void on_start() override;
   void on_late_update() override;
-  static engine::Vec3 board_centre(int width, int height) { return {width * 0.5f, 0, -height * 0.5f}; }
-
   // The free window area for the board, in screen pixels (min, max), given the control
   // rectangles; exposed for tests.
   static std::pair<engine::Vec2, engine::Vec2> free_area(engine::Vec2 screen,

@@ -50,7 +50,7 @@ inline const Color kTextLight = Color::rgb(0xF3F5FA);
 inline const Color kMuted = Color::rgb(0xA9B4C8);
 inline const Color kBoss = Color::rgb(0xD8435A);
 
-// Heights on the board (world units). Band corners sit at 0.25, so the tiles' tops are just under
+// Heights on the board (world units). Band corners sit at the bands' height (board/BoardSpace.h), so the tiles' tops are just under
 // them, and whatever belongs to a cell (its pins, its badge, its number) is kept within a tenth or
 // two of that plane: seen through the tilted camera, things at different heights part on screen.
 constexpr float kTileTop = 0.15f;         // also where the pointer's ray meets the board

@@ -178,7 +178,28 @@ void hide_on_end(TS::TutorialStage& stage, GameObject& module) {
   stage.OnStageEnd.add(module, [&module] { module.set_active(false); }, module.name + ".SetActive(false)");
 }
 
+// The stages in the order build_walkthrough makes them.
+constexpr int kPlayStage = 0;
+constexpr int kDragStage = 1;
+constexpr int kClosingStage = 2;
+constexpr int kFirstRunTutorial = 0;
+
 }  // namespace
+
+void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown) {
+  if (prefs.get_int(TS::kTutorialsCompletedKey) == 1) return;
+  const std::string key = TS::SavedStageIndexKey(kFirstRunTutorial);
+  const int saved = prefs.get_int(key);
+  // On the menu everything starts again from its play control; on the board the play control's
+  // stage is behind the player already.
+  const int fitting = menu_shown ? kPlayStage : std::max(saved, kDragStage);
+  if (fitting != saved) prefs.set_int(key, fitting);
+}
+
+bool walkthrough_closing_due(engine::PreferenceStore& prefs) {
+  return prefs.get_int(TS::kTutorialsCompletedKey) != 1 &&
+         prefs.get_int(TS::SavedStageIndexKey(kFirstRunTutorial)) >= kClosingStage;
+}
 
 TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughRefs& refs) {
   GameObject& root = s.create_object("Walkthrough");
@@ -225,17 +246,21 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
     hide_on_end(drag, *m);
   }
 
-  // 3. A closing word, when the player next presses play (the first number usually wins the first
-  // level, and the win card is no place for advice); its button closes it and marks the
-  // walkthrough done for good.
+  // 3. A closing word; its button closes it and marks the walkthrough done for good. The first
+  // number usually wins the first level, and the win card is no place for it: the scene keeps it
+  // off while that card is up, and it shows on the next board (after a press of play, when that
+  // board opens on the menu).
   GameObject& closed = s.create_object("ClosingClosed", &root);
   auto& closing_closed = closed.add_component<TS::TutorialEventTrigger>();
   closing.OnNextButtonClicked.add(closing_closed, [&closing_closed] { closing_closed.CallMyEvent(); },
                                   "ClosingClosed.CallMyEvent");
   auto& done = s.create_object("Done", &first_run).add_component<TS::TutorialStage>();
   done.TutorialStageName = "Done";
-  done.StageStartTrigger = TS::TriggerType::ButtonClick;
-  if (refs.menu_play_button) done.StartButtonTarget = refs.menu_play_button->get_component<engine::Button>();
+  done.StageStartTrigger = TS::TriggerType::AutomaticRun;
+  if (refs.closing_waits_for_play && refs.menu_play_button) {
+    done.StageStartTrigger = TS::TriggerType::ButtonClick;
+    done.StartButtonTarget = refs.menu_play_button->get_component<engine::Button>();
+  }
   done.StageEndTrigger = TS::TriggerType::Event;
   done.EndEventTriggerTarget = &closing_closed;
   show_on_start(done, closing.game_object());

@@ -5,18 +5,17 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "tutorial/TutorialEventTrigger.h"
 
 namespace scenes {
 
-// The index of the closing stage in the walkthrough's one tutorial.
-constexpr int kWalkthroughClosingStage = 2;
-
 struct WalkthroughRefs {
   engine::GameObject* canvas = nullptr;            // screen-space canvas, reference 1080x1920
   engine::GameObject* menu_play_button = nullptr;  // the menu's play control (has engine::Button and RectTransform)
-  engine::GameObject* menu_play_glow = nullptr;    // a soft halo drawn behind it, off until the walkthrough shows it
+  engine::GameObject* menu_play_glow = nullptr;    // a focus ring drawn behind it, off until the walkthrough shows it
+  bool closing_waits_for_play = false;             // the board opened on the menu: the closing word waits for play
   engine::GameObject* world_root = nullptr;
   engine::Vec3 drag_from{}, drag_to{};  // world positions of the two posts of the first number's solution
 };
@@ -25,5 +24,12 @@ struct WalkthroughRefs {
 // "Walkthrough" and returns the event trigger the first numbered cell's OnCorrectMatch must call
 // (CallMyEvent).
 QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger* build_walkthrough(engine::Scene&, const WalkthroughRefs&);
+
+// The walkthrough resumes its saved stage, but a stage only makes sense on its own screen: the
+// play highlight on the menu, the drag hint on the board. Call before the scene starts.
+void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown);
+
+// True while only the closing word is left: the first number was matched, the word not yet read.
+bool walkthrough_closing_due(engine::PreferenceStore& prefs);
 
 }  // namespace scenes

@@ -33,7 +33,7 @@ struct Bare {
     engine::LogConfig::set_stderr(false);
     engine.register_scene("Game", [this](engine::Scene& s) {
       auto& cam = s.create_object("Main Camera");
-      cam.tag = "MainCamera";
+      cam.tag = engine::kMainCameraTag;
       cam.add_component<engine::Camera>();
       cam.transform().set_position({0, 10, -10});
       auto& world = s.create_object("World");
@@ -98,14 +98,8 @@ TEST(Walkthrough, APlayThroughEndsItForGood) {
   g.step(2);
   EXPECT_FALSE(g.on("DragHand"));
   EXPECT_FALSE(g.on("DragHint"));
-  EXPECT_EQ(g.engine.prefs().get_int("qn_savedStageIndex_0"), 2);
-  // The closing word waits for the next press of play: the first match usually wins the level,
-  // and nothing may stand over the win card.
-  g.step(120);
-  EXPECT_FALSE(g.on("Closing"));
-  g.play->click();
-  g.step(2);
   EXPECT_TRUE(g.on("Closing"));
+  EXPECT_EQ(g.engine.prefs().get_int("qn_savedStageIndex_0"), 2);
 
   g.step(120);  // the pop-up's delay and entrance
   ASSERT_TRUE(engine::click_button_named(*g.engine.scene(), "ClosingButton"));

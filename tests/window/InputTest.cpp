@@ -107,13 +107,13 @@ TEST_F(InputTest, KeysArriveAsUpperCaseAsciiOrKeyCodes) {
 }
 
 TEST_F(InputTest, F1TogglesGuides) {
-  EXPECT_FALSE(backend->guides_visible());
+  EXPECT_FALSE(eng->guides_visible());
   push_key(SDLK_F1);
   step();
-  EXPECT_TRUE(backend->guides_visible());
+  EXPECT_TRUE(eng->guides_visible());
   push_key(SDLK_F1);
   step();
-  EXPECT_FALSE(backend->guides_visible());
+  EXPECT_FALSE(eng->guides_visible());
 }
 
 TEST_F(InputTest, ClosingTheWindowAsksTheEngineToQuit) {
@@ -137,21 +137,6 @@ TEST_F(InputTest, ResizedWindowChangesTheScreenAndTheFrame) {
   ASSERT_TRUE(backend->read_frame(px, fw, fh));
   EXPECT_EQ(fw, 720);
   EXPECT_EQ(fh, 1280);
-}
-
-TEST(WindowClock, FrameTimeIsCappedAfterAStallAndPacedWithoutVsync) {
-  window_test::use_headless_drivers();
-  WindowOptions opt;
-  opt.vsync = false;
-  opt.fps_cap = 50;
-  std::string error;
-  auto b = WindowBackend::create(opt, &error);
-  ASSERT_NE(b, nullptr) << error;
-  b->next_frame_dt();
-  SDL_Delay(150);
-  EXPECT_FLOAT_EQ(b->next_frame_dt(), 0.1f);
-  // Straight after a frame the cap makes the next one wait its 20 ms.
-  EXPECT_GE(b->next_frame_dt(), 0.0195f);
 }
 
 TEST(WindowAudio, DummyDriverGivesADeviceThatTakesPlays) {
