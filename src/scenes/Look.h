@@ -20,6 +20,9 @@ inline const Color kNumberGreen = Color::rgb(0x42E08A);
 inline const Color kBandTemplate = Color::rgb(0xFFFFFF);
 inline const Color kSpark = Color::rgb(0xFFF4B8);
 inline const Color kBadge = Color::rgb(0xE9EDF5);
+inline const Color kMarkRing = Color::rgb(0xF3F5FA);  // bright on the dark tiles, whatever the hue
+constexpr float kMarkRingSize = 0.9f;                  // diameters, in cells, round the badge (below)
+constexpr float kMarkGapSize = 0.72f;
 
 inline const Color kGem = Color::rgb(0xFF4F8A);
 
