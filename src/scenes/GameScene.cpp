@@ -14,6 +14,7 @@
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/PopUpManager.h"
+#include "presentation/SaveWarning.h"
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
@@ -311,6 +312,13 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
   sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.panel.transform().child(2))};
 }
 
+// Last on the canvas, so it shows over every screen while saving fails.
+void build_save_warning(engine::Scene& scene, GameObject& canvas) {
+  auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 300}, {1040, 110}, 36, L::kNumberRed, true);
+  unsaved.game_object().set_active(false);
+  scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -340,6 +348,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
   wire_screens(m.ui, menu, game, win, lose);
   build_first_run_walkthrough(scene, config, canvas, menu.play, menu_shown);
+  build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
 }
 
