@@ -28,6 +28,7 @@
 #include "bands/RubberBand.h"
 #include "board/Grid.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
@@ -55,7 +56,7 @@ struct Game {
     engine->prefs().set_int("SceneSaved", kLevel);
     engine->prefs().set_int("tutorials_completed", 1);
     scenes::register_all(*engine);
-    engine->load_scene(scenes::kGameScene);
+    engine->load_scene(taut::kGameScene);
   }
   void step() { engine->step(1.0f / 60); }
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,6 +29,9 @@ std::uint64_t next_placement_stamp();
 // hierarchy alone (an object's activity, a scene's walks) is good while this clock stands still.
 std::uint64_t hierarchy_clock();
 void hierarchy_changed();
+
+// The camera tagged so is the one the engine draws with and points through.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:

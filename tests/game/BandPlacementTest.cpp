@@ -1,11 +1,13 @@
 // Releasing a band: the snap onto a post, the size check a moment later, removal when no post is in
 // reach, bands dragged over other bands, and taps on placed bands.
 #include "BandTestSupport.h"
+#include "scenes/Look.h"
 
 namespace testing_game {
 namespace {
 
 using engine::Vec3;
+constexpr float kBandY = taut::board::kBandHeight;  // where every band corner and outline point lies
 
 // Frames from the release to the moment the snap's delayed checks fall due (0.1 s).
 constexpr int kSnapFrames = 6;
@@ -77,14 +79,14 @@ TEST_F(BandTest, EquallyNearPostsGoToTheFirstTheQueryReturns) {
   // The pointer lands within a millionth of the point; put the corner on it so the tie is exact.
   ASSERT_NEAR(pos_of(band.D).x, 1.0f, 1e-5f);
   ASSERT_NEAR(pos_of(band.D).z, -2.0f, 1e-5f);
-  band.D->transform().set_position({1, 0.25f, -2});
-  band.B->transform().set_position({1, 0.25f, 0});
+  band.D->transform().set_position({1, kBandY, -2});
+  band.B->transform().set_position({1, kBandY, 0});
   release();
   seconds(0.3);
   // Posts are made row by row, so (1, 1) comes before (0, 2): a 1 by 1 band rather than a sliver.
   ASSERT_TRUE(ref);
   ASSERT_FALSE(band.IsDestroyed());
-  EXPECT_VEC3_NEAR(pos_of(band.D), 1.0f, 0.25f, -1.0f, 1e-4f);
+  EXPECT_VEC3_NEAR(pos_of(band.D), 1.0f, kBandY, -1.0f, 1e-4f);
   EXPECT_EQ(band.GetGridCounts(), 1);
 }
 
@@ -162,6 +164,17 @@ TEST_F(BandTest, TappingABandStillSnappingIntoPlaceRemovesIt) {
   press(1.5f, -1.5f);
   ASSERT_TRUE(band);
   EXPECT_TRUE(band->IsDestroyed());
+  release();
+  seconds(1.5);
+  EXPECT_TRUE(bands().empty());
+  // The snap's cell collection was still due when the band went: it must not light anything up.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      for (auto& pin : cell(c, r).GridPins) {
+        ASSERT_TRUE(pin);
+        if (!pin->active_self()) continue;
+        EXPECT_LE(pin->transform().local_position().y, scenes::look::kPinRestY + 1e-3f) << "cell " << c << "," << r;
+      }
 }
 
 TEST_F(BandTest, TapsAreIgnoredOnceTheLevelHasEnded) {

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/SceneManagement.h"
 #include "platform/Audio.h"
+#include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
@@ -80,7 +81,7 @@ TEST_F(GameFixture, ReportsCarryTheSavedRegularLevel) {
   start();
   eng().prefs().set_int("SceneSaved", 7);
   eng().prefs().set_int("isBossLevel", 1);
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(2);
   play();
   EXPECT_EQ(eng().services().count("\"progression\":\"Level_7\""), 1);
@@ -93,7 +94,7 @@ TEST_F(GameFixture, FirstLoginFlagPersists) {
   step(1);
   EXPECT_TRUE(gm().IsFirstLogin());
   gm().SetIsFirstLogin(false);
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(1);
   EXPECT_FALSE(gm().IsFirstLogin());
 }
@@ -248,7 +249,7 @@ TEST_F(GameFixture, TogglesPersistAndApplyAcrossReloads) {
   eng().input().queue_click("VibrateButton");
   step(1);
   EXPECT_FALSE(eng().haptics().active());
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(3);
   EXPECT_TRUE(eng().audio().paused());
   EXPECT_FALSE(eng().haptics().active());
@@ -266,7 +267,7 @@ TEST_F(GameFixture, TogglesPersistAndApplyAcrossReloads) {
   EXPECT_EQ(eng().prefs().get_int("sound"), 0);
   EXPECT_FALSE(eng().audio().paused());
   eng().prefs().set_int("vibrate", 7);
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(3);
   EXPECT_FALSE(eng().haptics().active());
   auto* vib = scene().find("VibrateButtonIcon", true)->get_component<engine::Image>();
@@ -343,9 +344,9 @@ TEST_F(GameFixture, SocialStartUpReportsActivationOrLogsFailure) {
     engine_->services().set_social_init_fails(fails);
     scenes::register_all(*engine_);
     engine::LogCapture log;
-    engine_->load_scene(scenes::kStartScene);
+    engine_->load_scene(taut::kStartScene);
     step(3);
-    EXPECT_EQ(eng().scene()->name(), "Game");
+    EXPECT_EQ(eng().scene()->name(), taut::kGameScene);
     EXPECT_EQ(eng().services().count("\"event\":\"activate_app\""), fails ? 0 : 1) << fails;
     EXPECT_EQ(log.count("Failed to Initialize the Facebook SDK"), fails ? 1 : 0) << fails;
     EXPECT_EQ(eng().services().count("\"service\":\"analytics\",\"event\":\"initialize\""), 1);
@@ -364,4 +365,39 @@ TEST_F(GameFixture, EmptyPaletteLeavesBandsTheirTemplateColour) {
   ASSERT_EQ(bands.size(), 2u);
   for (auto* b : bands) EXPECT_EQ(b->Line->material->name, "band-template");
   EXPECT_EQ(log.count("the band palette is empty"), 1);
+}
+
+TEST_F(GameFixture, AFailingDiskIsSaidOnScreenAndInTheLogOnceUntilSavingWorksAgain) {
+  start(fresh_dir("unsaved"));
+  step(2);
+  play();
+  auto* label = scene().find("UnsavedText", true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->active_self());
+  engine::LogCapture log;
+  {
+    engine::ScopedWriteFault full(engine::WriteFault::Full);
+    eng().input().queue_click("SoundButton");
+    step(1);
+    eng().input().queue_click("SoundButton");
+    step(1);
+    EXPECT_TRUE(label->active_self());
+    auto* text = label->get_component<engine::Text>();
+    EXPECT_NE(text->text.find("Progress cannot be saved"), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find(eng().prefs().path()), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find("No space left on device"), std::string::npos) << text->text;
+    EXPECT_EQ(log.count("progress cannot be saved"), 1);
+    // A level loaded while the disk is still full shows it from its first frame.
+    eng().load_scene("Game");
+    step(1);
+    ASSERT_NE(scene().find("UnsavedText", true), nullptr);
+    EXPECT_TRUE(scene().find("UnsavedText", true)->active_self());
+  }
+  eng().input().queue_click("PlayButton");
+  step(2);
+  eng().input().queue_click("SoundButton");
+  step(1);
+  EXPECT_FALSE(scene().find("UnsavedText", true)->active_self());
+  EXPECT_GE(eng().prefs().failed_saves(), 2);
+  EXPECT_FALSE(eng().prefs().unsaved());
 }
