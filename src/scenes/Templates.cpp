@@ -142,8 +142,8 @@ GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
     edge.layer = space::kBoardLayer;
     edge.transform().set_local_position({space::column_x(st.col), 0, space::row_z(st.row)});
     auto& box = edge.add_component<engine::BoxCollider>();
-    box.center = {0, -0.15f, 0};
-    box.size = {st.across, 0.6f, st.along};
+    box.set_center({0, -0.15f, 0});
+    box.set_size({st.across, 0.6f, st.along});
   }
   return board;
 }
