@@ -49,11 +49,12 @@ bool GridChecker::RubberIsCorrect() {
   }
   ChangeNumberColors(verdict);
   NumberAnimation(verdict);
-  if (verdict) OnCorrectMatch.invoke();
+  if (verdict) OnCorrectMatch.raise();
   return verdict;
 }
 
 void GridChecker::ChangeNumberColors(bool correct) {
+  if (engine::GameObject* mark = satisfiedMark.get()) mark->set_active(correct);
   VisualManager* vm = VisualManager::Instance();
   if (!vm) return;
   engine::MaterialRef mat = correct ? vm->GreenMat() : vm->RedMat();

@@ -9,6 +9,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -33,6 +34,8 @@ constexpr double kTimeEpsilon = 1e-6;
 struct Engine::RoutineEntry {
   uint64_t id;
   Ref<Component> host;
+  Ref<Object> owner;  // when tied: the routine ends once this is gone
+  bool tied = false;
   Routine::Handle handle;
   uint64_t resume_frame = 0;
   double resume_time = 0;
@@ -170,10 +173,13 @@ void Engine::step(float dt) {
     backend_->poll(*this);
   }
   input_->begin_frame();
+  // The keys the engine answers itself, the same whether a window or an input script pressed them.
+  if (input_->key_down(key::Escape)) request_quit();
+  if (input_->key_down(key::F1)) guides_ = !guides_;
   if (scene_) {
     layout_canvases(*scene_, screen_size_);
     for (auto& name : input_->clicks())
-      if (!click_button_named(*scene_, name)) log_info("[engine] input script: no active button named \"" + name + "\"");
+      if (!click_button_named(*scene_, name)) log_info("[engine] input script: no active button named \"" + printable(name) + "\"");
     route_pointer_to_ui(*scene_, *input_);
   }
   if (scene_) contacts_->update(*scene_);
@@ -227,14 +233,12 @@ void Engine::run_updates(bool late) {
 
 void Engine::schedule_call(Component& target, std::string_view name, double delay, double period) {
   if (!target.has_call(name)) {
+    // A name no operation answers to is a typo in the code, never a state of play: stop in every
+    // build, so a release cannot quietly drop the call that a debug run would have caught.
     log_info("[engine] ERROR: " + std::string(target.type_name()) + " has no operation named \"" + std::string(name) +
              "\" to call by name");
-#ifndef NDEBUG
     std::fprintf(stderr, "fatal: unknown call name \"%.*s\"\n", static_cast<int>(name.size()), name.data());
     std::abort();
-#else
-    return;
-#endif
   }
   if (delay < 0) delay = 0;
   // A repeating call with no period would run every frame forever; one frame is the floor.
@@ -293,7 +297,7 @@ void Engine::run_calls() {
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle Engine::start_routine(Component& host, Routine routine) {
+RoutineHandle Engine::start_routine(Component& host, Routine routine, Object* owner) {
   if (!routine) return {};
   if (!host.game_object().active_in_hierarchy() || host.destroy_pending()) {
     log_info("[engine] a routine cannot start on " + host.game_object().name + ": its object is switched off");
@@ -302,10 +306,12 @@ RoutineHandle Engine::start_routine(Component& host, Routine routine) {
   auto entry = std::make_unique<RoutineEntry>();
   entry->id = next_routine_id_++;
   entry->host = Ref<Component>(&host);
+  entry->owner = Ref<Object>(owner);
+  entry->tied = owner != nullptr;
   entry->handle = routine.release();
   RoutineEntry* e = entry.get();
   routines_[e->id] = std::move(entry);
-  RoutineHandle handle{e->id};
+  RoutineHandle handle{e->id, host.instance_id()};
   // The first step runs inside this call.
   e->running = true;
   e->handle.resume();
@@ -323,9 +329,15 @@ RoutineHandle Engine::start_routine(Component& host, Routine routine) {
   return handle;
 }
 
-void Engine::stop_routine(const Component& host, RoutineHandle handle) {
+void Engine::stop_routine(RoutineHandle handle) {
   auto it = routines_.find(handle.id);
-  if (it == routines_.end() || it->second->host.id() != host.instance_id()) return;
+  if (it == routines_.end()) return;
+  if (it->second->host.id() != handle.host) {
+    // Ids are never reused, so only a handle made up by hand gets here.
+    log_info("[engine] ERROR: a routine handle names host " + std::to_string(handle.host) +
+             " but its routine is hosted by " + std::to_string(it->second->host.id()) + "; not stopped");
+    return;
+  }
   RoutineEntry* e = it->second.get();
   if (e->running) {
     e->stopped = true;  // destroyed once its current step returns
@@ -339,12 +351,13 @@ void Engine::stop_all_routines(const Component& host) {
   std::vector<uint64_t> ids;
   for (auto& [id, e] : routines_)
     if (e->host.id() == host.instance_id()) ids.push_back(id);
-  for (uint64_t id : ids) stop_routine(host, RoutineHandle{id});
+  for (uint64_t id : ids) stop_routine(RoutineHandle{id, host.instance_id()});
 }
 
 bool Engine::routine_running(RoutineHandle handle) const {
   auto it = routines_.find(handle.id);
-  return it != routines_.end() && !it->second->stopped;
+  // One whose owner is gone is as good as ended, though the scheduler frees it only on its next pass.
+  return it != routines_.end() && !it->second->stopped && (!it->second->tied || it->second->owner);
 }
 
 std::size_t Engine::routine_count() const {
@@ -364,7 +377,7 @@ void Engine::run_routines() {
     if (it == routines_.end()) continue;
     RoutineEntry* e = it->second.get();
     Component* host = e->host.get();
-    if (!host || host->destroy_pending() || !host->game_object().active_in_hierarchy()) {
+    if (!host || host->destroy_pending() || !host->game_object().active_in_hierarchy() || (e->tied && !e->owner)) {
       e->handle.destroy();
       routines_.erase(it);
       continue;

@@ -90,6 +90,9 @@ class Engine {
   void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
   bool quit_requested() const { return quit_; }
   void request_quit() { quit_ = true; }
+  // Debug guides (colliders, checkers, bounds), drawn by a window backend; F1 switches them.
+  bool guides_visible() const { return guides_; }
+  void set_guides_visible(bool on) { guides_ = on; }
 
   // --- calls by name ---
   void schedule_call(Component& target, std::string_view name, double delay, double period);
@@ -100,8 +103,11 @@ class Engine {
   void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
   // --- routines ---
-  RoutineHandle start_routine(Component& host, Routine routine);
-  void stop_routine(const Component& host, RoutineHandle handle);
+  // A routine tied to an owner also ends, unresumed, once the owner is gone: one hosted by a
+  // manager on another object's behalf.
+  RoutineHandle start_routine(Component& host, Routine routine, Object* owner = nullptr);
+  // Stops the routine on the host the handle names, whoever asks; a finished one is left be.
+  void stop_routine(RoutineHandle handle);
   void stop_all_routines(const Component& host);
   bool routine_running(RoutineHandle handle) const;
   std::size_t routine_count() const;
@@ -150,6 +156,7 @@ class Engine {
   uint64_t frame_ = 0;
   bool in_frame_ = false;
   bool quit_ = false;
+  bool guides_ = false;
   int target_frame_rate_ = 60;
   Vec2 screen_size_{540, 960};
 

@@ -124,9 +124,11 @@ case "$case_name" in
     cat >"$work/script" <<'SCRIPT'
 0.5 click PlayButton
 1.0 drag board 0.08 -0.08 2.92 -2.92 0.3
-3.0 click ClosingButton
+3.0 click NextButton
+4.0 click PlayButton
+5.5 click ClosingButton
 SCRIPT
-    run --seconds 4 --input "$work/script"
+    run --seconds 6 --input "$work/script"
     expect_in '<color=#9F7FFF>QUENTARO TUTORIAL SYSTEM:</color>' "$work/err"
     expect_in '<color=#00D2FF>Stage: First drag started</color>' "$work/err"
     expect_in 'Tutorial: First run completed' "$D/taut.log"
@@ -142,6 +144,28 @@ SCRIPT
     [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "not a PNG"
     [ "$(stat -c %s "$work/shot.png")" -gt 10000 ] || fail "the PNG is suspiciously small"
     expect_in 'screenshot written to' "$work/err"
+    ;;
+  hint_on_level_seven)
+    # The hand of the first hint goes from post (1, 1) to post (2, 2); the script draws just that
+    # band, and the number it named, the 1 at column 1, row 1, wears its satisfied mark.
+    scripts="$(dirname "$0")/scripts"
+    "$taut" prefs set SceneSaved 7 --data-dir "$D"
+    run --seconds 2.5 --input "$scripts/hint_level7_once.txt" --dump-scene "$work/scene.json"
+    expect_in '[game] hint: This 1 fits in one place only' "$work/err"
+    expect_in '"name":"HintHandFrom","tag":"Untagged","layer":0,"active":true,"position":[1,0.25,-1]' "$work/scene.json"
+    expect_in '"name":"HintHandTo","tag":"Untagged","layer":0,"active":true,"position":[2,0.25,-2]' "$work/scene.json"
+    expect_in '"name":"Mark_1_1","tag":"Untagged","layer":0,"active":true' "$work/scene.json"
+    [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 1 ] \
+      || fail "exactly one number should be satisfied"
+    expect_not_in 'won' "$work/err"
+    # Hint after hint, each followed, wins the level.
+    rm -rf "$D"
+    "$taut" prefs set SceneSaved 7 --data-dir "$D"
+    run --seconds 13 --input "$scripts/hint_level7_all.txt" --dump-scene "$work/scene.json"
+    [ "$(grep -c '\[game\] hint: ' "$work/err")" = 9 ] || fail "expected nine hints"
+    expect_in 'level 7 won' "$work/err"
+    [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 9 ] \
+      || fail "every number should be satisfied"
     ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
@@ -226,7 +250,9 @@ LINES
     expect_in 'a key cannot hold control characters (\x09 at character 2)' "$work/err"
     ;;
   second_game_on_one_data_dir)
-    "$taut" --headless --seconds 600 --data-dir "$D" >/dev/null 2>&1 &
+    # Headless time runs faster than the wall clock (much faster in a release build): ask for
+    # far more than the checks below take, and end it by hand.
+    "$taut" --headless --seconds 1000000 --data-dir "$D" >/dev/null 2>&1 &
     first=$!
     for _ in $(seq 200); do [ -f "$D/taut.log" ] && break; sleep 0.05; done
     if run --seconds 1; then kill "$first"; fail "a second game on the same data directory ran"; fi
@@ -241,7 +267,7 @@ LINES
     # A file-size limit of zero fails every write the way a full disk does. Output goes through a
     # pipe, which the limit does not touch.
     set +e
-    ( trap '' XFSZ; ulimit -f 0; exec "$taut" --headless --seconds 1 --data-dir "$D" --input /dev/null ) 2>&1 | cat >"$work/err"
+    ( trap '' XFSZ; ulimit -f 0; exec "$taut" --headless --seconds 1 --data-dir "$D" ) 2>&1 | cat >"$work/err"
     status=${PIPESTATUS[0]}
     set -e
     [ "$status" = 1 ] || fail "a headless run whose saves failed exited $status"
@@ -253,6 +279,19 @@ LINES
     printf '0.5 click PlayButton\nsoon press 1 2\n' >"$work/script"
     if run --seconds 1 --input "$work/script"; then fail "a bad script was accepted"; fi
     expect_in "script:2: expected a time in seconds" "$work/err"
+    # Not a script at all: refused at start with the reason, never read without end.
+    mkdir -p "$work/folder"
+    for bad in "$work/folder" /dev/zero; do
+      if run --seconds 1 --input "$bad"; then fail "--input $bad was accepted"; fi
+      expect_in "taut: $bad is a" "$work/err"
+    done
+    printf '1 \x1b[2J\x07 now\n' >"$work/script"
+    if run --seconds 1 --input "$work/script"; then fail "a binary script was accepted"; fi
+    if grep -q "$(printf '\x1b')" "$work/err"; then fail "an escape byte reached the terminal"; fi
+    expect_in '\x1b[2J\x07' "$work/err"
+    # A drag of almost a year is played frame by frame, not laid out in memory first.
+    printf '0.5 drag board 0.1 -0.1 2.9 -2.9 30000000\n' >"$work/script"
+    run --frames 120 --input "$work/script" || fail "a long drag did not play"
     ;;
   level_pack_check)
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }

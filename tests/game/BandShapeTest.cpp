@@ -1,6 +1,7 @@
 // The band's corners, outline, fill box and stretch sound, with the band made and stretched by the
 // pointer on a real board.
 #include "BandTestSupport.h"
+#include "NamedCase.h"
 
 namespace testing_game {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(BandShape, PressNextToAPostStartsATinyBandThere) {
   EXPECT_VEC3_NEAR(pos_of(band.B), 3.2f, kBandY, -2.0f, 1e-5f);
   EXPECT_VEC3_NEAR(pos_of(band.C), 3.0f, kBandY, -2.2f, 1e-5f);
   EXPECT_VEC3_NEAR(pos_of(band.D), 3.2f, kBandY, -2.2f, 1e-5f);
-  EXPECT_VEC3_NEAR(band.fillCollider->size, 0.001f, 0.001f, 0.001f, 1e-7f);
+  EXPECT_VEC3_NEAR(band.fillCollider->size(), 0.001f, 0.001f, 0.001f, 1e-7f);
   EXPECT_TRUE(band.fillCollider->is_trigger);
   EXPECT_TRUE(band.points.empty()) << "no outline before the first drag frame";
   EXPECT_FALSE(band.IsSettled());
@@ -33,6 +34,7 @@ struct PressCase {
   bool anchored;
   float ax, az;  // the anchor post, when one is in reach
 };
+TAUT_CASE_PRINTS_ITS_NAME(PressCase)
 
 class Press : public BandTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -58,8 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"mid_cell_takes_the_first_corner", kOpen3x3, 1.5f, -1.5f, true, 1, -1},
         PressCase{"only_post_in_reach", kOpen3x3, 2.3f, -1.7f, true, 2, -2},
         PressCase{"no_post_in_reach", kCornersOnly, 1.5f, -1.5f, false, 0, 0},
-        PressCase{"off_the_board", kOpen3x3, -0.3f, 0.3f, false, 0, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+        // The board's press area reaches half a cell past the edge posts, so a finger on the outer
+        // side of a corner post still takes it; farther out is off the board.
+        PressCase{"outside_the_corner_post", kOpen3x3, -0.3f, 0.3f, true, 0, 0},
+        PressCase{"off_the_board", kOpen3x3, -0.8f, 0.8f, false, 0, 0}),
+    testing_support::CaseName());
 
 TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
   start_level(kOpen3x3);
@@ -101,6 +106,7 @@ struct FillCase {
   float dx, dz;          // pointer offset from the anchor post (0, 0)
   float size_x, size_z;  // fill box size expected
 };
+TAUT_CASE_PRINTS_ITS_NAME(FillCase)
 
 class FillBox : public BandTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -111,12 +117,12 @@ TEST_P(FillBox, FollowsTheBandInsetByAQuarterOnEachSide) {
   step();
   ASSERT_TRUE(ref);
   taut::RubberBand& band = *ref;
-  EXPECT_NEAR(band.fillCollider->size.x, c.size_x, 1e-4f);
-  EXPECT_NEAR(band.fillCollider->size.z, c.size_z, 1e-4f);
-  EXPECT_GE(band.fillCollider->size.x, 0.0f);
-  EXPECT_GE(band.fillCollider->size.z, 0.0f);
+  EXPECT_NEAR(band.fillCollider->size().x, c.size_x, 1e-4f);
+  EXPECT_NEAR(band.fillCollider->size().z, c.size_z, 1e-4f);
+  EXPECT_GE(band.fillCollider->size().x, 0.0f);
+  EXPECT_GE(band.fillCollider->size().z, 0.0f);
   if (c.size_x > 0.01f) {
-    EXPECT_VEC3_NEAR(band.fillCollider->center, c.dx / 2, kBandY, c.dz / 2, 2e-3f);
+    EXPECT_VEC3_NEAR(band.fillCollider->center(), c.dx / 2, kBandY, c.dz / 2, 2e-3f);
   }
 }
 
@@ -128,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"shallow_is_clamped_not_negative", 2.0f, -0.2f, 1.5f, 0.0f},
                       FillCase{"slack_is_a_speck", 0.11f, -0.11f, 0.001f, 0.001f},
                       FillCase{"just_taut_enough_has_its_inset_size", 0.13f, -0.13f, 0.0f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testing_support::CaseName());
 
 TEST_F(BandShape, StretchSoundPlaysOnceAtTheFirstRealStretch) {
   start_level(kOpen3x3);

@@ -44,7 +44,7 @@ class Renderer {
   void show(Vec2 drawable);
   // RGBA rows of the last finished frame, top row first. A frame that went straight to the window
   // is drawn again from `engine`'s scene, which must not have changed since.
-  bool read_frame(Engine* engine, bool guides, std::vector<uint8_t>& rgba, int& width, int& height);
+  bool read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height);
   long draw_calls() const { return draw_calls_; }
 
  private:

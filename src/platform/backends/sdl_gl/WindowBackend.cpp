@@ -238,11 +238,10 @@ void WindowBackend::poll(Engine& engine) {
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
         SDL_Keycode k = e.key.keysym.sym;
+        // What Escape and F1 do is the engine's to say, so a script's keys do the same.
         if (k == SDLK_ESCAPE) {
           in.queue_key(key::Escape);
-          engine.request_quit();
         } else if (k == SDLK_F1) {
-          guides_ = !guides_;
           in.queue_key(key::F1);
         } else if (k == SDLK_F2) {
           in.queue_key(key::F2);
@@ -301,7 +300,7 @@ void WindowBackend::poll(Engine& engine) {
 
 void WindowBackend::present(Engine& engine) {
   // Drawn at the size the frame was laid out for, shown at the window's size now.
-  renderer_->render(engine, engine.screen_size(), guides_);
+  renderer_->render(engine, engine.screen_size(), engine.guides_visible());
   refresh_drawable_size();
   renderer_->show(drawable_);
   SDL_GL_SwapWindow(sdl_->window);
@@ -325,7 +324,7 @@ float WindowBackend::next_frame_dt(const Engine& engine) {
 bool WindowBackend::save_screenshot(const std::string& png_path, std::string* error) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  if (!renderer_->read_frame(presented_, guides_, rgba, w, h)) {
+  if (!renderer_->read_frame(presented_, rgba, w, h)) {
     if (error) *error = "no frame has been presented yet";
     return false;
   }
@@ -337,7 +336,7 @@ bool WindowBackend::save_screenshot(const std::string& png_path, std::string* er
 }
 
 bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& height) {
-  return renderer_->read_frame(presented_, guides_, rgba, width, height);
+  return renderer_->read_frame(presented_, rgba, width, height);
 }
 
 AudioDevice* WindowBackend::audio_device() { return audio_.get(); }
