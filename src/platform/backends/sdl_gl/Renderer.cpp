@@ -431,6 +431,12 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------------ drawing
 
+  // Glyphs the font baked for this pass's text go into the atlas texture (bound) before it draws.
+  void upload_glyphs() {
+    for (const Font::NewGlyph& g : font->take_new_glyphs())
+      glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, g.pixels.data());
+  }
+
   void draw_runs(const Mat4& view_proj) {
     if (verts.empty() || runs.empty()) {
       verts.clear();
@@ -446,6 +452,7 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shape_tex);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_tex);
+    upload_glyphs();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -522,8 +529,11 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 
   glGenTextures(1, &s.font_tex);
   glBindTexture(GL_TEXTURE_2D, s.font_tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.font->atlas_width(), s.font->atlas_height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               s.font->atlas().data());
+  {
+    // Empty until text asks for glyphs; see upload_glyphs().
+    std::vector<uint8_t> zero(static_cast<std::size_t>(Font::kAtlasWidth) * Font::kAtlasHeight, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasWidth, Font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
