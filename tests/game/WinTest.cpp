@@ -112,7 +112,7 @@ TEST_F(BandTest, AWinEndsADragInProgressAndNothingChangesTheBoardAfter) {
   engine::Ref<taut::RubberBand> held(newest_band());
   ASSERT_TRUE(held && held.get() != winner.get());
   move(2.6f, -2.6f);
-  ASSERT_TRUE(step_until([&] { return gm().GameStatus == taut::GameStatus::Win; }, 60));
+  ASSERT_GT(step_until(60, [&] { return gm().GameStatus == taut::GameStatus::Win; }), 0);
   step(2);  // the frame after the win ends the drag; the one after that has it gone
   EXPECT_FALSE(held) << "the band being drawn stayed half-drawn on the won board";
   // Whatever the pointer does after the win, over the winning band and off: nothing changes.
