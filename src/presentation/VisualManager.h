@@ -26,6 +26,8 @@ class VisualManager : public Manager<VisualManager> {
   void SetSceneMaterials(engine::MaterialRef white, engine::MaterialRef green, engine::MaterialRef red);
 
   engine::MaterialRef GetSortedMaterial();
+  // The palette colour of the band counter value `order` (what GetSortedMaterial picks for it).
+  engine::MaterialRef MaterialFor(int order);
   void GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Grids, engine::Vec3 pivotPos,
                                  std::function<void()> onComplete);
   void PlayCorrectRubberParticle(engine::GameObject& correctParticle, std::vector<engine::Vec3> points,

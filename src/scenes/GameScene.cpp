@@ -2,6 +2,7 @@
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
 #include "scenes/GameScene.h"
 
+#include "bands/BandHistory.h"
 #include "bands/InputController.h"
 #include "bands/ItemManager.h"
 #include "board/BoardSpace.h"
@@ -222,13 +223,27 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   return {game_panel, coin_text, gem_text};
 }
 
+// The row of play controls above the toggles: undo, hint, redo.
+constexpr float kControlRowY = 330;
+constexpr Vec2 kControlSize{240, 130};
+
+// Undo and redo of whole gestures, either side of the hint control.
+void build_history(engine::Scene& scene, GameObject& game_panel) {
+  auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
+  const engine::Color fill(1, 1, 1, 0.16f);
+  ui::button(game_panel, "UndoButton", "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill, L::kTextLight,
+             [&history] { history.Undo(); }, &history);
+  ui::button(game_panel, "RedoButton", "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill, L::kTextLight,
+             [&history] { history.Redo(); }, &history);
+}
+
 // The hint control, the line that says why, and the pointing hand that shows the band.
 void build_hints(engine::Scene& scene, GameObject& game_panel) {
   GameObject& root = scene.create_object("Hints");
   auto& hints = root.add_component<taut::Hints>();
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
-  ui::button(game_panel, "HintButton", "Hint", {0.5f, 0}, {0, 330}, {240, 130}, L::kAccent, L::kInk,
+  ui::button(game_panel, "HintButton", "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
              [&hints] { hints.ShowHint(); }, &hints);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
   ui::image(reason, engine::Color(0, 0, 0, 0.35f), 55);
@@ -364,6 +379,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   Menu menu = build_menu(canvas, m.ui);
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
   build_hints(scene, game.panel);
+  build_history(scene, game.panel);
   GameObject& win = build_win_panel(canvas, sm, sp);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
