@@ -248,7 +248,9 @@ LINES
     expect_in 'a key cannot hold control characters (\x09 at character 2)' "$work/err"
     ;;
   second_game_on_one_data_dir)
-    "$taut" --headless --seconds 600 --data-dir "$D" >/dev/null 2>&1 &
+    # Headless time runs faster than the wall clock (much faster in a release build): ask for
+    # far more than the checks below take, and end it by hand.
+    "$taut" --headless --seconds 1000000 --data-dir "$D" >/dev/null 2>&1 &
     first=$!
     for _ in $(seq 200); do [ -f "$D/taut.log" ] && break; sleep 0.05; done
     if run --seconds 1; then kill "$first"; fail "a second game on the same data directory ran"; fi
