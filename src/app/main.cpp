@@ -48,12 +48,6 @@ bool make_dirs(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// One previous file is kept; a player's data directory must not grow without bound.
-void rotate_if_large(const std::string& path) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && st.st_size > (1 << 20)) std::rename(path.c_str(), (path + ".1").c_str());
-}
-
 std::string wall_clock() {
   std::time_t t = std::time(nullptr);
   char buf[32];
@@ -120,8 +114,6 @@ struct RunFiles {
 
 RunFiles start_log(const std::string& data_dir) {
   RunFiles files{data_dir + "/taut.log", data_dir + "/outside-services.jsonl"};
-  rotate_if_large(files.log);
-  rotate_if_large(files.record);
   engine::LogConfig::set_file(files.log);
   return files;
 }
@@ -182,12 +174,11 @@ RunEnd run(engine::Engine& engine, engine::Backend& backend, const app::CommandL
 }
 
 void log_run_summary(engine::Engine& engine, int64_t frames) {
-  int audible = 0;
-  for (auto& p : engine.audio().plays()) audible += p.audible;
   engine::log_info("[app] run ended after " + std::to_string(frames) + " frames: " +
-                   std::to_string(engine.audio().plays().size()) + " sounds played (" + std::to_string(audible) +
-                   " audible, sound " + (engine.audio().paused() ? "off" : "on") + "), " +
-                   std::to_string(engine.haptics().pulses().size()) + " haptic pulses");
+                   std::to_string(engine.audio().play_count()) + " sounds played (" +
+                   std::to_string(engine.audio().audible_count()) + " audible, sound " +
+                   (engine.audio().paused() ? "off" : "on") + "), " + std::to_string(engine.haptics().pulse_count()) +
+                   " haptic pulses");
 }
 
 // The screenshot and the scene dump asked for, and the summary line; a file that cannot be
