@@ -15,6 +15,7 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
+#include "presentation/LevelTimer.h"
 #include "presentation/PopUpManager.h"
 #include "presentation/SaveWarning.h"
 #include "presentation/UIManager.h"
@@ -256,18 +257,24 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   link.reasonText = engine::Ref<engine::Text>(&text);
 }
 
-GameObject& build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+struct WinPanel {
+  GameObject& panel;
+  engine::Text& time;
+};
+
+WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
   ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -60}, {800, 80}, 46, engine::Color::rgb(0x5B6477));
+  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, engine::Color::rgb(0x5B6477));
+  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -115}, {800, 60}, 44, L::kInk, true);
   ui::button(win_card, "NextButton", "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.LoadNextScene(); }, &sm);
   win.set_active(false);
-  return win;
+  return {win, time};
 }
 
 // Nothing in the game fails a level yet; a scene control could.
@@ -355,6 +362,15 @@ void build_save_warning(engine::Scene& scene, GameObject& canvas) {
   scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 }
 
+// The clock stops under the menu and every pop-up (the boss offer, the walkthrough's closing word)
+// and reports on the win card.
+void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& win, taut::PopUpManager& popup) {
+  auto& timer = scene.create_object("LevelTimer").add_component<taut::LevelTimer>();
+  timer.pausedBy = {engine::Ref<GameObject>(&menu.panel), popup.popUp};
+  if (GameObject* closing = scene.find("Closing", true)) timer.pausedBy.emplace_back(closing);
+  timer.winText = engine::Ref<engine::Text>(&win.time);
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -380,14 +396,15 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
-  GameObject& win = build_win_panel(canvas, sm, sp);
+  WinPanel win = build_win_panel(canvas, sm, sp);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
-  wire_screens(m.ui, menu, game, win, lose);
+  wire_screens(m.ui, menu, game, win.panel, lose);
   build_first_run_walkthrough(scene, config, canvas, menu.play, menu_shown);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
+  build_level_timer(scene, menu, win, popup);
 }
 
 }  // namespace scenes
