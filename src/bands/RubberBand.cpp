@@ -66,7 +66,7 @@ engine::Bounds RubberBand::GetBounds(float sizePadding) const {
 
 void RubberBand::Init(Vec3 p) {
   if (auto* f = fillCollider.get()) {
-    f->size = Vec3::one() * 0.001f;
+    f->set_size(Vec3::one() * 0.001f);
     f->is_trigger = true;
   }
   place(A, {p.x, POS_Y, p.z});
@@ -77,16 +77,13 @@ void RubberBand::Init(Vec3 p) {
 
 void RubberBand::Move(Vec3 c, Vec3 deltaPos, float time) {
   auto& tweens = engine().tweens();
-  engine::Ref<RubberBand> self(this);
   Vec3 target{c.x, POS_Y, c.z};
   if (time < 0.05f) {
     place(D, target);
   } else {
     start_routine(ShakePoints(time));
     if (auto* d = D.get())
-      tweens.move(*d, target, time).on_update([self] {
-        if (auto* band = self.get()) band->UpdateLines();
-      });
+      tweens.move(*d, target, time).tie_to(*this).on_update([this] { UpdateLines(); });
   }
   if (deltaPos.x != 0)
     if (auto* b = B.get()) {
@@ -131,17 +128,17 @@ void RubberBand::UpdateLines() {
 void RubberBand::UpdateCollider() {
   engine::Bounds f = GetBounds(COLLIDER_SIZE_PADDING);
   if (auto* fill = fillCollider.get()) {
-    fill->center = f.center;
-    fill->size = {std::max(0.0f, f.size.x), std::max(0.0f, f.size.y), std::max(0.0f, f.size.z)};
-    if (rubberTension < 0.04f) fill->size = Vec3::one() * 0.001f;
+    fill->set_center(f.center);
+    fill->set_size(rubberTension < 0.04f ? Vec3::one() * 0.001f
+                                         : Vec3{std::max(0.0f, f.size.x), std::max(0.0f, f.size.y), std::max(0.0f, f.size.z)});
   }
   engine::Bounds r = GetBounds(0);
   float w = r.size.x, h = r.size.z;
   Vec3 a = pos(A), b = pos(B), c = pos(C);
   auto set = [](const engine::Ref<engine::BoxCollider>& box, Vec3 size, Vec3 centre) {
     if (auto* bx = box.get()) {
-      bx->size = size;
-      bx->center = centre;
+      bx->set_size(size);
+      bx->set_center(centre);
     }
   };
   set(rubberLine1, {w, 0.1f, 0.8f}, {r.center.x, POS_Y, a.z - 0.4f});
@@ -281,17 +278,13 @@ void RubberBand::DestroyMe() {
   Vec3 t = pos(*corners[engine().random().range_int(0, 4)]);
   start_routine(ShakePoints(0.15f));
   auto& tweens = engine().tweens();
-  engine::Ref<RubberBand> self(this);
   if (auto* a = A.get())
     tweens.move(*a, t, 0.15f)
-        .on_update([self] {
-          if (auto* band = self.get()) band->UpdateLines();
-        })
-        .on_complete([self] {
-          if (auto* band = self.get()) {
-            band->stop_all_routines();
-            band->engine().destroy(band->game_object(), 0.05f);
-          }
+        .tie_to(*this)
+        .on_update([this] { UpdateLines(); })
+        .on_complete([this] {
+          stop_all_routines();
+          engine().destroy(game_object(), 0.05f);
         });
   for (auto* corner : {&B, &C, &D})
     if (auto* o = corner->get()) tweens.move(*o, t, 0.15f);

@@ -45,35 +45,33 @@ void VisualManager::GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Gri
 
 engine::Routine VisualManager::GridCapsulesWavesAnimationEnum(std::vector<engine::Ref<Grid>> Grids, Vec3 pivotPos,
                                                               std::function<void()> onComplete) {
-  std::vector<Grid*> cells;
+  // Each distance is worked out once, not at every comparison: a whole board is hundreds of pins.
+  std::vector<std::pair<float, Grid*>> cells;
   for (auto& g : Grids)
-    if (Grid* grid = g.get()) cells.push_back(grid);
-  std::stable_sort(cells.begin(), cells.end(), [&](Grid* a, Grid* b) {
-    return distance(pivotPos, a->transform().position()) < distance(pivotPos, b->transform().position());
-  });
-  std::vector<engine::GameObject*> pins;
-  for (Grid* cell : cells)
+    if (Grid* grid = g.get()) cells.emplace_back(distance(pivotPos, grid->transform().position()), grid);
+  auto nearer = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::stable_sort(cells.begin(), cells.end(), nearer);
+  std::vector<std::pair<float, engine::GameObject*>> by_distance;
+  for (auto& [key, cell] : cells)
     for (auto& p : cell->GridPins)
-      if (auto* pin = p.get()) pins.push_back(pin);
-  std::stable_sort(pins.begin(), pins.end(), [&](engine::GameObject* a, engine::GameObject* b) {
-    return distance(a->transform().position(), pivotPos) < distance(b->transform().position(), pivotPos);
-  });
+      if (auto* pin = p.get()) by_distance.emplace_back(distance(pin->transform().position(), pivotPos), pin);
+  std::stable_sort(by_distance.begin(), by_distance.end(), nearer);
+  std::vector<engine::GameObject*> pins;
+  for (auto& entry : by_distance) pins.push_back(entry.second);
   int count = static_cast<int>(pins.size());
   float d = 0;
   auto& tweens = engine().tweens();
-  engine::Ref<VisualManager> self(this);
   for (int i = 0; i < count; ++i) {
     engine::GameObject* pin = pins[static_cast<std::size_t>(i)];
     pin->set_active(true);
     tweens.kill(*pin);
     float h = engine().random().range(0.2f, 1.0f);
-    engine::Ref<engine::GameObject> keep(pin);
-    tweens.local_move_y(*pin, h, 0.125f).set_delay(d).on_complete([self, keep, i, count, onComplete] {
-      if (auto* vm = self.get())
-        if (auto* p = keep.get()) vm->SettlePin(*p, i, count, onComplete);
+    // A tween's completion runs only while its pin (and, when tied, this manager) is there.
+    tweens.local_move_y(*pin, h, 0.125f).set_delay(d).tie_to(*this).on_complete([this, pin, i, count, onComplete] {
+      SettlePin(*pin, i, count, onComplete);
     });
-    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([keep] {
-      if (auto* p = keep.get()) engine::current_engine().tweens().scale(*p, Vec3::one(), 0.2f);
+    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([pin] {
+      engine::current_engine().tweens().scale(*pin, Vec3::one(), 0.2f);
     });
     if (i % 10 == 0) d += 0.0125f;
   }
