@@ -27,14 +27,11 @@ bool holds(const BandHistory::Board& board, const BandHistory::Band& band) {
 }  // namespace
 
 void BandHistory::on_start() {
-  engine::Ref<BandHistory> self(this);
   if (GameController* gc = GameController::Instance())
-    gc->OnBandsChanged += [self] {
-      if (BandHistory* h = self.get()) {
-        h->dirty = true;
-        h->lastChange = h->engine().time();
-      }
-    };
+    gc->OnBandsChanged.add(*this, [this] {
+      dirty = true;
+      lastChange = engine().time();
+    }, "BandsChanged");
 }
 
 BandHistory::Board BandHistory::Current() {

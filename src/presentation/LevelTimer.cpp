@@ -32,11 +32,7 @@ bool LevelTimer::Paused() const {
 }
 
 void LevelTimer::on_start() {
-  engine::Ref<LevelTimer> self(this);
-  if (GameManager* gm = GameManager::Instance())
-    gm->OnGameWin += [self] {
-      if (LevelTimer* t = self.get()) t->Finish();
-    };
+  if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { Finish(); }, "Finish");
 }
 
 void LevelTimer::on_update() {
