@@ -4,6 +4,7 @@
 
 #include "bands/BandHistory.h"
 #include "bands/InputController.h"
+#include "bands/KeyboardPlay.h"
 #include "bands/ItemManager.h"
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
@@ -397,6 +398,26 @@ void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& w
   timer.winText = engine::Ref<engine::Text>(&win.time);
 }
 
+// Keyboard play: a ring that marks the post under the cursor, and the buttons Enter presses, the
+// front pop-up's first.
+void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
+  GameObject& root = scene.create_object("KeyboardPlay");
+  auto& keys = root.add_component<taut::KeyboardPlay>();
+  keys.history = engine::Ref<taut::BandHistory>(scene.find_object_of_type<taut::BandHistory>());
+  keys.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
+  keys.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+  GameObject& mark = scene.create_object("KeyCursor", &root);
+  mark.transform().set_local_scale({0.42f, 0.02f, 0.42f});
+  auto& disc = mark.add_component<engine::MeshRenderer>();
+  disc.mesh = engine::MeshKind::Cylinder;
+  disc.material = engine::make_material("key-cursor", L::kAccent, true);
+  mark.set_active(false);
+  keys.cursorMark = engine::Ref<GameObject>(&mark);
+  for (const char* name : {"ClosingButton", "BossPlayButton", "NextButton", "RetryButton", "PlayButton"})
+    if (GameObject* o = scene.find(name, true))
+      if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -432,6 +453,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);
   build_level_timer(scene, menu, win, popup);
+  build_keyboard_play(scene, sm);
 }
 
 }  // namespace scenes
