@@ -320,7 +320,7 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
   GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
   ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, "ExitBossButton", "Leave", {1, 0.5f}, {-130, 0}, {220, 90}, L::kCard, L::kInk,
+  ui::button(boss_panel, "ExitBossButton", "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
   GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
