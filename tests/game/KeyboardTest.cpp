@@ -44,7 +44,7 @@ TEST_F(Keyboard, EnterArrowsAndSpaceWinALevelAndMoveOn) {
   key(' ');
   EXPECT_FALSE(keys().Drawing());
   EXPECT_EQ(plays("rubber_release"), 1) << "let go through the release step";
-  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
   ASSERT_EQ(bands().size(), 1u);
   EXPECT_EQ(bands()[0]->GetGridCounts(), 9);
 

@@ -42,14 +42,14 @@ TEST_F(Timer, StandsStillUnderTheMenuAndAPopUpAndReportsTheBest) {
   EXPECT_TRUE(timer().Paused());
   EXPECT_NEAR(timer().Elapsed(), before, 2.0 / 60);
   tap("NoThanksButton");
-  ASSERT_TRUE(step_until([&] { return !on("BossPopUp"); }, 60));
+  ASSERT_GT(step_until(60, [&] { return !on("BossPopUp"); }), 0);
   const double closed = timer().Elapsed();
   EXPECT_NEAR(closed, before, 2.0 / 60);
   seconds(1);
   EXPECT_NEAR(timer().Elapsed(), closed + 1, 1.5 / 60);
 
   stroke(0.1f, -0.1f, 2.95f, -2.95f);
-  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
   const double won = timer().Elapsed();
   seconds(1);
   EXPECT_DOUBLE_EQ(timer().Elapsed(), won) << "the clock stops at the win";
@@ -64,7 +64,7 @@ TEST_F(Timer, StandsStillUnderTheMenuAndAPopUpAndReportsTheBest) {
   ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
   seconds(won + 2);
   stroke(0.1f, -0.1f, 2.95f, -2.95f);
-  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
   EXPECT_EQ(eng().prefs().get_int(taut::LevelTimer::BestTimeKey(false, 1), 0), kept);
   EXPECT_EQ(win_time(), "Time " + taut::LevelTimer::Format(timer().Elapsed()) + "  Best " +
                             taut::LevelTimer::Format(kept / 1000.0));
