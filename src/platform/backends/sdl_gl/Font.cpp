@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <unordered_map>
 
 namespace engine::sdl_gl {
@@ -159,7 +160,17 @@ std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::str
   return font;
 }
 
+void Font::bake_common() {
+  auto bake_face = [this](bool bold) {
+    for (char32_t c = 33; c < 127; ++c) glyph(bold, c);
+  };
+  std::thread bold(bake_face, true);
+  bake_face(false);
+  bold.join();
+}
+
 std::vector<Font::NewGlyph> Font::take_new_glyphs() const {
+  std::lock_guard<std::mutex> lock(pack_mutex_);
   std::vector<NewGlyph> out;
   out.swap(new_glyphs_);
   return out;
@@ -177,6 +188,7 @@ const Font::Glyph* Font::bake(bool bold, char32_t cp) const {
   int w = 0, h = 0, xoff = 0, yoff = 0;
   unsigned char* px = stbtt_GetGlyphSDF(&face.info, face.scale, index, kPadding, kOnEdge, kDistScale, &w, &h, &xoff, &yoff);
   if (!px) return &g;  // blank, like the space: an advance and no quad
+  std::lock_guard<std::mutex> lock(pack_mutex_);
   if (pack_x_ + w + 1 > kAtlasWidth) {
     pack_x_ = 0;
     pack_y_ += shelf_ + 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class Font {
     std::vector<uint8_t> pixels;    // w * h distance values
   };
   std::vector<NewGlyph> take_new_glyphs() const;
+  // Bakes the printable ASCII glyphs of both faces now (a thread per face), ahead of the text
+  // that will ask for them.
+  void bake_common();
   // The distance-field value of the glyph outline (0..1) and how many atlas texels one unit of
   // that value spans, which the shader needs for its edge width.
   static constexpr float kEdge = 0.5f;
@@ -80,6 +84,7 @@ class Font {
   std::unique_ptr<Face> faces_[2];
   // Shelf packing of the atlas as glyphs arrive; mutable because baking is a cache behind const
   // lookups.
+  mutable std::mutex pack_mutex_;  // the faces bake apart and pack one at a time
   mutable int pack_x_ = 0, pack_y_ = 0, shelf_ = 0;
   mutable std::vector<NewGlyph> new_glyphs_;
 };

@@ -480,14 +480,35 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::create(std::string* error) {
+class RendererAssets {
+ public:
+  std::future<ShapeAtlas> shapes;
+  std::future<std::unique_ptr<Font>> font;
+  std::string font_error;  // written by the font's task before its future is ready
+};
+
+std::shared_ptr<RendererAssets> Renderer::prepare_assets() {
+  auto assets = std::make_shared<RendererAssets>();
+  assets->shapes = std::async(std::launch::async, build_shape_atlas);
+  RendererAssets* a = assets.get();
+  assets->font = std::async(std::launch::async, [a] {
+    auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf",
+                           &a->font_error);
+    if (font) font->bake_common();
+    return font;
+  });
+  return assets;
+}
+
+std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>& assets, std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
   s.draw_calls = &r->draw_calls_;
-  // The icon atlas is drawn on another thread while the font bakes on this one.
-  auto atlas = std::async(std::launch::async, build_shape_atlas);
-  s.font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf", error);
-  if (!s.font) return nullptr;
+  s.font = assets->font.get();
+  if (!s.font) {
+    if (error) *error = assets->font_error;
+    return nullptr;
+  }
   s.solids = Solids::create(error);
   s.flat_prog = link_program(kFlatVertex, kFlatFragment, error);
   if (!s.solids || !s.flat_prog) return nullptr;
@@ -512,7 +533,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  s.shapes = atlas.get();
+  s.shapes = assets->shapes.get();
   glGenTextures(1, &s.shape_tex);
   glBindTexture(GL_TEXTURE_2D, s.shape_tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ShapeAtlas::kSize, ShapeAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, s.shapes.pixels.data());

@@ -30,10 +30,17 @@ class Guides;
 
 namespace engine::sdl_gl {
 
+// The CPU side of the renderer's assets: the shape atlas, and the font with the glyphs most text
+// uses. They are made on threads of their own from before the window opens, so they are ready
+// about when the GL context is.
+class RendererAssets;
+
 class Renderer {
  public:
-  // Needs a current GL ES 3.0 context.
-  static std::unique_ptr<Renderer> create(std::string* error);
+  // Starts making the assets; needs no GL.
+  static std::shared_ptr<RendererAssets> prepare_assets();
+  // Needs a current GL ES 3.0 context; waits for the assets.
+  static std::unique_ptr<Renderer> create(const std::shared_ptr<RendererAssets>& assets, std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

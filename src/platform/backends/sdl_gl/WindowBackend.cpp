@@ -154,6 +154,8 @@ WindowBackend::~WindowBackend() {
 std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& options, std::string* error) {
   std::string dummy;
   if (!error) error = &dummy;
+  // The atlases are CPU work: it runs while SDL and the driver load.
+  auto assets = sdl_gl::Renderer::prepare_assets();
   // On X11, EGL is the road to a GL ES context that works everywhere Mesa does.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
@@ -194,7 +196,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   if (!b->vsync_on_) SDL_GL_SetSwapInterval(0);
   b->refresh_drawable_size();
 
-  b->renderer_ = sdl_gl::Renderer::create(error);
+  b->renderer_ = sdl_gl::Renderer::create(assets, error);
   if (!b->renderer_) return nullptr;
 
   std::string why;
