@@ -43,6 +43,9 @@ flat out vec3 v_n0;     // object normals to world: the inverse transpose of the
 flat out vec3 v_n1;
 flat out vec3 v_n2;
 flat out vec2 v_shape;  // shape, unlit
+flat out vec3 v_lit_pos;  // a box face's diffuse light, facing +x, +y, +z and -x, -y, -z
+flat out vec3 v_lit_neg;
+uniform vec3 u_light_dir;
 void main() {
   int shape = int(i_c0.w + 0.5);
   mat3 axes = mat3(i_c0.xyz, i_c1.xyz, i_c2.xyz);
@@ -62,6 +65,9 @@ void main() {
   v_n0 = nt[0];
   v_n1 = nt[1];
   v_n2 = nt[2];
+  vec3 towards = vec3(dot(normalize(nt[0]), u_light_dir), dot(normalize(nt[1]), u_light_dir), dot(normalize(nt[2]), u_light_dir));
+  v_lit_pos = max(towards, vec3(0.0));
+  v_lit_neg = max(-towards, vec3(0.0));
   v_color = i_color;
   v_shape = vec2(float(shape), i_c1.w);
   gl_Position = u_view_proj * vec4(world, 1.0);
@@ -83,6 +89,8 @@ flat in vec3 v_n0;
 flat in vec3 v_n1;
 flat in vec3 v_n2;
 flat in vec2 v_shape;
+flat in vec3 v_lit_pos;
+flat in vec3 v_lit_neg;
 uniform vec3 u_light_dir;
 uniform float u_ambient;
 out vec4 o_color;
@@ -159,10 +167,16 @@ void main() {
   }
 #endif
   if (cover <= 0.0) discard;
+#if SHAPE == 0
+  // A box is its own drawn box (but for the edge's room), so the rasterised depth serves; and its
+  // faces are flat, so their light comes from the vertex stage.
+  float diffuse = dot(abs(n), mix(v_lit_neg, v_lit_pos, step(0.0, n)));
+#else
   vec4 p = vec4(o + t * d, 1.0);
   gl_FragDepth = clamp(0.5 * dot(v_zrow, p) / dot(v_wrow, p) + 0.5, 0.0, 1.0);
   vec3 wn = normalize(mat3(v_n0, v_n1, v_n2) * n);
   float diffuse = max(dot(wn, u_light_dir), 0.0);
+#endif
   float light = mix(u_ambient + (1.0 - u_ambient) * diffuse, 1.0, v_shape.y);
   float alpha = v_color.a * cover;
   o_color = vec4(v_color.rgb * light * alpha, alpha);
