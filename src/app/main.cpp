@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/Parse.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -109,15 +110,7 @@ struct Args {
   std::vector<std::string> positional;
 };
 
-bool parse_number(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
+bool parse_number(const std::string& s, double& out) { return engine::parse_double(s, out); }
 
 int usage_error(const std::string& msg) {
   std::fprintf(stderr, "taut: %s\n(try taut --help)\n", msg.c_str());

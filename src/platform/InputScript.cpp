@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Parse.h"
 #include "platform/Render.h"
 
 namespace engine {
@@ -18,13 +19,10 @@ namespace {
 bool read_float(std::istringstream& in, float& out) {
   std::string tok;
   if (!(in >> tok)) return false;
-  try {
-    std::size_t used = 0;
-    out = std::stof(tok, &used);
-    return used == tok.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+  float v = 0;
+  if (!parse_float(tok, v) || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 bool read_point(std::istringstream& in, ScriptPoint& p, bool optional, bool& present) {
@@ -80,16 +78,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     ++line_no;
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream in(raw);
-    float t;
+    float t = 0;
     std::string first;
     if (!(in >> first)) continue;
-    try {
-      std::size_t used = 0;
-      t = std::stof(first, &used);
-      if (used != first.size() || !std::isfinite(t) || t < 0) return fail("expected a time in seconds, got \"" + first + "\"");
-    } catch (...) {
+    if (!parse_float(first, t) || !std::isfinite(t) || t < 0)
       return fail("expected a time in seconds, got \"" + first + "\"");
-    }
     std::string cmd;
     if (!(in >> cmd)) return fail("missing command after the time");
     ScriptEvent e{ScriptEvent::Move, t, std::nullopt, {}, 0, line_no};
@@ -114,14 +107,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       float secs = 0.3f;
       std::string tok;
       if (in >> tok) {
-        bool ok = false;
-        try {
-          std::size_t used = 0;
-          secs = std::stof(tok, &used);
-          ok = used == tok.size() && std::isfinite(secs);
-        } catch (...) {
-        }
-        if (!ok) return fail("bad drag duration \"" + tok + "\"");
+        if (!parse_float(tok, secs) || !std::isfinite(secs)) return fail("bad drag duration \"" + tok + "\"");
       }
       if (secs < 0) return fail("negative drag duration");
       std::string extra;
