@@ -1,18 +1,18 @@
-// The autoplayer: reads the level back from the scene, solves it and draws each band with the
-// pointer, exactly as a player's finger would, then presses the win screen's next control.
+// The autoplayer: takes the level the scene's template was built from, solves it and draws each
+// band with the pointer, exactly as a player's finger would, then presses the win screen's next
+// control.
 #include "app/Autoplay.h"
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "board/GridChecker.h"
+#include "board/BoardSpace.h"
 #include "board/LevelProperties.h"
-#include "board/Pole.h"
 #include "core/GameManager.h"
 #include "core/SceneManagement.h"
+#include "core/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
@@ -21,7 +21,6 @@
 #include "presentation/PopUpManager.h"
 #include "puzzle/Level.h"
 #include "puzzle/Solver.h"
-#include "scenes/Layers.h"
 
 namespace app {
 
@@ -30,25 +29,10 @@ constexpr double kDragSeconds = 0.3;
 constexpr double kSettleSeconds = 0.45;  // placement, size check and the win check after it
 constexpr double kGiveUpSeconds = 20;
 
-// The level as the scene holds it: board size, numbered cells, posts.
-std::optional<puzzle::Level> read_level(engine::Scene& scene) {
+// The level the scene's template was built from.
+const puzzle::Level* read_level(engine::Scene& scene) {
   auto* props = scene.find_object_of_type<taut::LevelProperties>();
-  if (!props) return std::nullopt;
-  puzzle::Level level;
-  level.size = static_cast<puzzle::GridSize>(props->GridSize);
-  for (auto* c : scene.find_objects_of_type<taut::GridChecker>()) {
-    engine::Vec3 p = c->transform().position();
-    level.clues.push_back({static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(-p.z)), c->Count});
-  }
-  level.sort_clues();
-  int w = level.width(), h = level.height();
-  level.posts.assign(static_cast<std::size_t>((w + 1) * (h + 1)), false);
-  for (auto* pole : scene.find_objects_of_type<taut::Pole>()) {
-    engine::Vec3 p = pole->transform().position();
-    int i = static_cast<int>(std::lround(p.x)), j = static_cast<int>(std::lround(-p.z));
-    if (i >= 0 && i <= w && j >= 0 && j <= h) level.posts[static_cast<std::size_t>(j * (w + 1) + i)] = true;
-  }
-  return level;
+  return props ? &props->level : nullptr;
 }
 }  // namespace
 
@@ -63,6 +47,7 @@ struct Autoplay::State {
   enum class Phase { WaitScene, Offer, Menu, Draw, WaitWin, Next } phase = Phase::WaitScene;
   double phase_since = 0;
   double level_started = 0;
+  puzzle::Level level;
   std::vector<puzzle::Rect> moves;
   std::size_t next_move = 0;
   double next_move_at = 0;
@@ -95,7 +80,7 @@ struct Autoplay::State {
       enter(Phase::WaitScene);
       gesture.reset();
     }
-    if (scene->name() != "Game") return;
+    if (scene->name() != taut::kGameScene) return;
     auto* sm = scene->find_object_of_type<taut::SceneManagement>();
     auto* gm = taut::GameManager::Instance();
     if (!sm || !gm) return fail("the Game scene has no SceneManagement or GameManager");
@@ -122,8 +107,9 @@ struct Autoplay::State {
           return;
         }
         if (gm->GameStatus != taut::GameStatus::Playing) return;
-        if (auto level = read_level(*scene)) {
-          puzzle::SolveResult solved = puzzle::solve(*level, 1);
+        if (const puzzle::Level* read = read_level(*scene)) {
+          level = *read;
+          puzzle::SolveResult solved = puzzle::solve(level, 1);
           if (solved.count == 0) return fail("the solver finds no solution");
           moves = solved.first;
         } else {
@@ -147,12 +133,18 @@ struct Autoplay::State {
         }
         if (engine.time() < next_move_at) return;
         const puzzle::Rect& r = moves[next_move++];
-        // Aim just inside the rectangle: the press finds the corner post, the release snaps to the
-        // far corner's post.
-        engine::ScriptPoint from{true, {r.col + 0.08f, -(r.row + 0.08f)}};
-        engine::ScriptPoint to{true, {r.col + r.w - 0.08f, -(r.row + r.h - 0.08f)}};
+        std::optional<puzzle::Stroke> stroke = level.stroke_for(r);
+        if (!stroke) return fail("the solver gave a band with no post at either end of a diagonal");
+        // Aim just inside the band from each end of the stroke: the press finds that corner's post,
+        // the release snaps to the far corner's post.
+        auto inside = [&](puzzle::Corner at, puzzle::Corner other) {
+          float dx = other.i > at.i ? 0.08f : -0.08f, dy = other.j > at.j ? 0.08f : -0.08f;
+          return engine::ScriptPoint{true, taut::board::board_point(at.i + dx, at.j + dy)};
+        };
+        engine::ScriptPoint from = inside(stroke->from, stroke->to);
+        engine::ScriptPoint to = inside(stroke->to, stroke->from);
         gesture.emplace();
-        gesture->set_board_height(scenes::kBoardSurface);
+        gesture->set_board_height(taut::board::kBoardSurface);
         gesture->add_drag(engine.time(), from, to, kDragSeconds);
         gesture->feed(engine);
         return;
@@ -179,8 +171,9 @@ struct Autoplay::State {
   }
 };
 
-Autoplay::Autoplay(engine::Engine& engine, int levels, bool accept_boss) : s_(new State(engine, levels, accept_boss)) {}
-Autoplay::~Autoplay() { delete s_; }
+Autoplay::Autoplay(engine::Engine& engine, int levels, bool accept_boss)
+    : s_(std::make_unique<State>(engine, levels, accept_boss)) {}
+Autoplay::~Autoplay() = default;
 void Autoplay::before_frame() { s_->frame(); }
 bool Autoplay::done() const { return s_->finished; }
 bool Autoplay::failed() const { return s_->failed; }

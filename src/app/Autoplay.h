@@ -2,6 +2,8 @@
 // draws them through the camera, the win screen's next control moves on.
 #pragma once
 
+#include <memory>
+
 #include "platform/Engine.h"
 
 namespace app {
@@ -17,7 +19,7 @@ class Autoplay {
 
  private:
   struct State;
-  State* s_;
+  std::unique_ptr<State> s_;
 };
 
 }  // namespace app

@@ -14,6 +14,8 @@
 
 #include "app/Autoplay.h"
 #include "app/SceneDump.h"
+#include "board/BoardSpace.h"
+#include "core/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
@@ -23,7 +25,6 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "scenes/Layers.h"
 #include "scenes/Setup.h"
 #if TAUT_HAVE_WINDOW
 #include "platform/backends/sdl_gl/WindowBackend.h"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "taut: %s\n", error.c_str());
       return 2;
     }
-    script->set_board_height(scenes::kBoardSurface);
+    script->set_board_height(taut::board::kBoardSurface);
   }
 
   engine::Engine engine({a.data_dir, a.seed});
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::Autoplay> autoplay;
   if (a.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, a.autoplay, a.accept_boss);
 
-  engine.load_scene(scenes::kStartScene);
+  engine.load_scene(taut::kStartScene);
 
   // A fixed step keeps headless runs, scripts and screenshots exactly repeatable.
   [[maybe_unused]] const bool fixed_step = !windowed || !a.screenshot.empty() || script || autoplay;

@@ -3,6 +3,7 @@
 
 #include "bands/ItemManager.h"
 #include "bands/RubberBand.h"
+#include "board/BoardSpace.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -23,9 +24,9 @@ void InputController::CheckInput() {
   engine::Ray ray = cam->screen_point_to_ray(input.pointer_position());
   if (input.pointer_pressed()) {
     auto hit = engine::raycast(scene(), ray, kRayLength, GridLayer);
-    if (!hit || hit->collider->game_object().tag != "Grid") return;
+    if (!hit || hit->collider->game_object().tag != board::kCellTag) return;
     engine::Vec3 p;
-    if (!IsOverlapBox("Pole", hit->point, p)) return;
+    if (!IsOverlapBox(board::kPostTag, hit->point, p)) return;
     ItemManager* items = ItemManager::Instance();
     RubberBand* band = items ? items->CreateRubberBand() : nullptr;
     if (!band) return;
@@ -33,7 +34,7 @@ void InputController::CheckInput() {
     band->Init(p);
   } else if (input.pointer_held()) {
     auto hit = engine::raycast(scene(), ray, kRayLength, GridLayer);
-    if (!hit || hit->collider->game_object().tag != "Grid") return;
+    if (!hit || hit->collider->game_object().tag != board::kCellTag) return;
     engine::Vec3 diff = hit->point - lastPos;
     deltaPos = diff.length() <= 0.00001f ? engine::Vec3{} : diff / diff.length();
     lastPos = hit->point;

@@ -196,7 +196,7 @@ void RubberBand::SetThisRubberBand() {
   float best_distance = 999;
   Vec3 d = pos(D);
   for (engine::Collider* c : engine::overlap_box(scene(), r.center, r.size * 0.5f)) {
-    if (c->game_object().tag != "Pole") continue;
+    if (c->game_object().tag != board::kPostTag) continue;
     float dist = distance(c->game_object().transform().position(), d);
     if (dist < best_distance) {
       best_distance = dist;
@@ -224,7 +224,7 @@ void RubberBand::CheckOverlapBoxOnFillCollider() {
     engine::GameObject* own = fillCollider ? &fillCollider->game_object() : &game_object();
     for (engine::Collider* c : hits) {
       if (&c->game_object() == own) continue;
-      if (c->game_object().tag != "RubberBand") continue;
+      if (c->game_object().tag != board::kBandTag) continue;
       if (RubberBand* other = c->game_object().get_component_in_parent<RubberBand>()) other->DestroyMe();
     }
     return;
@@ -232,7 +232,7 @@ void RubberBand::CheckOverlapBoxOnFillCollider() {
   myGrids.clear();
   engine::MaterialRef mat = Line ? Line->material : nullptr;
   for (engine::Collider* c : hits) {
-    if (c->game_object().tag != "Grid") continue;
+    if (c->game_object().tag != board::kCellTag) continue;
     if (Grid* g = c->game_object().get_component_in_parent<Grid>()) {
       g->SetMaterial(mat);
       myGrids.emplace_back(g);

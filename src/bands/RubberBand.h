@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "board/BoardSpace.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -30,7 +31,7 @@ class RubberBand : public engine::Component {
   std::vector<engine::Ref<Grid>> myGrids;
   engine::Ref<GridChecker> LastGridChecker;
 
-  static constexpr float POS_Y = 0.25f;
+  static constexpr float POS_Y = board::kBandHeight;
   static constexpr float COLLIDER_SIZE_PADDING = 0.5f;
 
   bool IsSettled() const { return isSettled; }

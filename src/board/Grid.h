@@ -1,4 +1,4 @@
-// One board cell: a collider tagged "Grid" and the pins that show, by colour and height, which
+// One board cell: a collider tagged as a cell (board/BoardSpace.h) and the pins that show, by colour and height, which
 // band covers it. A cell keeps no record of its band; bands keep their cells.
 #pragma once
 

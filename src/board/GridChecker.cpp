@@ -2,6 +2,7 @@
 #include "board/GridChecker.h"
 
 #include "bands/RubberBand.h"
+#include "board/BoardSpace.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -35,7 +36,7 @@ bool GridChecker::RubberIsCorrect() {
   bool verdict = false;
   auto hits = engine::overlap_box(scene(), transform().position(), {0.5f, 0.5f, 0.5f});
   for (engine::Collider* c : hits) {
-    if (c->game_object().tag != "RubberBand") continue;
+    if (c->game_object().tag != board::kBandTag) continue;
     RubberBand* band = c->game_object().get_component<RubberBand>();
     if (!band) break;
     GridChecker* owner = band->LastGridChecker.get();

@@ -1,10 +1,11 @@
-// Board sizes in cells, columns by rows: x9_12 is 9 columns by 12 rows.
+// Board sizes in cells, columns by rows: x9_12 is 9 columns by 12 rows. The game plays on the
+// puzzle model's sizes, so its widths, heights and band reach are the generator's too.
 #pragma once
 
-#include <cstdint>
+#include "puzzle/Level.h"
 
 namespace taut {
 
-enum class GridSize : int32_t { x3_3 = 0, x5_5 = 1, x5_9 = 2, x9_9 = 3, x9_12 = 4 };
+using GridSize = puzzle::GridSize;
 
 }  // namespace taut

@@ -1,6 +1,7 @@
 // Posts look for band edges a moment after each post refresh.
 #include "board/Pole.h"
 
+#include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -40,7 +41,7 @@ void Pole::DeactivePole() { MoveHead(kLowered); }
 void Pole::CheckRubbers() {
   bool touched = false;
   for (engine::Collider* c : engine::overlap_box(scene(), transform().position(), {0.125f, 0.25f, 0.125f}))
-    if (c->game_object().tag == "RubberLine") touched = true;
+    if (c->game_object().tag == board::kBandEdgeTag) touched = true;
   MoveHead(touched ? kRaised : kLowered);
 }
 

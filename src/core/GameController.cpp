@@ -28,13 +28,10 @@ float GameController::CameraSizeFor(GridSize size) {
 }
 
 float GameController::MaxDistanceFor(GridSize size) {
-  switch (size) {
-    case GridSize::x3_3: return 4.25f;
-    case GridSize::x5_5:
-    case GridSize::x5_9: return 7.1f;
-    case GridSize::x9_9:
-    case GridSize::x9_12: return 12.72f;
-  }
+  // The reach is the puzzle model's, so the generator plans bands the player can draw; a size
+  // outside the enumeration has no board and so no reach.
+  for (GridSize known : puzzle::kAllGridSizes)
+    if (known == size) return static_cast<float>(puzzle::max_band_distance(size));
   return 0;
 }
 

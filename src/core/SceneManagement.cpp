@@ -1,9 +1,10 @@
-// Progression rules, read on every load of "Game".
+// Progression rules, read on every load of the game scene.
 #include "core/SceneManagement.h"
 
 #include <cstdint>
 #include <string>
 
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -36,15 +37,15 @@ void SceneManagement::saveBossLevel() {
   int b = loadLastBossLevelIndex();
   prefs().set_int(kSceneSavedBoss, b < INT32_MAX ? b + 1 : b);
 }
-void SceneManagement::load() { engine::current_engine().load_scene("Game"); }
+void SceneManagement::load() { engine::current_engine().load_scene(kGameScene); }
 
 void SceneManagement::LoadNextScene() {
   if (_isBosLevel) saveBossLevel();
   else save();
-  engine().load_scene("Game");
+  engine().load_scene(kGameScene);
 }
 
-void SceneManagement::RestartScene() { engine().load_scene("Game"); }
+void SceneManagement::RestartScene() { engine().load_scene(kGameScene); }
 
 void SceneManagement::ExitBossLevel() {
   save();
@@ -81,7 +82,7 @@ void SceneManagement::on_create() {
   if (IsBossLevel()) {
     int b = prefs().get_int(kSceneSavedBoss, 0);
     int j = b > BossLevel ? BossIndexFor(b, BossLevel) : loadLastBossLevelIndex();
-    instantiate_level("LevelData/BossLevels/BossLevel" + std::to_string(j), "LevelData/BossLevels/BossLevel1");
+    instantiate_level(boss_level_template(j), boss_level_template(1));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
     if (auto* o = bossLevelObjects.get()) o->set_active(true);
     for (auto& off : deavtiveObjcetsInBossLevel)
@@ -102,7 +103,7 @@ void SceneManagement::on_create() {
     }
   }
   int i = n > MaxLevel ? RegularIndexFor(n, MaxLevel) : loadLastIndex();
-  instantiate_level("LevelData/Level" + std::to_string(i), "LevelData/Level1");
+  instantiate_level(level_template(i), level_template(1));
 }
 
 void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {
@@ -117,6 +118,6 @@ void SceneManagement::instantiate_level(const std::string& path, const std::stri
   if (!level) engine::log_info("[game] no level could be loaded; the board stays empty");
 }
 
-void FirstSceneLoad::on_start() { engine().load_scene("Game"); }
+void FirstSceneLoad::on_start() { engine().load_scene(kGameScene); }
 
 }  // namespace taut

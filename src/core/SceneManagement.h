@@ -1,4 +1,4 @@
-// Level progression: which template this load of "Game" shows, the boss offer every fifth level
+// Level progression: which template this load of the game scene shows, the boss offer every fifth level
 // from the tenth on, and the controls for next, restart and leaving a boss level. All progress
 // lives in the preference store, so the next load (and the next run) continues from it.
 #pragma once

@@ -147,7 +147,7 @@ void Engine::destroy(Component& c) { c.scene().destroy(c); }
 
 Camera* Engine::main_camera() const {
   if (!scene_) return nullptr;
-  if (GameObject* o = scene_->find_with_tag("MainCamera"))
+  if (GameObject* o = scene_->find_with_tag(kMainCameraTag))
     if (Camera* c = o->get_component<Camera>()) return c;
   return scene_->find_object_of_type<Camera>();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace engine {
 
 class GameObject;
 class Scene;
+
+// The camera tagged so is the one the engine draws with and points through.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:

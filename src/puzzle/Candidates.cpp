@@ -35,10 +35,7 @@ CandidateTable build_candidates(const Level& level) {
         for (int col = clue.col - w + 1; col <= clue.col; ++col) {
           if (col < 0 || row < 0 || col + w > table.width || row + h > table.height) continue;
           Rect rect{col, row, w, h};
-          if (!level.has_post(col, row) || !level.has_post(col + w, row) ||
-              !level.has_post(col, row + h) || !level.has_post(col + w, row + h)) {
-            continue;
-          }
+          if (!level.can_draw(rect)) continue;
           CellSet cells = rect_cells(rect, table.width);
           if ((cells & numbered) != own) continue;
           int index = int(table.all.size());

@@ -1,6 +1,6 @@
 // Every band each numbered cell could take: the shared ground of the solver, the grader and the
 // generator. A candidate is a rectangle of the clue's area over its cell that holds no other
-// number, stays on the board and has a post under each of its four corners.
+// number, stays on the board and can be drawn: posts at the two ends of one of its diagonals.
 #pragma once
 
 #include <bitset>

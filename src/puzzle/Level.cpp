@@ -52,6 +52,13 @@ bool Level::has_all_posts() const {
   return std::find(posts.begin(), posts.end(), false) == posts.end();
 }
 
+std::optional<Stroke> Level::stroke_for(const Rect& r) const {
+  const Corner tl{r.col, r.row}, tr{r.col + r.w, r.row}, bl{r.col, r.row + r.h}, br{r.col + r.w, r.row + r.h};
+  if (has_post(tl.i, tl.j) && has_post(br.i, br.j)) return Stroke{tl, br};
+  if (has_post(tr.i, tr.j) && has_post(bl.i, bl.j)) return Stroke{tr, bl};
+  return std::nullopt;
+}
+
 int Level::clue_sum() const {
   int sum = 0;
   for (const auto& c : clues) sum += c.value;

@@ -45,6 +45,20 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A corner of the lattice: i = 0..W from the left, j = 0..H from the top.
+struct Corner {
+  int i = 0;
+  int j = 0;
+  friend bool operator==(const Corner&, const Corner&) = default;
+};
+
+// How a player draws a band: press on the post at `from`, let go over the opposite corner `to`,
+// where the band snaps to that post.
+struct Stroke {
+  Corner from;
+  Corner to;
+};
+
 struct Level {
   GridSize size = GridSize::x3_3;
   std::vector<Clue> clues;  // reading order: row by row, left to right
@@ -58,6 +72,11 @@ struct Level {
   // Corner (i, j): i = 0..W from the left, j = 0..H from the top.
   bool has_post(int i, int j) const;
   bool has_all_posts() const;
+  // A band is drawn from a post to the post at its opposite corner, so it needs the two posts at
+  // the ends of one of its diagonals; the other two corners may be bare. The stroke runs from the
+  // top-left corner when that diagonal has both posts, else from the top-right one.
+  std::optional<Stroke> stroke_for(const Rect& rect) const;
+  bool can_draw(const Rect& rect) const { return stroke_for(rect).has_value(); }
   int clue_sum() const;
   // Index into clues of the numbered cell at (col, row), or -1.
   int clue_index_at(int col, int row) const;

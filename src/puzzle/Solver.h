@@ -13,7 +13,7 @@ struct SolveResult {
 };
 
 // A solution gives every numbered cell one band of its area that holds no other number, with
-// posts under its corners, and no two bands overlap. When the numbers add up to the board, the
+// posts at the ends of one of its diagonals (Level::can_draw), and no two bands overlap. When the numbers add up to the board, the
 // bands also cover every cell (that follows from the areas, and the search uses it to prune).
 // limit = 2 is what a uniqueness check needs: stop as soon as a second solution shows up.
 SolveResult solve(const Level& level, int limit = 2);

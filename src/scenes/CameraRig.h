@@ -12,7 +12,6 @@ class CameraRig : public engine::Component {
   float distance = 14;   // from the board's centre along the view direction
   float lift = 0.6f;     // board centre shifted up the screen, clear of the bottom controls
   void on_start() override;
-  static engine::Vec3 board_centre(int width, int height) { return {width * 0.5f, 0, -height * 0.5f}; }
 };
 
 }  // namespace scenes

@@ -1,9 +1,10 @@
-// The "Game" scene as an editor would lay it out: camera, managers, the five boards, the screens,
+// The game scene as an editor would lay it out: camera, managers, the five boards, the screens,
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
 #include "scenes/GameScene.h"
 
 #include "bands/InputController.h"
 #include "bands/ItemManager.h"
+#include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/SceneManagement.h"
@@ -17,7 +18,6 @@
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
 #include "scenes/CameraRig.h"
-#include "scenes/Layers.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -62,38 +62,24 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
   if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
-  // The hand shows the band that solves the first number, from its top-left post to the far one.
+  // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
   if (solved.count == 0 || solved.first.empty()) return;
-  const puzzle::Rect& r = solved.first.front();
+  std::optional<puzzle::Stroke> stroke = config.first_level->stroke_for(solved.first.front());
+  if (!stroke) return;
   WalkthroughRefs refs;
   refs.canvas = &canvas;
   refs.menu_play_button = &play;
-  refs.drag_from = {static_cast<float>(r.col), 0.25f, -static_cast<float>(r.row)};
-  refs.drag_to = {static_cast<float>(r.col + r.w), 0.25f, -static_cast<float>(r.row + r.h)};
+  refs.drag_from = taut::board::post_position(stroke->from.i, stroke->from.j, taut::board::kBandHeight);
+  refs.drag_to = taut::board::post_position(stroke->to.i, stroke->to.j, taut::board::kBandHeight);
   auto* trigger = build_walkthrough(scene, refs);
   scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
       engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
 }
 
-}  // namespace
-
-void build_start_scene(engine::Scene& scene) {
-  GameObject& cam = scene.create_object("Main Camera");
-  cam.tag = "MainCamera";
-  cam.add_component<engine::Camera>().background = L::kBackground;
-  GameObject& boot = scene.create_object("Startup");
-  boot.add_component<taut::FB_Initialize>();
-  boot.add_component<taut::GA_Initialize>();
-  boot.add_component<taut::FirstSceneLoad>();
-}
-
-void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
-  Sprites sp;
-
-  // ---- camera
+void build_camera(engine::Scene& scene) {
   GameObject& cam_obj = scene.create_object("Main Camera");
-  cam_obj.tag = "MainCamera";
+  cam_obj.tag = engine::kMainCameraTag;
   auto& cam = cam_obj.add_component<engine::Camera>();
   cam.background = L::kBackground;
   cam.orthographic_size = 6.6f;
@@ -102,58 +88,88 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   auto& rig = cam_obj.add_component<CameraRig>();
   rig.pitch = L::kCameraPitch;
   rig.distance = L::kCameraDistance;
+}
 
-  // ---- managers (their on-creation steps register them, in this order)
-  auto& gm = manager<taut::GameManager>(scene, "GameManager");
-  gm.PlayModeInStart = false;
-  auto& gc = manager<taut::GameController>(scene, "GameController");
-  auto& items = manager<taut::ItemManager>(scene, "ItemManager");
+struct Managers {
+  taut::GameController& gc;
+  taut::UIManager& ui;
+};
+
+void use_band_looks(taut::ItemManager& items, taut::VisualManager& vm) {
   items.rubberBandTemplate = kBandTemplate;
-  auto& vm = manager<taut::VisualManager>(scene, "VisualManager");
   for (std::size_t i = 0; i < L::band_palette().size(); ++i)
     vm.Materials.push_back(engine::make_material("band-" + std::to_string(i), L::band_palette()[i], true));
   vm.SetSceneMaterials(engine::make_material("white", engine::Color(1, 1, 1), true),
                        engine::make_material("number-green", L::kNumberGreen, true),
                        engine::make_material("number-red", L::kNumberRed, true));
-  auto& ui = manager<taut::UIManager>(scene, "UIManager");
-  auto& audio = manager<taut::AudioManager>(scene, "AudioManager");
+}
+
+void use_sounds(taut::AudioManager& audio) {
   SoundSet sounds = make_sounds();
   audio.rubberStrechSound = sounds.stretch;
   audio.rubberReleaseSound = sounds.release;
   audio.popSound = sounds.pop;
   audio.winSound = sounds.win;
   audio.popPitch = 1;
-  auto& pools = manager<taut::PoolManager>(scene, "PoolManager");
+}
+
+void fill_sound_pool(taut::PoolManager& pools) {
   pools.Pools.push_back({"AudioSource", kAudioSourceTemplate, kAudioSources});
+}
+
+// The managers' on-creation steps register them, so they are made in this order.
+Managers build_managers(engine::Scene& scene, const Sprites& sp) {
+  manager<taut::GameManager>(scene, "GameManager").PlayModeInStart = false;
+  auto& gc = manager<taut::GameController>(scene, "GameController");
+  auto& items = manager<taut::ItemManager>(scene, "ItemManager");
+  auto& vm = manager<taut::VisualManager>(scene, "VisualManager");
+  use_band_looks(items, vm);
+  auto& ui = manager<taut::UIManager>(scene, "UIManager");
+  use_sounds(manager<taut::AudioManager>(scene, "AudioManager"));
+  fill_sound_pool(manager<taut::PoolManager>(scene, "PoolManager"));
   auto& data = manager<taut::DataManager>(scene, "DataManager");
   data.CoinIcon = sp.coin;
   data.GemIcon = sp.gem;
   scene.create_object("Utilities").add_component<taut::Utilities>();
   auto& input = scene.create_object("InputController").add_component<taut::InputController>();
-  input.GridLayer = engine::layer_bit(kBoardLayer);
+  input.GridLayer = engine::layer_bit(taut::board::kBoardLayer);
+  return {gc, ui};
+}
 
-  // ---- the five boards, one per size, all off until the level starts
+// The five boards, one per size, all off until the level starts.
+void build_boards(engine::Scene& scene, taut::GameController& gc) {
   for (puzzle::GridSize size : puzzle::kAllGridSizes) {
     GameObject& board = build_board(scene, size);
     board.set_active(false);
     gc.GridTemplates.emplace_back(&board);
   }
+}
 
-  // ---- screens
+GameObject& build_canvas(engine::Scene& scene) {
   GameObject& canvas_obj = scene.create_object("Canvas");
   canvas_obj.layer = 5;
   auto& canvas_rt = canvas_obj.add_component<engine::RectTransform>();
   canvas_rt.size_delta = {1080, 1920};
   canvas_obj.add_component<engine::Canvas>();
+  return canvas_obj;
+}
 
-  // SceneManagement needs the controls' targets; it is made first and wired below.
-  GameObject& sm_obj = scene.create_object("SceneManagement");
-  auto& sm = sm_obj.add_component<taut::SceneManagement>();
+// SceneManagement needs the controls' targets; it is made before them and wired at the end.
+taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSceneConfig& config) {
+  auto& sm = scene.create_object("SceneManagement").add_component<taut::SceneManagement>();
   sm.MaxLevel = config.max_level;
   sm.BossLevel = config.boss_level;
+  return sm;
+}
 
-  // Menu: title and the play control.
-  GameObject& menu = ui::stretch(canvas_obj, "MenuPanel");
+struct Menu {
+  GameObject& panel;
+  GameObject& play;
+};
+
+// Menu: title and the play control.
+Menu build_menu(GameObject& canvas, taut::UIManager& ui) {
+  GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
   ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
@@ -161,9 +177,18 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   GameObject& play = ui::button(menu, "PlayButton", "Play", {0.5f, 0.5f}, {0, -200}, {520, 170}, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
+  return {menu, play};
+}
 
-  // In-game screen: level caption, balances, toggles and restart.
-  GameObject& game_panel = ui::stretch(canvas_obj, "GamePanel");
+struct GamePanel {
+  GameObject& panel;
+  engine::Text& coin_text;
+  engine::Text& gem_text;
+};
+
+// In-game screen: level caption, balances, toggles and restart.
+GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+  GameObject& game_panel = ui::stretch(canvas, "GamePanel");
   auto& level_label = ui::label(game_panel, "LevelText", "Level 1", {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
   ui::image(coin_chip, engine::Color(0, 0, 0, 0.25f), 48);
@@ -189,9 +214,11 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
 
   auto& text_manager = scene.create_object("TextManager").add_component<taut::TextManager>();
   text_manager.levelText = engine::Ref<engine::Text>(&level_label);
+  return {game_panel, coin_text, gem_text};
+}
 
-  // Win screen.
-  GameObject& win = ui::stretch(canvas_obj, "WinPanel");
+GameObject& build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+  GameObject& win = ui::stretch(canvas, "WinPanel");
   ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
@@ -201,9 +228,12 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   ui::button(win_card, "NextButton", "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.LoadNextScene(); }, &sm);
   win.set_active(false);
+  return win;
+}
 
-  // Lose screen (nothing in the game fails a level yet; a scene control could).
-  GameObject& lose = ui::stretch(canvas_obj, "LosePanel");
+// Nothing in the game fails a level yet; a scene control could.
+GameObject& build_lose_panel(GameObject& canvas, taut::SceneManagement& sm) {
+  GameObject& lose = ui::stretch(canvas, "LosePanel");
   ui::image(lose, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
   GameObject& lose_card = ui::rect(lose, "LoseCard", {0.5f, 0.5f}, {0, 0}, {860, 620});
   ui::image(lose_card, L::kCard, 60);
@@ -211,20 +241,31 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   ui::button(lose_card, "RetryButton", "Try again", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.RestartScene(); }, &sm);
   lose.set_active(false);
+  return lose;
+}
 
-  // Boss level banner with its exit control, and the decoration shown only in a boss level.
-  GameObject& boss_panel = ui::rect(canvas_obj, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
+struct BossBanner {
+  GameObject& panel;
+  GameObject& decor;
+};
+
+// The boss level's banner with its exit control, and the decoration shown only in a boss level.
+BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+  GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
   ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
   ui::button(boss_panel, "ExitBossButton", "Leave", {1, 0.5f}, {-130, 0}, {220, 90}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
-  GameObject& boss_decor = ui::rect(canvas_obj, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
+  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
   ui::image(boss_decor, L::kAccent, 0, sp.crown);
   boss_decor.set_active(false);
+  return {boss_panel, boss_decor};
+}
 
-  // Boss offer pop-up.
-  GameObject& popup = ui::stretch(canvas_obj, "BossPopUp");
+// The pop-up that offers a boss level.
+taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, const Sprites& sp) {
+  GameObject& popup = ui::stretch(canvas, "BossPopUp");
   auto& popup_bg = ui::image(popup, engine::Color(0.05f, 0.06f, 0.1f, 0.0f));
   popup_bg.raycast_target = true;
   popup_bg.color.a = 0;
@@ -248,20 +289,54 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   // Elements wait at zero size until their turn to pop in.
   for (auto& el : popup_mgr.UIObjs) el->transform().set_local_scale({0, 0, 0});
   popup.set_active(false);
+  return popup_mgr;
+}
 
-  ui.GamePanel = engine::Ref<GameObject>(&game_panel);
-  ui.MenuPanel = engine::Ref<GameObject>(&menu);
+void wire_screens(taut::UIManager& ui, const Menu& menu, const GamePanel& game, GameObject& win, GameObject& lose) {
+  ui.GamePanel = engine::Ref<GameObject>(&game.panel);
+  ui.MenuPanel = engine::Ref<GameObject>(&menu.panel);
   ui.WinPanel = engine::Ref<GameObject>(&win);
   ui.LosePanel = engine::Ref<GameObject>(&lose);
-  ui.CoinText = engine::Ref<engine::Text>(&coin_text);
-  ui.GemText = engine::Ref<engine::Text>(&gem_text);
+  ui.CoinText = engine::Ref<engine::Text>(&game.coin_text);
+  ui.GemText = engine::Ref<engine::Text>(&game.gem_text);
+}
 
-  build_first_run_walkthrough(scene, config, canvas_obj, play);
+void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const BossBanner& banner, const Menu& menu) {
+  sm.bossLevelPopup = engine::Ref<taut::PopUpManager>(&popup);
+  sm.bossLevelPanel = engine::Ref<GameObject>(&banner.panel);
+  sm.bossLevelObjects = engine::Ref<GameObject>(&banner.decor);
+  // The menu's level caption is hidden in a boss level.
+  sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.panel.transform().child(2))};
+}
 
-  sm.bossLevelPopup = engine::Ref<taut::PopUpManager>(&popup_mgr);
-  sm.bossLevelPanel = engine::Ref<GameObject>(&boss_panel);
-  sm.bossLevelObjects = engine::Ref<GameObject>(&boss_decor);
-  sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.transform().child(2))};
+}  // namespace
+
+void build_start_scene(engine::Scene& scene) {
+  GameObject& cam = scene.create_object("Main Camera");
+  cam.tag = engine::kMainCameraTag;
+  cam.add_component<engine::Camera>().background = L::kBackground;
+  GameObject& boot = scene.create_object("Startup");
+  boot.add_component<taut::FB_Initialize>();
+  boot.add_component<taut::GA_Initialize>();
+  boot.add_component<taut::FirstSceneLoad>();
+}
+
+void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
+  Sprites sp;
+  build_camera(scene);
+  Managers m = build_managers(scene, sp);
+  build_boards(scene, m.gc);
+  GameObject& canvas = build_canvas(scene);
+  taut::SceneManagement& sm = build_scene_management(scene, config);
+  Menu menu = build_menu(canvas, m.ui);
+  GamePanel game = build_game_panel(scene, canvas, sm, sp);
+  GameObject& win = build_win_panel(canvas, sm, sp);
+  GameObject& lose = build_lose_panel(canvas, sm);
+  BossBanner banner = build_boss_banner(canvas, sm, sp);
+  taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
+  wire_screens(m.ui, menu, game, win, lose);
+  build_first_run_walkthrough(scene, config, canvas, menu.play);
+  wire_boss_level(sm, popup, banner, menu);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -18,12 +19,14 @@ namespace scenes {
 namespace fs = std::filesystem;
 
 namespace {
-// Registers "<prefix><i>" for every "<dir>/<stem><i>.level" and returns the contiguous count from 1.
-int register_levels(engine::Engine& engine, const fs::path& dir, const std::string& stem, const std::string& prefix,
+// Registers template_name(i) for every "<asset_dir>/<template_name(i)>.level" and returns the
+// contiguous count from 1.
+int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::string (*template_name)(int),
                     int& rejected, std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
   for (int i = 1;; ++i) {
-    fs::path file = dir / (stem + std::to_string(i) + ".level");
+    std::string path = template_name(i);
+    fs::path file = asset_dir / (path + taut::kLevelFileExtension);
     std::error_code ec;
     if (!fs::exists(file, ec)) break;
     count = i;
@@ -33,7 +36,6 @@ int register_levels(engine::Engine& engine, const fs::path& dir, const std::stri
       ++rejected;
       continue;
     }
-    std::string path = prefix + std::to_string(i);
     puzzle::Level level = *result.level;
     if (first && i == 1) *first = level;
     engine.register_template(path, [level, path](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
@@ -46,11 +48,11 @@ int register_levels(engine::Engine& engine, const fs::path& dir, const std::stri
 
 Registration register_all(engine::Engine& engine, const Options& options) {
   Registration reg;
-  fs::path levels = fs::path(options.asset_dir) / "LevelData";
+  fs::path assets(options.asset_dir);
   std::optional<puzzle::Level> first_level;
-  reg.max_level = register_levels(engine, levels, "Level", "LevelData/Level", reg.rejected, &first_level);
-  reg.boss_level = register_levels(engine, levels / "BossLevels", "BossLevel", "LevelData/BossLevels/BossLevel", reg.rejected);
-  if (reg.max_level == 0) engine::log_info("[levels] no level files under " + levels.string());
+  reg.max_level = register_levels(engine, assets, taut::level_template, reg.rejected, &first_level);
+  reg.boss_level = register_levels(engine, assets, taut::boss_level_template, reg.rejected);
+  if (reg.max_level == 0) engine::log_info("[levels] no level files under " + (assets / taut::kLevelFolder).string());
   register_band_template(engine);
   register_audio_source_template(engine);
 
@@ -58,8 +60,8 @@ Registration register_all(engine::Engine& engine, const Options& options) {
   config.max_level = options.max_level_override > 0 ? options.max_level_override : reg.max_level;
   config.boss_level = options.boss_level_override > 0 ? options.boss_level_override : reg.boss_level;
   config.first_level = first_level;
-  engine.register_scene(kStartScene, [](engine::Scene& s) { build_start_scene(s); });
-  engine.register_scene(kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
+  engine.register_scene(taut::kStartScene, [](engine::Scene& s) { build_start_scene(s); });
+  engine.register_scene(taut::kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
   return reg;
 }
 

@@ -1,5 +1,5 @@
-// The editor side of the game: registers the start scene, the "Game" scene and every template
-// (levels from assets/LevelData, the band, the pooled sound source) with an engine.
+// The editor side of the game: registers the start scene, the game scene and every template (the
+// level files, the band, the pooled sound source) with an engine. Their names: core/SceneNames.h.
 #pragma once
 
 #include <string>
@@ -14,9 +14,6 @@ struct Options {
   int max_level_override = 0;
   int boss_level_override = 0;
 };
-
-constexpr const char* kStartScene = "Start";
-constexpr const char* kGameScene = "Game";
 
 struct Registration {
   int max_level = 0;   // regular templates found, contiguous from 1

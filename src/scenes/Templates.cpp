@@ -1,11 +1,12 @@
-// Template builders. Sizes and heights come from Look.h; geometry follows the board's rules:
-// cells of side 1 in the x-z plane, the top-left post at the origin, rows towards -z.
+// Template builders. Sizes and heights come from Look.h; where the cells and posts stand, their
+// tags and layers come from board/BoardSpace.h.
 #include "scenes/Templates.h"
 
 #include <map>
 #include <string>
 
 #include "bands/RubberBand.h"
+#include "board/BoardSpace.h"
 #include "board/Grid.h"
 #include "board/GridChecker.h"
 #include "board/LevelProperties.h"
@@ -15,13 +16,13 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "scenes/Layers.h"
 #include "scenes/Look.h"
 
 namespace scenes {
 
 using engine::GameObject;
 using engine::Vec3;
+namespace space = taut::board;
 
 namespace {
 engine::MeshRenderer& mesh(GameObject& o, engine::MeshKind kind, const engine::MaterialRef& mat) {
@@ -42,9 +43,9 @@ const engine::MaterialRef& shared(const char* name, engine::Color c, bool unlit 
 
 void register_band_template(engine::Engine& engine) {
   engine.register_template(kBandTemplate, [](engine::Scene& scene, GameObject* parent) -> GameObject& {
-    GameObject& root = scene.create_object("RubberBand", parent);
-    root.tag = "RubberBand";
-    root.layer = kBandLayer;
+    GameObject& root = scene.create_object(std::string(space::kBandTag), parent);  // named as tagged
+    root.tag = space::kBandTag;
+    root.layer = space::kBandLayer;
     auto& fill = root.add_component<engine::BoxCollider>();
     fill.is_trigger = true;
     fill.size = Vec3::one() * 0.001f;
@@ -64,8 +65,8 @@ void register_band_template(engine::Engine& engine) {
                                                   &band.rubberLine4};
     for (int i = 0; i < 4; ++i) {
       GameObject& e = scene.create_object("Edge" + std::to_string(i + 1), &root);
-      e.tag = "RubberLine";
-      e.layer = kBandLayer;
+      e.tag = space::kBandEdgeTag;
+      e.layer = space::kBandLayer;
       auto& box = e.add_component<engine::BoxCollider>();
       box.is_trigger = true;
       box.size = {0, 0, 0};
@@ -94,15 +95,15 @@ GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
   int w = puzzle::grid_width(size), h = puzzle::grid_height(size);
   GameObject& board = scene.create_object("Board_" + std::string(puzzle::grid_size_name(size)));
   GameObject& base = scene.create_object("Base", &board);
-  base.transform().set_local_position({w * 0.5f, look::kTileTop - 0.16f, -h * 0.5f});
+  base.transform().set_local_position(space::board_centre(w, h, look::kTileTop - 0.16f));
   base.transform().set_local_scale({w + 0.3f, 0.2f, h + 0.3f});
   mesh(base, engine::MeshKind::Box, shared("board-base", look::kTileEdge));
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
       GameObject& cell = scene.create_object("Cell_" + std::to_string(c) + "_" + std::to_string(r), &board);
-      cell.tag = "Grid";
-      cell.layer = kBoardLayer;
-      cell.transform().set_local_position({c + 0.5f, 0, -(r + 0.5f)});
+      cell.tag = space::kCellTag;
+      cell.layer = space::kBoardLayer;
+      cell.transform().set_local_position(space::cell_centre(c, r));
       // The box reaches from the tile up into the band's height, where the bands look for cells.
       auto& box = cell.add_component<engine::BoxCollider>();
       box.center = {0, -0.15f, 0};
@@ -129,13 +130,13 @@ GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
 
 GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::Level& level, const std::string& name) {
   GameObject& root = scene.create_object(name, parent);
-  root.add_component<taut::LevelProperties>().GridSize = static_cast<taut::GridSize>(level.size);
+  root.add_component<taut::LevelProperties>().set_level(level);
 
   GameObject& numbers = scene.create_object("Numbers", &root);
   for (const puzzle::Clue& clue : level.clues) {
     GameObject& cell =
         scene.create_object("Number_" + std::to_string(clue.col) + "_" + std::to_string(clue.row), &numbers);
-    cell.transform().set_local_position({clue.col + 0.5f, 0, -(clue.row + 0.5f)});
+    cell.transform().set_local_position(space::cell_centre(clue.col, clue.row));
     auto& checker = cell.add_component<taut::GridChecker>();
     checker.Count = clue.value;
     GameObject& holder = scene.create_object("Holder", &cell);  // first child: lifted on success
@@ -161,7 +162,7 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     // A light disc under each number, outside the checker so that it keeps its colour while the
     // number turns red or green on it; shifted back so that it sits behind the hovering number.
     GameObject& badge = scene.create_object("Badge", &numbers);
-    badge.transform().set_local_position({clue.col + 0.5f, look::kTileTop + 0.012f, -(clue.row + 0.5f) + 0.3f});
+    badge.transform().set_local_position(space::cell_centre(clue.col, clue.row, look::kTileTop + 0.012f) + Vec3{0, 0, 0.3f});
     badge.transform().set_local_scale({0.56f, 0.01f, 0.56f});
     mesh(badge, engine::MeshKind::Cylinder, shared("badge", look::kBadge, true));
     checker.on_edit();
@@ -172,9 +173,9 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     for (int i = 0; i <= level.width(); ++i) {
       if (!level.has_post(i, j)) continue;
       GameObject& post = scene.create_object("Post_" + std::to_string(i) + "_" + std::to_string(j), &posts);
-      post.tag = "Pole";
-      post.layer = kPostLayer;
-      post.transform().set_local_position({static_cast<float>(i), 0, -static_cast<float>(j)});
+      post.tag = space::kPostTag;
+      post.layer = space::kPostLayer;
+      post.transform().set_local_position(space::post_position(i, j));
       auto& box = post.add_component<engine::BoxCollider>();
       box.center = {0, 0.15f, 0};
       box.size = {0.2f, 0.3f, 0.2f};

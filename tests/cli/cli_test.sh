@@ -108,6 +108,18 @@ case "$case_name" in
     grep -q 'template LevelData/BossLevels/BossLevel1 (boss)' "$work/out" || { cat "$work/out"; fail "the boss level was not played"; }
     [ "$("$taut" prefs get SceneSavedBossLevel --data-dir "$D")" = 2 ] || fail "SceneSavedBossLevel not 2"
     ;;
+  autoplay_posts_on_one_diagonal)
+    # Diagonal threes whose rows stand only on their top-right and bottom-left posts: the game and
+    # the autoplayer draw each band along the one diagonal that has both posts.
+    mkdir -p "$work/pack/LevelData/BossLevels"
+    for i in 1 2 3 4 5; do
+      printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\nposts\n...+\n+..+\n+..+\n+...\n' >"$work/pack/LevelData/Level$i.level"
+      printf 'size x3_3\ngrid\n. . .\n. 9 .\n. . .\n' >"$work/pack/LevelData/BossLevels/BossLevel$i.level"
+    done
+    "$levels" check "$work/pack/LevelData" >"$work/out" || { cat "$work/out"; fail "the pack with bare corners was refused"; }
+    "$taut" --headless --autoplay 2 --assets "$work/pack" --data-dir "$D" >"$work/out" 2>"$work/err" || { cat "$work/out"; fail "autoplay failed"; }
+    [ "$(grep -c '^level ' "$work/out")" = 2 ] || { cat "$work/out"; fail "expected 2 level lines"; }
+    ;;
   walkthrough_first_run_only)
     cat >"$work/script" <<'SCRIPT'
 0.5 click PlayButton

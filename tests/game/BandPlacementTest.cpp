@@ -6,6 +6,7 @@ namespace testing_game {
 namespace {
 
 using engine::Vec3;
+constexpr float kBandY = taut::board::kBandHeight;  // where every band corner and outline point lies
 
 // Frames from the release to the moment the snap's delayed checks fall due (0.1 s).
 constexpr int kSnapFrames = 6;
@@ -77,14 +78,14 @@ TEST_F(BandTest, EquallyNearPostsGoToTheFirstTheQueryReturns) {
   // The pointer lands within a millionth of the point; put the corner on it so the tie is exact.
   ASSERT_NEAR(pos_of(band.D).x, 1.0f, 1e-5f);
   ASSERT_NEAR(pos_of(band.D).z, -2.0f, 1e-5f);
-  band.D->transform().set_position({1, 0.25f, -2});
-  band.B->transform().set_position({1, 0.25f, 0});
+  band.D->transform().set_position({1, kBandY, -2});
+  band.B->transform().set_position({1, kBandY, 0});
   release();
   seconds(0.3);
   // Posts are made row by row, so (1, 1) comes before (0, 2): a 1 by 1 band rather than a sliver.
   ASSERT_TRUE(ref);
   ASSERT_FALSE(band.IsDestroyed());
-  EXPECT_VEC3_NEAR(pos_of(band.D), 1.0f, 0.25f, -1.0f, 1e-4f);
+  EXPECT_VEC3_NEAR(pos_of(band.D), 1.0f, kBandY, -1.0f, 1e-4f);
   EXPECT_EQ(band.GetGridCounts(), 1);
 }
 

@@ -6,6 +6,7 @@ namespace testing_game {
 namespace {
 
 using engine::Vec3;
+constexpr float kBandY = taut::board::kBandHeight;  // where every band corner and outline point lies
 
 class BandShape : public BandTest {};
 
@@ -15,10 +16,10 @@ TEST_F(BandShape, PressNextToAPostStartsATinyBandThere) {
   press(2.9f, -1.9f);
   ASSERT_EQ(bands().size(), 1u);
   taut::RubberBand& band = *newest_band();
-  EXPECT_VEC3_NEAR(pos_of(band.A), 3.0f, 0.25f, -2.0f, 1e-5f);
-  EXPECT_VEC3_NEAR(pos_of(band.B), 3.2f, 0.25f, -2.0f, 1e-5f);
-  EXPECT_VEC3_NEAR(pos_of(band.C), 3.0f, 0.25f, -2.2f, 1e-5f);
-  EXPECT_VEC3_NEAR(pos_of(band.D), 3.2f, 0.25f, -2.2f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.A), 3.0f, kBandY, -2.0f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.B), 3.2f, kBandY, -2.0f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.C), 3.0f, kBandY, -2.2f, 1e-5f);
+  EXPECT_VEC3_NEAR(pos_of(band.D), 3.2f, kBandY, -2.2f, 1e-5f);
   EXPECT_VEC3_NEAR(band.fillCollider->size, 0.001f, 0.001f, 0.001f, 1e-7f);
   EXPECT_TRUE(band.fillCollider->is_trigger);
   EXPECT_TRUE(band.points.empty()) << "no outline before the first drag frame";
@@ -41,7 +42,7 @@ TEST_P(Press, AnchorsAtTheFirstPostWithinHalfACellOrNowhere) {
   stroke(k.x, k.z, 2.9f, -2.9f, /*let_go=*/false);
   ASSERT_EQ(bands().size(), k.anchored ? 1u : 0u);
   if (k.anchored) {
-    EXPECT_VEC3_NEAR(pos_of(newest_band()->A), k.ax, 0.25f, k.az, 1e-5f);
+    EXPECT_VEC3_NEAR(pos_of(newest_band()->A), k.ax, kBandY, k.az, 1e-5f);
   }
   release();
   EXPECT_EQ(plays("rubber_release"), k.anchored ? 1 : 0);
@@ -65,24 +66,24 @@ TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
   engine::Ref<taut::RubberBand> ref = stroke(0.1f, -0.1f, 2.0f, -2.0f, /*let_go=*/false);
   ASSERT_TRUE(ref);
   taut::RubberBand& band = *ref;
-  EXPECT_VEC3_NEAR(pos_of(band.D), 2.0f, 0.25f, -2.0f, 1e-3f);
+  EXPECT_VEC3_NEAR(pos_of(band.D), 2.0f, kBandY, -2.0f, 1e-3f);
   const auto& drawn = band.Line->positions();
   ASSERT_EQ(drawn.size(), 9u);
   const float d = 0.1f / std::sqrt(2.0f);
-  EXPECT_VEC3_NEAR(drawn[0], -d, 0.25f, d, 1e-3f);
-  EXPECT_VEC3_NEAR(drawn[8], -d, 0.25f, d, 1e-3f);
-  EXPECT_VEC3_NEAR(drawn[1], 1.0f, 0.25f, 0.075f, 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[0], -d, kBandY, d, 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[8], -d, kBandY, d, 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[1], 1.0f, kBandY, 0.075f, 1e-3f);
   // B pinches in towards the centre; the pulled corner D bulges out.
-  EXPECT_VEC3_NEAR(drawn[2], 2.0f - 0.15f / std::sqrt(2.0f), 0.25f, -0.15f / std::sqrt(2.0f), 1e-3f);
-  EXPECT_VEC3_NEAR(drawn[4], 2.0f + d, 0.25f, -2.0f - d, 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[2], 2.0f - 0.15f / std::sqrt(2.0f), kBandY, -0.15f / std::sqrt(2.0f), 1e-3f);
+  EXPECT_VEC3_NEAR(drawn[4], 2.0f + d, kBandY, -2.0f - d, 1e-3f);
 
   release();
   seconds(0.3);
   ASSERT_TRUE(ref) << "a 2 by 2 band stays";
   ASSERT_EQ(band.Line->positions().size(), 9u);
-  EXPECT_VEC3_NEAR(band.Line->positions()[1], 1.0f, 0.25f, -0.075f, 1e-4f);
-  EXPECT_VEC3_NEAR(band.Line->positions()[0], d, 0.25f, -d, 1e-4f);
-  EXPECT_VEC3_NEAR(band.Line->positions()[2], 2.0f - d, 0.25f, -d, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[1], 1.0f, kBandY, -0.075f, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[0], d, kBandY, -d, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[2], 2.0f - d, kBandY, -d, 1e-4f);
 }
 
 TEST_F(BandShape, CornersOnOnePointGiveNineEqualOutlinePoints) {
@@ -92,7 +93,7 @@ TEST_F(BandShape, CornersOnOnePointGiveNineEqualOutlinePoints) {
   seconds(0.15);
   ASSERT_TRUE(band) << "its removal takes a little longer";
   ASSERT_EQ(band->points.size(), 9u);
-  for (const Vec3& p : band->points) EXPECT_VEC3_NEAR(p, 1.0f, 0.25f, -1.0f, 1e-5f);
+  for (const Vec3& p : band->points) EXPECT_VEC3_NEAR(p, 1.0f, kBandY, -1.0f, 1e-5f);
 }
 
 struct FillCase {
@@ -115,7 +116,7 @@ TEST_P(FillBox, FollowsTheBandInsetByAQuarterOnEachSide) {
   EXPECT_GE(band.fillCollider->size.x, 0.0f);
   EXPECT_GE(band.fillCollider->size.z, 0.0f);
   if (c.size_x > 0.01f) {
-    EXPECT_VEC3_NEAR(band.fillCollider->center, c.dx / 2, 0.25f, c.dz / 2, 2e-3f);
+    EXPECT_VEC3_NEAR(band.fillCollider->center, c.dx / 2, kBandY, c.dz / 2, 2e-3f);
   }
 }
 

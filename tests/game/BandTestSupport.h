@@ -33,8 +33,9 @@ inline std::string level_dir(const std::string& level_text) {
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   std::string dir = fresh_dir(name);
-  std::filesystem::create_directories(std::filesystem::path(dir) / "LevelData");
-  std::ofstream(std::filesystem::path(dir) / "LevelData" / "Level1.level") << level_text;
+  std::filesystem::path file = level_file(dir, taut::level_template(1));
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << level_text;
   return dir;
 }
 
@@ -51,7 +52,7 @@ class BandTest : public GameFixture {
     start("", options);
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     ASSERT_EQ(reg_.max_level, 1);
-    script_.set_board_height(scenes::kBoardSurface);
+    script_.set_board_height(taut::board::kBoardSurface);
     step(1);
     play();
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

@@ -80,7 +80,7 @@ TEST_F(GameFixture, ReportsCarryTheSavedRegularLevel) {
   start();
   eng().prefs().set_int("SceneSaved", 7);
   eng().prefs().set_int("isBossLevel", 1);
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(2);
   play();
   EXPECT_EQ(eng().services().count("\"progression\":\"Level_7\""), 1);
@@ -93,7 +93,7 @@ TEST_F(GameFixture, FirstLoginFlagPersists) {
   step(1);
   EXPECT_TRUE(gm().IsFirstLogin());
   gm().SetIsFirstLogin(false);
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(1);
   EXPECT_FALSE(gm().IsFirstLogin());
 }
@@ -248,7 +248,7 @@ TEST_F(GameFixture, TogglesPersistAndApplyAcrossReloads) {
   eng().input().queue_click("VibrateButton");
   step(1);
   EXPECT_FALSE(eng().haptics().active());
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(3);
   EXPECT_TRUE(eng().audio().paused());
   EXPECT_FALSE(eng().haptics().active());
@@ -266,7 +266,7 @@ TEST_F(GameFixture, TogglesPersistAndApplyAcrossReloads) {
   EXPECT_EQ(eng().prefs().get_int("sound"), 0);
   EXPECT_FALSE(eng().audio().paused());
   eng().prefs().set_int("vibrate", 7);
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(3);
   EXPECT_FALSE(eng().haptics().active());
   auto* vib = scene().find("VibrateButtonIcon", true)->get_component<engine::Image>();
@@ -343,9 +343,9 @@ TEST_F(GameFixture, SocialStartUpReportsActivationOrLogsFailure) {
     engine_->services().set_social_init_fails(fails);
     scenes::register_all(*engine_);
     engine::LogCapture log;
-    engine_->load_scene(scenes::kStartScene);
+    engine_->load_scene(taut::kStartScene);
     step(3);
-    EXPECT_EQ(eng().scene()->name(), "Game");
+    EXPECT_EQ(eng().scene()->name(), taut::kGameScene);
     EXPECT_EQ(eng().services().count("\"event\":\"activate_app\""), fails ? 0 : 1) << fails;
     EXPECT_EQ(log.count("Failed to Initialize the Facebook SDK"), fails ? 1 : 0) << fails;
     EXPECT_EQ(eng().services().count("\"service\":\"analytics\",\"event\":\"initialize\""), 1);

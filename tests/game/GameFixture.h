@@ -19,7 +19,8 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "scenes/Layers.h"
+#include "board/BoardSpace.h"
+#include "core/SceneNames.h"
 #include "scenes/Setup.h"
 
 namespace testing_game {
@@ -54,7 +55,7 @@ class GameFixture : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{data_dir, 7});
     engine_->set_backend(&backend_);
     reg_ = scenes::register_all(*engine_, options);
-    engine_->load_scene(scenes::kGameScene);
+    engine_->load_scene(taut::kGameScene);
   }
   engine::Engine& eng() { return *engine_; }
   engine::Scene& scene() { return *engine_->scene(); }
@@ -80,7 +81,7 @@ class GameFixture : public ::testing::Test {
   // Draws a band with the pointer from board point (x1, z1) to (x2, z2), then lets it settle.
   void drag(float x1, float z1, float x2, float z2, double secs = 0.25) {
     script_ = engine::InputScript{};
-    script_.set_board_height(scenes::kBoardSurface);
+    script_.set_board_height(taut::board::kBoardSurface);
     script_.add_drag(engine_->time(), {true, {x1, z1}}, {true, {x2, z2}}, secs);
     step(static_cast<int>(secs * 60) + 4);
   }
@@ -96,6 +97,11 @@ class GameFixture : public ::testing::Test {
 
 namespace testing_game {
 
+// Where the game reads the file of the level template `name` under the asset folder `root`.
+inline std::filesystem::path level_file(const std::string& root, const std::string& name) {
+  return std::filesystem::path(root) / (name + taut::kLevelFileExtension);
+}
+
 // A level directory of our own: `regular` 3x3 levels and `boss` boss levels, each one band of 9
 // (so any of them is won by one drag over the whole board).
 inline std::string make_pack(const std::string& name, int regular, int boss) {
@@ -104,9 +110,8 @@ inline std::string make_pack(const std::string& name, int regular, int boss) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << "size x3_3\ngrid\n. . .\n. 9 .\n. . .\n";
   };
-  for (int i = 1; i <= regular; ++i) write(std::filesystem::path(root) / "LevelData" / ("Level" + std::to_string(i) + ".level"));
-  for (int j = 1; j <= boss; ++j)
-    write(std::filesystem::path(root) / "LevelData" / "BossLevels" / ("BossLevel" + std::to_string(j) + ".level"));
+  for (int i = 1; i <= regular; ++i) write(level_file(root, taut::level_template(i)));
+  for (int j = 1; j <= boss; ++j) write(level_file(root, taut::boss_level_template(j)));
   return root;
 }
 

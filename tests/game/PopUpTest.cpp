@@ -84,7 +84,7 @@ TEST_F(GameFixture, FirstPopUpManagerStaysRegistered) {
   EXPECT_NE(taut::PopUpManager::instance.get(), &second);
   EXPECT_EQ(taut::PopUpManager::instance.get(), first);
   // After a reload the new scene's first pop-up registers itself.
-  eng().load_scene("Game");
+  eng().load_scene(taut::kGameScene);
   step(1);
   EXPECT_EQ(taut::PopUpManager::instance.get(), popup(scene()));
 }

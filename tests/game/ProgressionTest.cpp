@@ -61,12 +61,12 @@ class Progression : public GameFixture {
 
 TEST_F(Progression, FreshInstallShowsLevelOneAndNextStoresTwo) {
   run();
-  EXPECT_EQ(shown(), "LevelData/Level1");
+  EXPECT_EQ(shown(), taut::level_template(1));
   EXPECT_FALSE(offer_visible());
   sm()->LoadNextScene();
   step(2);
   EXPECT_EQ(prefs().get_int("SceneSaved"), 2);
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
 }
 
 TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
@@ -75,7 +75,7 @@ TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   sm()->RestartScene();
   step(2);
   // Ten wraps to the second template while five ship, and the offer pops up over it.
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_TRUE(offer_visible());
   EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
 
@@ -90,7 +90,7 @@ TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   step(30);
   ASSERT_TRUE(offer_visible());
   reload_via("BossPlayButton");
-  EXPECT_EQ(shown(), "LevelData/BossLevels/BossLevel1");
+  EXPECT_EQ(shown(), taut::boss_level_template(1));
   EXPECT_TRUE(sm()->_isBosLevel);
   EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
   EXPECT_TRUE(scene().find("BossPanel") != nullptr);
@@ -100,7 +100,7 @@ TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   step(2);
   EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 2);
   EXPECT_EQ(prefs().get_int("SceneSaved"), 10);
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_FALSE(offer_visible());
 }
 
@@ -113,7 +113,7 @@ TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   eng().input().queue_click("NoThanksButton");
   seconds(0.5);
   EXPECT_FALSE(offer_visible());
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
   EXPECT_EQ(prefs().get_int("lastBossLevel"), 15);
 }
@@ -126,11 +126,11 @@ TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   prefs().set_int("SceneSavedBossLevel", 7);  // beyond five: 7 mod 5 + 1
   sm()->RestartScene();
   step(2);
-  EXPECT_EQ(shown(), "LevelData/BossLevels/BossLevel3");
+  EXPECT_EQ(shown(), taut::boss_level_template(3));
   reload_via("ExitBossButton");
   EXPECT_EQ(prefs().get_int("SceneSaved"), 11);
   EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
   // A restart from a boss level leads back to the regular level: the flag was consumed.
   prefs().set_int("isBossLevel", 1);
   sm()->RestartScene();
@@ -139,7 +139,7 @@ TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   play();
   reload_via("RestartButton");
   EXPECT_FALSE(sm()->_isBosLevel);
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
 }
 
 TEST_F(Progression, ProgressSurvivesANewRun) {
@@ -150,37 +150,37 @@ TEST_F(Progression, ProgressSurvivesANewRun) {
   step(2);
   engine_.reset();
   run();
-  EXPECT_EQ(shown(), "LevelData/Level3");
+  EXPECT_EQ(shown(), taut::level_template(3));
 }
 
 TEST_F(Progression, MissingTemplateFallsBackToTheFirstOfItsKind) {
-  std::filesystem::remove(std::filesystem::path(pack_) / "LevelData" / "Level3.level");
-  std::filesystem::remove(std::filesystem::path(pack_) / "LevelData" / "BossLevels" / "BossLevel2.level");
+  std::filesystem::remove(level_file(pack_, taut::level_template(3)));
+  std::filesystem::remove(level_file(pack_, taut::boss_level_template(2)));
   engine::LogCapture log;
   run();
   // Level3 missing ends the contiguous run at two templates.
   prefs().set_int("SceneSaved", 2);
   sm()->RestartScene();
   step(2);
-  EXPECT_EQ(shown(), "LevelData/Level2");
+  EXPECT_EQ(shown(), taut::level_template(2));
   prefs().set_int("isBossLevel", 1);
   prefs().set_int("SceneSavedBossLevel", 2);
   sm()->RestartScene();
   step(2);
   // Boss level 2 is gone, so the boss count is 1 and 2 wraps to (2 mod 1) + 1 = 1.
-  EXPECT_EQ(shown(), "LevelData/BossLevels/BossLevel1");
+  EXPECT_EQ(shown(), taut::boss_level_template(1));
 }
 
 TEST_F(Progression, ABrokenLevelFileIsRejectedAndReplaced) {
-  std::ofstream(std::filesystem::path(pack_) / "LevelData" / "Level2.level") << "size x3_3\ngrid\n. 0 .\n";
+  std::ofstream(level_file(pack_, taut::level_template(2))) << "size x3_3\ngrid\n. 0 .\n";
   engine::LogCapture log;
   run();
   EXPECT_TRUE(log.contains("Level2.level:3:"));
   prefs().set_int("SceneSaved", 2);
   sm()->RestartScene();
   step(2);
-  EXPECT_EQ(shown(), "LevelData/Level1");
-  EXPECT_TRUE(log.contains("level template \"LevelData/Level2\" is missing"));
+  EXPECT_EQ(shown(), taut::level_template(1));
+  EXPECT_TRUE(log.contains("level template \"" + taut::level_template(2) + "\" is missing"));
 }
 
 TEST_F(Progression, NoTemplatesAtAllIsSurvived) {

@@ -8,13 +8,13 @@
 namespace testing_game {
 namespace {
 
-bool shipped_level_one() { return std::filesystem::exists(std::string(TAUT_DEFAULT_ASSET_DIR) + "/LevelData/Level1.level"); }
+bool shipped_level_one() { return std::filesystem::exists(level_file(TAUT_DEFAULT_ASSET_DIR, taut::level_template(1))); }
 
 TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
   engine::LogCapture log;
   start();
-  script_.set_board_height(scenes::kBoardSurface);
+  script_.set_board_height(taut::board::kBoardSurface);
   step(2);
   play();
   engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2.95f, -2.95f));
@@ -73,7 +73,7 @@ TEST_P(Scripts, PlayTheFirstShippedLevel) {
   ASSERT_TRUE(parsed) << error;
   start();
   script_ = *parsed;
-  script_.set_board_height(scenes::kBoardSurface);
+  script_.set_board_height(taut::board::kBoardSurface);
   step_until([&] { return script_.finished(); }, 600);
   seconds(1.5);
   EXPECT_EQ(gm().GameStatus, GetParam().wins ? taut::GameStatus::Win : taut::GameStatus::Playing);

@@ -22,9 +22,11 @@ TEST(Grader, GradesByTheHardestStepNeeded) {
       // The 1s are free, but then the 2s and the 3 all still have two bands. Only the 3's
       // vertical band reaches the bottom middle cell: a lonely cell.
       {"lonely cell", "2 . 2\n. 3 .\n1 . 1\n", "", 2},
-      // Same board without the post at the left end of the middle line: the 3 cannot lie across,
-      // so it has a single fit and the rest follows.
-      {"a missing post turns it into single fits", "2 . 2\n. 3 .\n1 . 1\n", "++++\n.+++\n++++\n++++\n", 1},
+      // Same board without the posts at both ends of the middle line: neither diagonal of the
+      // 3 lying across has both its posts, so it has a single fit and the rest follows.
+      {"missing posts turn it into single fits", "2 . 2\n. 3 .\n1 . 1\n", "++++\n.++.\n++++\n++++\n", 1},
+      // One of those posts alone leaves the band across drawable from its other diagonal.
+      {"one missing post changes nothing", "2 . 2\n. 3 .\n1 . 1\n", "++++\n.+++\n++++\n++++\n", 2},
   };
   for (const auto& c : cases) {
     puzzle::Grade g = puzzle::grade(board("x3_3", c.rows, c.posts));

@@ -54,16 +54,51 @@ TEST(Solver, NoSolution) {
   }
 }
 
-TEST(Solver, PostsRemoveBands) {
-  // Without the post at the top of the first column line, no band can have a corner there,
-  // which rules out the three columns and leaves the three rows.
-  const char* posts = "+.++\n++++\n++++\n++++\n";
-  auto r = puzzle::solve(board("x3_3", kDiagonalThrees, posts));
-  EXPECT_EQ(r.count, 1);
-  std::vector<Rect> rows = {{0, 0, 3, 1}, {0, 1, 3, 1}, {0, 2, 3, 1}};
-  EXPECT_EQ(r.first, rows);
-  // Take a post that the rows need as well, and nothing is left.
-  EXPECT_EQ(puzzle::solve(board("x3_3", kDiagonalThrees, "+.+.\n++++\n++++\n++++\n")).count, 0);
+TEST(Solver, PostsDecideWhichBandsCanBeDrawn) {
+  // A band goes from a post to the post at its opposite corner: it needs both ends of one
+  // diagonal, and its other two corners may be bare. Diagonal threes has two solutions, rows
+  // and columns; the posts below decide which of them a player can draw.
+  struct Case {
+    const char* name;
+    const char* posts;
+    int count;
+    std::vector<Rect> first;
+  };
+  const std::vector<Rect> rows = {{0, 0, 3, 1}, {0, 1, 3, 1}, {0, 2, 3, 1}};
+  const std::vector<Rect> cols = {{0, 0, 1, 3}, {1, 0, 1, 3}, {2, 0, 1, 3}};
+  const Case cases[] = {
+      // The first column still runs from its top-right post down to its bottom-left one.
+      {"one post missing at a corner both ways share", "+.++\n++++\n++++\n++++\n", 2, {}},
+      // Both top corners of the middle column are bare, so it has no whole diagonal.
+      {"no posts along the top between the ends", "+..+\n++++\n++++\n++++\n", 1, rows},
+      // Only the ends of each row's diagonal: a band may stand on two opposite posts alone.
+      {"only two opposite corner posts per band", "+...\n...+\n+...\n...+\n", 1, rows},
+      {"the other diagonal", "...+\n+...\n...+\n+...\n", 1, rows},
+      // The middle lines lack both end posts: no row has a whole diagonal, every column does.
+      {"no posts at the ends of the middle lines", "++++\n.++.\n.++.\n++++\n", 1, cols},
+      // Only the board's four corners: no band of three has a whole diagonal.
+      {"nothing left to draw", "+..+\n....\n....\n+..+\n", 0, {}},
+  };
+  for (const auto& c : cases) {
+    auto r = puzzle::solve(board("x3_3", kDiagonalThrees, c.posts), 10);
+    EXPECT_EQ(r.count, c.count) << c.name;
+    if (!c.first.empty()) {
+      EXPECT_EQ(r.first, c.first) << c.name;
+    }
+  }
+}
+
+TEST(Solver, StrokeRunsAlongADiagonalWithBothPosts) {
+  Level level = board("x3_3", kDiagonalThrees, "+.+.\n.+..\n++++\n++++\n");
+  auto tl = level.stroke_for({0, 0, 1, 1});  // (0,0) and (1,1) both stand
+  ASSERT_TRUE(tl);
+  EXPECT_EQ(tl->from, (puzzle::Corner{0, 0}));
+  EXPECT_EQ(tl->to, (puzzle::Corner{1, 1}));
+  auto tr = level.stroke_for({1, 0, 1, 1});  // (1,0) bare: from (2,0) to (1,1)
+  ASSERT_TRUE(tr);
+  EXPECT_EQ(tr->from, (puzzle::Corner{2, 0}));
+  EXPECT_EQ(tr->to, (puzzle::Corner{1, 1}));
+  EXPECT_FALSE(level.stroke_for({2, 0, 1, 1}));  // (2,0)-(3,1) and (3,0)-(2,1): neither whole
 }
 
 TEST(Solver, BoardNeedNotBeFullWhenTheNumbersDoNotFillIt) {
@@ -79,9 +114,10 @@ struct Brute {
   std::vector<int> owner;
   int count = 0;
 
+  // Pressed on a post, released on the post at the opposite corner, either diagonal.
   static bool corners_ok(const Level& l, const Rect& r) {
-    return l.has_post(r.col, r.row) && l.has_post(r.col + r.w, r.row) && l.has_post(r.col, r.row + r.h) &&
-           l.has_post(r.col + r.w, r.row + r.h);
+    return (l.has_post(r.col, r.row) && l.has_post(r.col + r.w, r.row + r.h)) ||
+           (l.has_post(r.col + r.w, r.row) && l.has_post(r.col, r.row + r.h));
   }
 
   Brute(const Level& l, int lim) : level(l), limit(lim), owner(std::size_t(l.cell_count()), -1) {

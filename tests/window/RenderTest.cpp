@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "WindowFixture.h"
+#include "board/BoardSpace.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -30,9 +31,8 @@ const Color kButton = Color::rgb(0x3366FF);
 const Color kSprite = Color::rgb(0xC03090);
 constexpr int kCols = 5, kRows = 5;
 
-// Cell (col, row) has its centre at (col + 0.5, 0, -(row + 0.5)): posts on whole numbers, rows
-// running towards -z, as on the game's boards.
-Vec3 cell_centre(int col, int row, float y = 0) { return {col + 0.5f, y, -(row + 0.5f)}; }
+// Cells laid out as on the game's boards.
+using taut::board::cell_centre;
 
 struct BoardScene {
   Camera* camera = nullptr;
