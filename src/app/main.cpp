@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/DataFiles.h"
 #include "app/SceneDump.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
@@ -83,19 +83,6 @@ bool make_dirs(const std::string& path) {
   }
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// One previous file is kept; a player's data directory must not grow without bound.
-void rotate_if_large(const std::string& path) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && st.st_size > (1 << 20)) std::rename(path.c_str(), (path + ".1").c_str());
-}
-
-std::string wall_clock() {
-  std::time_t t = std::time(nullptr);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
-  return buf;
 }
 
 struct Args {
@@ -195,11 +182,10 @@ int main(int argc, char** argv) {
   }
   if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
 
-  const std::string log_path = a.data_dir + "/taut.log";
-  const std::string record_path = a.data_dir + "/outside-services.jsonl";
-  rotate_if_large(log_path);
-  rotate_if_large(record_path);
-  engine::LogConfig::set_file(log_path);
+  const app::DataFiles files(a.data_dir);
+  app::rotate_if_large(files.log);
+  app::rotate_if_large(files.record);
+  engine::LogConfig::set_file(files.log);
   std::optional<engine::InputScript> script;
   if (!a.input.empty()) {
     std::string error;
@@ -212,8 +198,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Engine engine({a.data_dir, a.seed});
-  engine.services().set_record_file(record_path);
-  engine.services().set_clock(wall_clock);
+  engine.services().set_record_file(files.record);
+  engine.services().set_clock(app::wall_clock);
   engine.services().set_social_init_fails(a.fail_social);
   scenes::Options options;
   if (!a.assets.empty()) options.asset_dir = a.assets;

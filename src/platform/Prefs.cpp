@@ -166,6 +166,7 @@ bool PreferenceStore::save() const {
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (on_saved_) on_saved_();
   return true;
 }
 

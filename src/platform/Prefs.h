@@ -3,10 +3,12 @@
 // store starts from defaults, so a crash or a bad file never costs the player more than that file.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -25,6 +27,9 @@ class PreferenceStore {
   const std::string& path() const { return path_; }
   // Keys are printable and free of spaces, so the file stays one "key value" pair per line.
   static bool valid_key(std::string_view key);
+  // Called after every save that reached the file, for a front end whose files live in memory
+  // until it copies them to lasting storage.
+  void set_on_saved(std::function<void()> fn) { on_saved_ = std::move(fn); }
 
   static constexpr const char* kHeader = "# taut preferences v1";
 
@@ -33,6 +38,7 @@ class PreferenceStore {
   bool save() const;
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
+  std::function<void()> on_saved_;
 };
 
 // Parses a whole file; nullopt with a reason on the first bad line.
