@@ -18,6 +18,7 @@
 #include "core/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Parse.h"
@@ -105,28 +106,56 @@ int usage_error(const std::string& msg) {
   return 2;
 }
 
+// Writers take the data directory's lock: a running game would overwrite the change with its
+// next save, and two writers at once would each undo the other.
+std::optional<engine::FileLock> lock_data_dir(const std::string& dir, double wait_seconds) {
+  std::string error;
+  auto lock = engine::FileLock::acquire(dir + "/taut.lock", wait_seconds, &error);
+  if (!lock)
+    std::fprintf(stderr, "taut: another taut is using the data directory %s (%s); close it first\n",
+                 engine::printable(dir).c_str(), error.c_str());
+  return lock;
+}
+
 int run_prefs(const Args& a) {
   if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
-  engine::PreferenceStore prefs(a.data_dir + "/prefs.txt");
+  const std::string path = a.data_dir + "/prefs.txt";
   const auto& p = a.positional;
   std::string cmd = p.size() > 1 ? p[1] : "";
-  if (cmd == "list" && p.size() == 2) {
-    for (auto& [k, v] : prefs.values()) std::printf("%s %d\n", k.c_str(), v);
-    return 0;
+  // Only the game sets a damaged file aside; the tool shows what still reads and says what is wrong.
+  auto report_damage = [&](const engine::PreferenceStore& prefs) {
+    if (prefs.damage().empty()) return 0;
+    std::fprintf(stderr, "taut: %s is damaged: %s\n", engine::printable(path).c_str(),
+                 engine::printable(prefs.damage()).c_str());
+    return 1;
+  };
+  if ((cmd == "list" && p.size() == 2) || (cmd == "get" && p.size() == 3)) {
+    engine::PreferenceStore prefs(path, engine::PreferenceStore::Access::Inspect);
+    if (cmd == "list")
+      for (auto& [k, v] : prefs.values()) std::printf("%s %d\n", k.c_str(), v);
+    else if (prefs.has_key(p[2]))
+      std::printf("%d\n", prefs.get_int(p[2]));
+    int damaged = report_damage(prefs);
+    return cmd == "get" && !prefs.has_key(p[2]) ? 1 : damaged;
   }
-  if (cmd == "get" && p.size() == 3) {
-    if (!prefs.has_key(p[2])) return 1;
-    std::printf("%d\n", prefs.get_int(p[2]));
-    return 0;
+  if ((cmd == "set" && p.size() == 4) || (cmd == "reset" && p.size() == 2)) {
+    double v = 0;
+    if (cmd == "set") {
+      if (!parse_number(p[3], v) || v != static_cast<double>(static_cast<int>(v)))
+        return usage_error("prefs set needs a whole number, got \"" + engine::printable(p[3]) + "\"");
+      if (std::string why = engine::PreferenceStore::key_problem(p[2]); !why.empty()) return usage_error(why);
+    }
+    auto lock = lock_data_dir(a.data_dir, 2.0);
+    if (!lock) return 1;
+    if (report_damage(engine::PreferenceStore(path, engine::PreferenceStore::Access::Inspect))) {
+      std::fprintf(stderr, "taut: left it as it is; the game sets it aside and keeps the good lines when it starts\n");
+      return 1;
+    }
+    engine::PreferenceStore prefs(path);
+    bool saved = cmd == "set" ? prefs.set_int(p[2], static_cast<int>(v)) : prefs.delete_all();
+    if (!saved) std::fprintf(stderr, "taut: %s\n", engine::printable(prefs.save_problem()).c_str());
+    return saved ? 0 : 1;
   }
-  if (cmd == "set" && p.size() == 4) {
-    double v;
-    if (!parse_number(p[3], v) || v != static_cast<double>(static_cast<int>(v)))
-      return usage_error("prefs set needs a whole number, got \"" + p[3] + "\"");
-    if (!engine::PreferenceStore::valid_key(p[2])) return usage_error("a key has no spaces or control characters");
-    return prefs.set_int(p[2], static_cast<int>(v)) ? 0 : 1;
-  }
-  if (cmd == "reset" && p.size() == 2) return prefs.delete_all() ? 0 : 1;
   return usage_error("prefs: expected list, get KEY, set KEY VALUE or reset");
 }
 
@@ -181,6 +210,8 @@ int main(int argc, char** argv) {
     return usage_error("unknown command " + a.positional[0]);
   }
   if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
+  auto data_lock = lock_data_dir(a.data_dir, 2.0);
+  if (!data_lock) return 1;
 
   const app::DataFiles files(a.data_dir);
   app::rotate_if_large(files.log);
@@ -285,6 +316,12 @@ int main(int argc, char** argv) {
                      std::to_string(engine.audio().plays().size()) + " sounds played (" + std::to_string(audible) +
                      " audible, sound " + (engine.audio().paused() ? "off" : "on") + "), " +
                      std::to_string(engine.haptics().pulses().size()) + " haptic pulses");
+  }
+  // A player at a window sees the warning on screen; a headless run has only its status to say it.
+  if (!windowed && engine.prefs().failed_saves() > 0) {
+    std::fprintf(stderr, "taut: %d saves failed: %s\n", engine.prefs().failed_saves(),
+                 engine::printable(engine.prefs().save_problem()).c_str());
+    exit_code = 1;
   }
   if (!a.dump_scene.empty() && engine.scene()) {
     std::ofstream out(a.dump_scene);

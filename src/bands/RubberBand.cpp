@@ -217,6 +217,9 @@ void RubberBand::SetThisRubberBand() {
 }
 
 void RubberBand::CheckOverlapBoxOnFillCollider() {
+  // A band on its way out claims nothing: a tap during the snap removes the band before this
+  // check falls due, and the cells it would collect now would stay lit with no band over them.
+  if (isDestroyed) return;
   engine::Bounds f = GetBounds(COLLIDER_SIZE_PADDING);
   Vec3 size = rubberTension < 0.04f ? Vec3::one() * 0.001f : f.size;
   auto hits = engine::overlap_box(scene(), f.center, size * 0.5f);

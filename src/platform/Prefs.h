@@ -1,21 +1,38 @@
-// The preference store: integer values by string key, kept in one file. Every write is durable
-// (temporary file, flush, rename); a damaged file is moved aside with a log line naming it and the
-// store starts from defaults, so a crash or a bad file never costs the player more than that file.
+// The preference store: integer values by string key, kept in one file. Every write replaces the
+// file whole (a temporary name of its own, flush, rename). A damaged file keeps every line that
+// still reads and goes aside with a log line naming it, so a crash or a bad byte costs the player
+// no more than the lines it hit. A store that cannot write says so once and keeps going in memory.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
+using PrefValues = std::map<std::string, int, std::less<>>;
+
+// The file's text, read line by line; a bad line is skipped and named, the rest is kept.
+struct ParsedPrefs {
+  PrefValues values;
+  std::vector<std::string> problems;  // "line N: reason", in file order
+  bool damaged() const { return !problems.empty(); }
+};
+ParsedPrefs parse_prefs(std::string_view text);
+std::string serialise_prefs(const PrefValues& values);
+
 class PreferenceStore {
  public:
+  // Own: the game's store, which sets a damaged file aside and writes. Inspect: reads the file as
+  // it stands and never touches it (the command-line tool's list and get).
+  enum class Access { Own, Inspect };
+
   PreferenceStore() = default;  // in memory only
-  explicit PreferenceStore(std::string path);
+  explicit PreferenceStore(std::string path, Access access = Access::Own);
 
   int get_int(std::string_view key, int fallback = 0) const;
   bool has_key(std::string_view key) const;
@@ -23,25 +40,42 @@ class PreferenceStore {
   bool set_int(std::string_view key, int value);
   bool delete_key(std::string_view key);
   bool delete_all();
-  const std::map<std::string, int, std::less<>>& values() const { return values_; }
+  const PrefValues& values() const { return values_; }
   const std::string& path() const { return path_; }
+
+  // Empty when the file read cleanly or there was none; else what was wrong with it.
+  const std::string& damage() const { return damage_; }
+  // True while the last write failed: what the player has done since is not on disk.
+  bool unsaved() const { return unsaved_; }
+  int failed_saves() const { return failed_saves_; }
+  // The reason the last write failed, for the player ("cannot save ...: No space left on device").
+  const std::string& save_problem() const { return save_problem_; }
+
   // Keys are printable and free of spaces, so the file stays one "key value" pair per line.
-  static bool valid_key(std::string_view key);
+  // Empty when the key is fine, else the reason it is refused.
+  static std::string key_problem(std::string_view key);
+  static bool valid_key(std::string_view key) { return key_problem(key).empty(); }
   // Called after every save that reached the file, for a front end whose files live in memory
   // until it copies them to lasting storage.
   void set_on_saved(std::function<void()> fn) { on_saved_ = std::move(fn); }
 
   static constexpr const char* kHeader = "# taut preferences v1";
+  static constexpr std::size_t kMaxKeyLength = 200;
+  // A file of a few hundred keys is a few kilobytes; anything near this is not ours.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
  private:
   void load();
-  bool save() const;
+  void set_aside(const std::string& text, bool readable);
+  bool save();
   std::string path_;
-  std::map<std::string, int, std::less<>> values_;
+  Access access_ = Access::Own;
+  PrefValues values_;
+  std::string damage_;
+  bool unsaved_ = false;
+  int failed_saves_ = 0;
+  std::string save_problem_;
   std::function<void()> on_saved_;
 };
-
-// Parses a whole file; nullopt with a reason on the first bad line.
-std::optional<std::map<std::string, int, std::less<>>> parse_prefs(std::string_view text, std::string* error);
 
 }  // namespace engine

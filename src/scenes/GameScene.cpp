@@ -14,6 +14,7 @@
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/PopUpManager.h"
+#include "presentation/SaveWarning.h"
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
@@ -58,10 +59,11 @@ struct Sprites {
 
 // The walkthrough belongs to the very first level only: a fresh player on regular level 1.
 void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, GameObject& canvas,
-                                 GameObject& play) {
+                                 GameObject& play, bool menu_shown) {
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
   if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
+  fit_walkthrough_to_screen(prefs, menu_shown);
   // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
   if (solved.count == 0 || solved.first.empty()) return;
@@ -118,8 +120,9 @@ void fill_sound_pool(taut::PoolManager& pools) {
 }
 
 // The managers' on-creation steps register them, so they are made in this order.
-Managers build_managers(engine::Scene& scene, const Sprites& sp) {
-  manager<taut::GameManager>(scene, "GameManager").PlayModeInStart = false;
+Managers build_managers(engine::Scene& scene, const Sprites& sp, bool menu_shown) {
+  // Without the menu the level starts at once: Next and Restart go straight back into play.
+  manager<taut::GameManager>(scene, "GameManager").PlayModeInStart = !menu_shown;
   auto& gc = manager<taut::GameController>(scene, "GameController");
   auto& items = manager<taut::ItemManager>(scene, "ItemManager");
   auto& vm = manager<taut::VisualManager>(scene, "VisualManager");
@@ -309,6 +312,13 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
   sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.panel.transform().child(2))};
 }
 
+// Last on the canvas, so it shows over every screen while saving fails.
+void build_save_warning(engine::Scene& scene, GameObject& canvas) {
+  auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 300}, {1040, 110}, 36, L::kNumberRed, true);
+  unsaved.game_object().set_active(false);
+  scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -322,9 +332,11 @@ void build_start_scene(engine::Scene& scene) {
 }
 
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
+  const bool menu_shown = !config.run || !config.run->menu_shown;
+  if (config.run) config.run->menu_shown = true;
   Sprites sp;
   build_camera(scene);
-  Managers m = build_managers(scene, sp);
+  Managers m = build_managers(scene, sp, menu_shown);
   build_boards(scene, m.gc);
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config);
@@ -335,7 +347,8 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
   wire_screens(m.ui, menu, game, win, lose);
-  build_first_run_walkthrough(scene, config, canvas, menu.play);
+  build_first_run_walkthrough(scene, config, canvas, menu.play, menu_shown);
+  build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
 }
 

@@ -1,6 +1,7 @@
 // Builders of the two scenes.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/Scene.h"
@@ -8,11 +9,18 @@
 
 namespace scenes {
 
+// What one run of the program remembers between loads of "Game" (and nothing keeps afterwards).
+struct RunState {
+  bool menu_shown = false;  // the title menu greets the player once, at launch
+};
+
 struct GameSceneConfig {
   int max_level = 5;
   int boss_level = 5;
   // The first level, for the first-run walkthrough's drag hint; none: no walkthrough.
   std::optional<puzzle::Level> first_level;
+  // Shared by every load of "Game" made from this config; each registration makes its own.
+  std::shared_ptr<RunState> run = std::make_shared<RunState>();
 };
 
 void build_start_scene(engine::Scene& scene);

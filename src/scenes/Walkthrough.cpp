@@ -177,7 +177,22 @@ void hide_on_end(TS::TutorialStage& stage, GameObject& module) {
   stage.OnStageEnd.add(module, [&module] { module.set_active(false); }, module.name + ".SetActive(false)");
 }
 
+// The stages in the order build_walkthrough makes them.
+constexpr int kPlayStage = 0;
+constexpr int kDragStage = 1;
+constexpr int kFirstRunTutorial = 0;
+
 }  // namespace
+
+void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown) {
+  if (prefs.get_int(TS::kTutorialsCompletedKey) == 1) return;
+  const std::string key = TS::SavedStageIndexKey(kFirstRunTutorial);
+  const int saved = prefs.get_int(key);
+  // On the menu everything starts again from its play control; on the board the play control's
+  // stage is behind the player already.
+  const int fitting = menu_shown ? kPlayStage : std::max(saved, kDragStage);
+  if (fitting != saved) prefs.set_int(key, fitting);
+}
 
 TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughRefs& refs) {
   GameObject& root = s.create_object("Walkthrough");

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "tutorial/TutorialEventTrigger.h"
 
@@ -21,5 +22,9 @@ struct WalkthroughRefs {
 // "Walkthrough" and returns the event trigger the first numbered cell's OnCorrectMatch must call
 // (CallMyEvent).
 QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger* build_walkthrough(engine::Scene&, const WalkthroughRefs&);
+
+// The walkthrough resumes its saved stage, but a stage only makes sense on its own screen: the
+// play highlight on the menu, the drag hint on the board. Call before the scene starts.
+void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown);
 
 }  // namespace scenes

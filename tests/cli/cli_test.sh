@@ -160,6 +160,60 @@ SCRIPT
     [ -f "$D/prefs.txt.damaged" ] || fail "the damaged file was not kept aside"
     expect_in 'level template: LevelData/Level1' "$work/err"
     ;;
+  prefs_damage_reported_not_moved)
+    mkdir -p "$D"
+    printf '# taut preferences v1\r\nSceneSaved 7\r\ncoin 5\r\ngem \x01\x02\r\n' >"$D/prefs.txt"
+    cp "$D/prefs.txt" "$work/before"
+    if "$taut" prefs list --data-dir "$D" >"$work/out" 2>"$work/err"; then fail "list of a damaged file exited 0"; fi
+    expect_in 'is damaged: line 4: the value of gem is not a whole number' "$work/err"
+    expect_in 'SceneSaved 7' "$work/out"
+    expect_in 'coin 5' "$work/out"
+    if "$taut" prefs set coin 6 --data-dir "$D" 2>"$work/err"; then fail "set on a damaged file exited 0"; fi
+    expect_in 'left it as it is' "$work/err"
+    cmp -s "$D/prefs.txt" "$work/before" || fail "the tool changed the damaged file"
+    [ "$(ls "$D")" = prefs.txt ] || [ "$(ls "$D" | grep -v taut.lock)" = prefs.txt ] || fail "the tool left files: $(ls "$D")"
+    # The game keeps the good lines, sets the file aside, and starts at the saved level.
+    run --seconds 1 || fail "the game did not run"
+    expect_in 'kept the 2 values that still read' "$work/err"
+    cmp -s "$D/prefs.txt.damaged" "$work/before" || fail "the damaged file was not kept aside as it was"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 7 ] || fail "SceneSaved was not kept"
+    "$taut" prefs list --data-dir "$D" >/dev/null || fail "the mended file still reads as damaged"
+    # A pipe where the file should be is refused at once instead of hanging.
+    rm -f "$D/prefs.txt" && mkfifo "$D/prefs.txt"
+    if timeout 20 "$taut" prefs list --data-dir "$D" 2>"$work/err"; then fail "a pipe was listed"; fi
+    expect_in 'is a pipe, not a file' "$work/err"
+    ;;
+  prefs_key_reasons)
+    long=$(printf 'k%.0s' $(seq 201))
+    if "$taut" prefs set "$long" 1 --data-dir "$D" 2>"$work/err"; then fail "a 201-character key was accepted"; fi
+    expect_in 'a key is at most 200 characters long, this one has 201' "$work/err"
+    if "$taut" prefs set "$(printf 'a\tb')" 1 --data-dir "$D" 2>"$work/err"; then fail "a tab was accepted"; fi
+    expect_in 'a key cannot hold control characters (\x09 at character 2)' "$work/err"
+    ;;
+  second_game_on_one_data_dir)
+    "$taut" --headless --seconds 600 --data-dir "$D" >/dev/null 2>&1 &
+    first=$!
+    for _ in $(seq 200); do [ -f "$D/taut.log" ] && break; sleep 0.05; done
+    if run --seconds 1; then kill "$first"; fail "a second game on the same data directory ran"; fi
+    expect_in "another taut is using the data directory $D" "$work/err"
+    if "$taut" prefs set coin 1 --data-dir "$D" 2>"$work/err"; then kill "$first"; fail "prefs set ran beside a game"; fi
+    expect_in "another taut is using the data directory $D" "$work/err"
+    kill "$first"
+    wait "$first" || true
+    "$taut" prefs set coin 1 --data-dir "$D" || fail "prefs set after the game closed"
+    ;;
+  full_disk_headless_fails)
+    # A file-size limit of zero fails every write the way a full disk does. Output goes through a
+    # pipe, which the limit does not touch.
+    set +e
+    ( trap '' XFSZ; ulimit -f 0; exec "$taut" --headless --seconds 1 --data-dir "$D" --input /dev/null ) 2>&1 | cat >"$work/err"
+    status=${PIPESTATUS[0]}
+    set -e
+    [ "$status" = 1 ] || fail "a headless run whose saves failed exited $status"
+    expect_in 'progress cannot be saved: cannot save' "$work/err"
+    expect_in 'saves failed' "$work/err"
+    [ "$(grep -c 'progress cannot be saved' "$work/err")" = 1 ] || fail "the failure was said more than once"
+    ;;
   bad_input_script)
     printf '0.5 click PlayButton\nsoon press 1 2\n' >"$work/script"
     if run --seconds 1 --input "$work/script"; then fail "a bad script was accepted"; fi

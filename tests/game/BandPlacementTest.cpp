@@ -1,6 +1,7 @@
 // Releasing a band: the snap onto a post, the size check a moment later, removal when no post is in
 // reach, bands dragged over other bands, and taps on placed bands.
 #include "BandTestSupport.h"
+#include "scenes/Look.h"
 
 namespace testing_game {
 namespace {
@@ -163,6 +164,17 @@ TEST_F(BandTest, TappingABandStillSnappingIntoPlaceRemovesIt) {
   press(1.5f, -1.5f);
   ASSERT_TRUE(band);
   EXPECT_TRUE(band->IsDestroyed());
+  release();
+  seconds(1.5);
+  EXPECT_TRUE(bands().empty());
+  // The snap's cell collection was still due when the band went: it must not light anything up.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      for (auto& pin : cell(c, r).GridPins) {
+        ASSERT_TRUE(pin);
+        if (!pin->active_self()) continue;
+        EXPECT_LE(pin->transform().local_position().y, scenes::look::kPinRestY + 1e-3f) << "cell " << c << "," << r;
+      }
 }
 
 TEST_F(BandTest, TapsAreIgnoredOnceTheLevelHasEnded) {

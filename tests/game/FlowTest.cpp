@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/SceneManagement.h"
 #include "platform/Audio.h"
+#include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
@@ -364,4 +365,39 @@ TEST_F(GameFixture, EmptyPaletteLeavesBandsTheirTemplateColour) {
   ASSERT_EQ(bands.size(), 2u);
   for (auto* b : bands) EXPECT_EQ(b->Line->material->name, "band-template");
   EXPECT_EQ(log.count("the band palette is empty"), 1);
+}
+
+TEST_F(GameFixture, AFailingDiskIsSaidOnScreenAndInTheLogOnceUntilSavingWorksAgain) {
+  start(fresh_dir("unsaved"));
+  step(2);
+  play();
+  auto* label = scene().find("UnsavedText", true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->active_self());
+  engine::LogCapture log;
+  {
+    engine::ScopedWriteFault full(engine::WriteFault::Full);
+    eng().input().queue_click("SoundButton");
+    step(1);
+    eng().input().queue_click("SoundButton");
+    step(1);
+    EXPECT_TRUE(label->active_self());
+    auto* text = label->get_component<engine::Text>();
+    EXPECT_NE(text->text.find("Progress cannot be saved"), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find(eng().prefs().path()), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find("No space left on device"), std::string::npos) << text->text;
+    EXPECT_EQ(log.count("progress cannot be saved"), 1);
+    // A level loaded while the disk is still full shows it from its first frame.
+    eng().load_scene("Game");
+    step(1);
+    ASSERT_NE(scene().find("UnsavedText", true), nullptr);
+    EXPECT_TRUE(scene().find("UnsavedText", true)->active_self());
+  }
+  eng().input().queue_click("PlayButton");
+  step(2);
+  eng().input().queue_click("SoundButton");
+  step(1);
+  EXPECT_FALSE(scene().find("UnsavedText", true)->active_self());
+  EXPECT_GE(eng().prefs().failed_saves(), 2);
+  EXPECT_FALSE(eng().prefs().unsaved());
 }

@@ -42,7 +42,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   step(2);
   EXPECT_EQ(eng().prefs().get_int("SceneSaved", 0), 2);
   EXPECT_EQ(eng().scene_loads(), loads + 1);
-  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Null) << "a fresh level waits for play";
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing) << "the next level starts at once";
   EXPECT_TRUE(bands().empty());
 }
 

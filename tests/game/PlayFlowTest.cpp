@@ -1,0 +1,101 @@
+// The loop around a level, driven by the pointer: the menu greets the player once per run, Next
+// and Restart go straight back to a playing board, and the walkthrough shows only the stage that
+// fits the screen in front of the player.
+#include <string>
+
+#include "BandTestSupport.h"
+#include "platform/Prefs.h"
+
+namespace testing_game {
+namespace {
+
+class PlayFlow : public BandTest {
+ protected:
+  // A press and release with the pointer on the middle of a control, the frames that handle it,
+  // and the frame on which a scene it asked for takes over.
+  void tap(const std::string& name) {
+    engine::GameObject* o = scene().find(name);
+    ASSERT_NE(o, nullptr) << name << " is not on screen";
+    auto [lo, hi] = o->get_component<engine::RectTransform>()->world_rect();
+    engine::Vec2 centre = (lo + hi) * 0.5f;
+    eng().input().queue_press(centre);
+    eng().input().queue_release(centre);
+    step(3);
+  }
+  bool on(const char* name) {
+    engine::GameObject* o = scene().find(name, true);
+    return o && o->active_in_hierarchy();
+  }
+  // Each frame: the walkthrough shows at most one of its two stages, and only over its own screen.
+  void expect_fitting_stage(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      step();
+      const bool menu = on("MenuPanel"), drag = on("DragHand") || on("DragHint");
+      EXPECT_FALSE(on("PlayHighlight") && drag) << "frame " << i;
+      EXPECT_FALSE(menu && drag) << "drag hint over the menu, frame " << i;
+      EXPECT_FALSE(!menu && on("PlayHighlight")) << "play highlight over the board, frame " << i;
+    }
+  }
+};
+
+TEST_F(PlayFlow, TheWalkthroughFollowsTheScreenThroughRestartAndRelaunch) {
+  const std::string data = fresh_dir("walkthrough-restart");
+  start(data);
+  expect_fitting_stage(30);
+  EXPECT_TRUE(on("MenuPanel"));
+  EXPECT_TRUE(on("PlayHighlight"));
+
+  tap("PlayButton");
+  expect_fitting_stage(30);
+  EXPECT_TRUE(on("DragHand"));
+
+  // Restart before the first number is covered: straight back to the board, the drag hint on it.
+  const uint64_t loads = eng().scene_loads();
+  tap("RestartButton");
+  ASSERT_EQ(eng().scene_loads(), loads + 1);
+  expect_fitting_stage(60);
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  EXPECT_FALSE(on("MenuPanel"));
+  EXPECT_TRUE(on("DragHand"));
+  EXPECT_TRUE(on("DragHint"));
+
+  // A new run greets the player with the menu again, and the walkthrough with the play control.
+  engine_.reset();
+  start(data);
+  expect_fitting_stage(60);
+  EXPECT_TRUE(on("MenuPanel"));
+  EXPECT_TRUE(on("PlayHighlight"));
+  tap("PlayButton");
+  expect_fitting_stage(30);
+  EXPECT_TRUE(on("DragHand"));
+}
+
+TEST_F(PlayFlow, NextAndRestartGoStraightToAPlayingBoard) {
+  scenes::Options o;
+  o.asset_dir = make_pack("straight-in", 3, 1);
+  start("", o);
+  step(2);
+  EXPECT_TRUE(on("MenuPanel")) << "the menu shows at launch";
+  tap("PlayButton");
+  stroke(0.1f, -0.1f, 2.95f, -2.95f);
+  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+
+  tap("NextButton");
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  EXPECT_FALSE(on("MenuPanel"));
+  EXPECT_TRUE(on("GamePanel"));
+  EXPECT_EQ(scene().find("LevelText", true)->get_component<engine::Text>()->text, "Level 2");
+  EXPECT_EQ(eng().services().count("\"status\":\"start\",\"progression\":\"Level_2\""), 1);
+
+  // The board takes a band at once, without a press on any menu.
+  stroke(0.1f, -0.1f, 2.95f, -2.95f);
+  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+  tap("NextButton");
+  tap("RestartButton");
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  EXPECT_FALSE(on("MenuPanel"));
+  EXPECT_EQ(scene().find("LevelText", true)->get_component<engine::Text>()->text, "Level 3");
+}
+
+}  // namespace
+}  // namespace testing_game
