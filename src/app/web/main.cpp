@@ -44,6 +44,7 @@ EM_JS(void, taut_web_install_view, (), {
         "firstFrameMs": view.firstFrameMs,
         "audio": Module["tautAudio"] ? Module["tautAudio"].state : "none",
         "saves": Module["tautSaves"] || 0,
+        "savePending": Module["tautPersistPending"] ? Module["tautPersistPending"]() : false,
         "log": (Module["tautLog"] || []).slice()
       };
     },

@@ -40,7 +40,7 @@ EM_JS(void, taut_web_storage_mount, (const char* dir, void* pending), {
     if (!state.timer && !state.writing) state.timer = setTimeout(write, 250);
     else if (state.writing) state.again = true;
   };
-  Module["tautPersistNow"] = write;
+  Module["tautPersistPending"] = function() { return !!(state.timer || state.writing); };
   window.addEventListener("pagehide", write);
   document.addEventListener("visibilitychange", function() {
     if (document.visibilityState === "hidden") write();
