@@ -2,7 +2,6 @@
 // input scripts, writes screenshots and scene dumps, and reads and resets saved progress.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,61 +11,24 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/DataFiles.h"
+#include "app/MakeBackend.h"
 #include "app/SceneDump.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
 #include "platform/Audio.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
-#include "platform/Parse.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
-#include "platform/backends/headless/HeadlessBackend.h"
 #include "scenes/Setup.h"
-#if TAUT_HAVE_WINDOW
-#include "platform/backends/sdl_gl/WindowBackend.h"
-#endif
 
 namespace {
-
-const char* kUsage = R"(taut - stretch rubber bands over numbered cells
-
-usage:
-  taut [options]                    play (a window; headless when there is no display)
-  taut prefs list                   show saved progress and settings
-  taut prefs get KEY                print one saved value (nothing and exit 1 when absent)
-  taut prefs set KEY VALUE          store an integer value
-  taut prefs reset                  forget everything saved
-
-options:
-  --headless            no window; frames advance at a fixed 1/60 s
-  --data-dir DIR        preferences, log and outside-service records (default
-                        $XDG_DATA_HOME/taut or ~/.local/share/taut)
-  --seconds S           stop after S seconds of game time
-  --frames N            stop after N frames
-  --seed N              seed of the game's random generator (default 1)
-  --input FILE          play an input script (see below)
-  --screenshot FILE     write a PNG of the window after --seconds (default 3)
-  --dump-scene FILE     write the live scene as JSON when the run ends
-  --autoplay N          play N levels from the saved progress through the pointer
-  --accept-boss         with --autoplay: accept boss offers and play them
-  --fail-social-init    make the social-network start-up fail (to test that path)
-  --assets DIR          level data directory (default: the one built in)
-  --help, --version
-
-input scripts: one event per line, "<seconds> <command>", # starts a comment:
-  0.5 click PlayButton            click a button by its object's name
-  1.0 press 270 480               pointer down at pixels from the top-left
-  1.1 move board 2 -1             pointer to a board point (x, z) through the camera
-  1.2 release                     pointer up
-  2.0 drag board 0 0 3 -3 0.4     press, move over 0.4 s, release
-  3.0 key A                       a key press
-  4.0 quit
-)";
 
 std::string default_data_dir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/taut";
@@ -86,23 +48,8 @@ bool make_dirs(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-struct Args {
-  bool headless = false;
-  std::string data_dir;
-  std::optional<double> seconds;
-  std::optional<long> frames;
-  uint64_t seed = 1;
-  std::string input, screenshot, dump_scene, assets;
-  int autoplay = 0;
-  bool accept_boss = false;
-  bool fail_social = false;
-  std::vector<std::string> positional;
-};
-
-bool parse_number(const std::string& s, double& out) { return engine::parse_double(s, out); }
-
 int usage_error(const std::string& msg) {
-  std::fprintf(stderr, "taut: %s\n(try taut --help)\n", msg.c_str());
+  std::fprintf(stderr, "taut: %s (try taut --help)\n", msg.c_str());
   return 2;
 }
 
@@ -117,11 +64,11 @@ std::optional<engine::FileLock> lock_data_dir(const std::string& dir, double wai
   return lock;
 }
 
-int run_prefs(const Args& a) {
-  if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
-  const std::string path = a.data_dir + "/prefs.txt";
-  const auto& p = a.positional;
-  std::string cmd = p.size() > 1 ? p[1] : "";
+int run_prefs(const app::CommandLine& line) {
+  using Verb = app::PrefsCommand::Verb;
+  if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
+  const std::string path = line.data_dir + "/prefs.txt";
+  const app::PrefsCommand& cmd = line.prefs;
   // Only the game sets a damaged file aside; the tool shows what still reads and says what is wrong.
   auto report_damage = [&](const engine::PreferenceStore& prefs) {
     if (prefs.damage().empty()) return 0;
@@ -129,207 +76,175 @@ int run_prefs(const Args& a) {
                  engine::printable(prefs.damage()).c_str());
     return 1;
   };
-  if ((cmd == "list" && p.size() == 2) || (cmd == "get" && p.size() == 3)) {
+  if (cmd.verb == Verb::List || cmd.verb == Verb::Get) {
     engine::PreferenceStore prefs(path, engine::PreferenceStore::Access::Inspect);
-    if (cmd == "list")
+    if (cmd.verb == Verb::List)
       for (auto& [k, v] : prefs.values()) std::printf("%s %d\n", k.c_str(), v);
-    else if (prefs.has_key(p[2]))
-      std::printf("%d\n", prefs.get_int(p[2]));
+    else if (prefs.has_key(cmd.key))
+      std::printf("%d\n", prefs.get_int(cmd.key));
     int damaged = report_damage(prefs);
-    return cmd == "get" && !prefs.has_key(p[2]) ? 1 : damaged;
+    return cmd.verb == Verb::Get && !prefs.has_key(cmd.key) ? 1 : damaged;
   }
-  if ((cmd == "set" && p.size() == 4) || (cmd == "reset" && p.size() == 2)) {
-    double v = 0;
-    if (cmd == "set") {
-      if (!parse_number(p[3], v) || v != static_cast<double>(static_cast<int>(v)))
-        return usage_error("prefs set needs a whole number, got \"" + engine::printable(p[3]) + "\"");
-      if (std::string why = engine::PreferenceStore::key_problem(p[2]); !why.empty()) return usage_error(why);
-    }
-    auto lock = lock_data_dir(a.data_dir, 2.0);
-    if (!lock) return 1;
-    if (report_damage(engine::PreferenceStore(path, engine::PreferenceStore::Access::Inspect))) {
-      std::fprintf(stderr, "taut: left it as it is; the game sets it aside and keeps the good lines when it starts\n");
-      return 1;
-    }
-    engine::PreferenceStore prefs(path);
-    bool saved = cmd == "set" ? prefs.set_int(p[2], static_cast<int>(v)) : prefs.delete_all();
-    if (!saved) std::fprintf(stderr, "taut: %s\n", engine::printable(prefs.save_problem()).c_str());
-    return saved ? 0 : 1;
+  if (cmd.verb == Verb::Set) {
+    if (std::string why = engine::PreferenceStore::key_problem(cmd.key); !why.empty()) return usage_error(why);
   }
-  return usage_error("prefs: expected list, get KEY, set KEY VALUE or reset");
+  auto lock = lock_data_dir(line.data_dir, 2.0);
+  if (!lock) return 1;
+  if (report_damage(engine::PreferenceStore(path, engine::PreferenceStore::Access::Inspect))) {
+    std::fprintf(stderr, "taut: left it as it is; the game sets it aside and keeps the good lines when it starts\n");
+    return 1;
+  }
+  engine::PreferenceStore prefs(path);
+  bool saved = cmd.verb == Verb::Set ? prefs.set_int(cmd.key, cmd.value) : prefs.delete_all();
+  if (!saved) std::fprintf(stderr, "taut: %s\n", engine::printable(prefs.save_problem()).c_str());
+  return saved ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Args a;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& s = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    double num = 0;
-    if (s == "--help" || s == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (s == "--version") {
-      std::printf("taut %s\n", TAUT_VERSION);
-      return 0;
-    } else if (s == "--headless") {
-      a.headless = true;
-    } else if (s == "--accept-boss") {
-      a.accept_boss = true;
-    } else if (s == "--fail-social-init") {
-      a.fail_social = true;
-    } else if (s == "--data-dir" || s == "--input" || s == "--screenshot" || s == "--dump-scene" || s == "--assets") {
-      auto v = value();
-      if (!v) return usage_error(s + " needs a value");
-      if (s == "--data-dir") a.data_dir = *v;
-      else if (s == "--input") a.input = *v;
-      else if (s == "--screenshot") a.screenshot = *v;
-      else if (s == "--dump-scene") a.dump_scene = *v;
-      else a.assets = *v;
-    } else if (s == "--seconds" || s == "--frames" || s == "--seed" || s == "--autoplay") {
-      auto v = value();
-      if (!v || !parse_number(*v, num) || num < 0) return usage_error(s + " needs a non-negative number");
-      if (s == "--seconds") a.seconds = num;
-      else if (s == "--frames") a.frames = static_cast<long>(num);
-      else if (s == "--seed") a.seed = static_cast<uint64_t>(num);
-      else a.autoplay = static_cast<int>(num);
-    } else if (!s.empty() && s[0] == '-') {
-      return usage_error("unknown option " + s);
-    } else {
-      a.positional.push_back(s);
-    }
-  }
-  if (a.data_dir.empty()) a.data_dir = default_data_dir();
-  if (!a.positional.empty()) {
-    if (a.positional[0] == "prefs") return run_prefs(a);
-    return usage_error("unknown command " + a.positional[0]);
-  }
-  if (!make_dirs(a.data_dir)) return usage_error("cannot create the data directory " + a.data_dir);
-  auto data_lock = lock_data_dir(a.data_dir, 2.0);
-  if (!data_lock) return 1;
-
-  const app::DataFiles files(a.data_dir);
+app::DataFiles start_log(const std::string& data_dir) {
+  app::DataFiles files(data_dir);
   app::rotate_if_large(files.log);
   app::rotate_if_large(files.record);
   engine::LogConfig::set_file(files.log);
-  std::optional<engine::InputScript> script;
-  if (!a.input.empty()) {
-    std::string error;
-    script = engine::InputScript::load(a.input, &error);
-    if (!script) {
-      std::fprintf(stderr, "taut: %s\n", error.c_str());
-      return 2;
-    }
-    script->set_board_height(taut::board::kBoardSurface);
-  }
+  return files;
+}
 
-  engine::Engine engine({a.data_dir, a.seed});
+std::optional<engine::InputScript> load_script(const std::string& path) {
+  std::string error;
+  std::optional<engine::InputScript> script = engine::InputScript::load(path, &error);
+  if (!script) {
+    std::fprintf(stderr, "taut: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  script->set_board_height(taut::board::kBoardSurface);
+  return script;
+}
+
+void set_up_game(engine::Engine& engine, const app::CommandLine& line, const app::DataFiles& files) {
   engine.services().set_record_file(files.record);
   engine.services().set_clock(app::wall_clock);
-  engine.services().set_social_init_fails(a.fail_social);
+  engine.services().set_social_init_fails(line.fail_social);
   scenes::Options options;
-  if (!a.assets.empty()) options.asset_dir = a.assets;
+  if (!line.assets.empty()) options.asset_dir = line.assets;
   scenes::Registration reg = scenes::register_all(engine, options);
   engine::log_info("[app] " + std::to_string(reg.max_level) + " levels and " + std::to_string(reg.boss_level) +
                    " boss levels");
+}
 
-  std::unique_ptr<engine::Backend> backend;
-  bool windowed = false;
-#if TAUT_HAVE_WINDOW
-  engine::WindowBackend* window = nullptr;
-  if (!a.headless || !a.screenshot.empty()) {
-    std::string error;
-    auto w = engine::WindowBackend::create({}, &error);
-    if (w) {
-      window = w.get();
-      backend = std::move(w);
-      windowed = true;
-      engine.audio().set_device(window->audio_device());
-      engine.haptics().set_device(window->haptic_device());
-    } else if (!a.screenshot.empty()) {
-      std::fprintf(stderr, "taut: --screenshot needs a window: %s\n", error.c_str());
-      return 1;
-    } else {
-      engine::log_info("[app] no window (" + error + "); running headless");
-    }
-  }
-#else
-  if (!a.screenshot.empty()) {
-    std::fprintf(stderr, "taut: this build has no window backend, so no screenshots\n");
-    return 1;
-  }
-#endif
-  if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
-  engine.set_backend(backend.get());
-
-  std::unique_ptr<app::Autoplay> autoplay;
-  if (a.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, a.autoplay, a.accept_boss);
-
-  engine.load_scene(taut::kStartScene);
-
-  // A fixed step keeps headless runs, scripts and screenshots exactly repeatable.
-  [[maybe_unused]] const bool fixed_step = !windowed || !a.screenshot.empty() || script || autoplay;
-  const float fixed_dt = 1.0f / 60;
-  double stop_at = a.seconds ? *a.seconds : -1;
-  if (!a.screenshot.empty() && !a.seconds) stop_at = 3;
-  if (stop_at < 0 && !windowed && !a.frames && !autoplay) stop_at = script ? script->end_time() + 1.0 : 5.0;
-  long frames = 0;
+struct RunEnd {
+  int64_t frames = 0;
   int exit_code = 0;
+};
+
+// A window with nobody driving it runs until the player quits; every other run has an end: the
+// asked time or frame count, the script's last event, the autoplayer's last level, or 5 s.
+RunEnd run(engine::Engine& engine, engine::Backend& backend, const app::CommandLine& line, bool windowed,
+           engine::InputScript* script, app::Autoplay* autoplay) {
+  engine.load_scene(taut::kStartScene);
+  // A fixed step keeps scripts, screenshots and autoplay exactly repeatable, in a window too.
+  const bool fixed_step = !line.screenshot.empty() || script || autoplay;
+  double stop_at = line.seconds ? *line.seconds : -1;
+  if (!line.screenshot.empty() && !line.seconds) stop_at = 3;
+  if (stop_at < 0 && !windowed && !line.frames && !autoplay) stop_at = script ? script->end_time() + 1.0 : 5.0;
+  RunEnd end;
   while (!engine.quit_requested()) {
-    if (a.frames && frames >= *a.frames) break;
+    if (line.frames && end.frames >= *line.frames) break;
     if (stop_at >= 0 && engine.time() >= stop_at - 1e-9) break;
     if (script) script->feed(engine);
     if (autoplay) {
       autoplay->before_frame();
       if (autoplay->done()) {
-        exit_code = autoplay->failed() ? 1 : 0;
+        end.exit_code = autoplay->failed() ? 1 : 0;
         break;
       }
     }
-    float dt = fixed_dt;
-#if TAUT_HAVE_WINDOW
-    if (window && !fixed_step) dt = window->next_frame_dt();
-#endif
-    engine.step(dt);
-    ++frames;
+    engine.step(fixed_step ? engine::kFixedFrameTime : backend.next_frame_dt(engine));
+    ++end.frames;
   }
-#if TAUT_HAVE_WINDOW
-  if (window && !a.screenshot.empty()) {
+  return end;
+}
+
+void log_run_summary(engine::Engine& engine, int64_t frames) {
+  int audible = 0;
+  for (auto& p : engine.audio().plays()) audible += p.audible;
+  engine::log_info("[app] run ended after " + std::to_string(frames) + " frames: " +
+                   std::to_string(engine.audio().plays().size()) + " sounds played (" + std::to_string(audible) +
+                   " audible, sound " + (engine.audio().paused() ? "off" : "on") + "), " +
+                   std::to_string(engine.haptics().pulses().size()) + " haptic pulses");
+}
+
+// The screenshot and the scene dump asked for, and the summary line; a file that cannot be
+// written fails the run, and so do failed saves where nobody saw the warning.
+int report(engine::Engine& engine, const app::FrontEnd& front, const app::CommandLine& line, const RunEnd& end) {
+  int exit_code = end.exit_code;
+  if (!line.screenshot.empty()) {
     std::string error;
-    if (!window->save_screenshot(a.screenshot, &error)) {
+    if (!front.backend->save_screenshot(line.screenshot, &error)) {
       std::fprintf(stderr, "taut: screenshot failed: %s\n", error.c_str());
       exit_code = 1;
     } else {
-      engine::log_info("[app] screenshot written to " + a.screenshot);
+      engine::log_info("[app] screenshot written to " + line.screenshot);
     }
   }
-#endif
-  {
-    int audible = 0;
-    for (auto& p : engine.audio().plays()) audible += p.audible;
-    engine::log_info("[app] run ended after " + std::to_string(frames) + " frames: " +
-                     std::to_string(engine.audio().plays().size()) + " sounds played (" + std::to_string(audible) +
-                     " audible, sound " + (engine.audio().paused() ? "off" : "on") + "), " +
-                     std::to_string(engine.haptics().pulses().size()) + " haptic pulses");
-  }
+  log_run_summary(engine, end.frames);
   // A player at a window sees the warning on screen; a headless run has only its status to say it.
-  if (!windowed && engine.prefs().failed_saves() > 0) {
+  if (!front.windowed && engine.prefs().failed_saves() > 0) {
     std::fprintf(stderr, "taut: %d saves failed: %s\n", engine.prefs().failed_saves(),
                  engine::printable(engine.prefs().save_problem()).c_str());
     exit_code = 1;
   }
-  if (!a.dump_scene.empty() && engine.scene()) {
-    std::ofstream out(a.dump_scene);
+  if (!line.dump_scene.empty() && engine.scene()) {
+    std::ofstream out(line.dump_scene);
     out << app::dump_scene_json(*engine.scene());
     if (!out) {
-      std::fprintf(stderr, "taut: cannot write %s\n", a.dump_scene.c_str());
+      std::fprintf(stderr, "taut: cannot write %s\n", line.dump_scene.c_str());
       exit_code = 1;
     }
   }
   return exit_code;
+}
+
+int play(const app::CommandLine& line) {
+  if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
+  auto data_lock = lock_data_dir(line.data_dir, 2.0);
+  if (!data_lock) return 1;
+  const app::DataFiles files = start_log(line.data_dir);
+  std::optional<engine::InputScript> script;
+  if (!line.input.empty() && !(script = load_script(line.input))) return 2;
+
+  // Made before the engine so that it outlives the engine, which holds its devices.
+  app::FrontEnd front = app::make_front_end({!line.headless, !line.screenshot.empty()});
+  if (!front.backend) {
+    std::fprintf(stderr, "taut: %s\n", front.error.c_str());
+    return 1;
+  }
+  engine::Engine engine({line.data_dir, line.seed});
+  set_up_game(engine, line, files);
+  engine.set_backend(front.backend.get());
+  std::unique_ptr<app::Autoplay> autoplay;
+  if (line.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, line.autoplay, line.accept_boss);
+
+  const RunEnd end = run(engine, *front.backend, line, front.windowed, script ? &*script : nullptr, autoplay.get());
+  return report(engine, front, line, end);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::ParsedCommandLine parsed = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.line) return usage_error(parsed.error);
+  app::CommandLine line = *parsed.line;
+  if (line.data_dir.empty()) line.data_dir = default_data_dir();
+  switch (line.action) {
+    case app::Action::Help:
+      std::fputs(app::kUsage, stdout);
+      return 0;
+    case app::Action::Version:
+      std::printf("taut %s\n", TAUT_VERSION);
+      return 0;
+    case app::Action::Prefs:
+      return run_prefs(line);
+    case app::Action::Play:
+      break;
+  }
+  return play(line);
 }

@@ -26,7 +26,8 @@ class GameController : public Manager<GameController> {
   void SettledRubberBand();
   void DeletedRubberBand();
 
-  // Per-size values of the table: camera size (negative: leave the camera) and band reach.
+  // Per-size values: camera size (negative: leave the camera) and band reach, the puzzle
+  // model's (0 for a size outside the enumeration).
   static float CameraSizeFor(GridSize size);
   static float MaxDistanceFor(GridSize size);
 

@@ -20,7 +20,7 @@ struct AudioClip {
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// What a window backend implements to make sound; the headless backend has none.
+// What a front end implements to make sound; the headless backend has none.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;

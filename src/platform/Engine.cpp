@@ -74,6 +74,9 @@ Engine::~Engine() {
 void Engine::set_backend(Backend* b) {
   backend_ = b;
   if (b) screen_size_ = b->screen_size();
+  // Sound and pulses reach the front end's devices; without one they are only recorded.
+  audio_->set_device(b ? b->audio_device() : nullptr);
+  haptics_->set_device(b ? b->haptic_device() : nullptr);
 }
 
 // ---------------------------------------------------------------- scenes and templates

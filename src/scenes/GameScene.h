@@ -9,7 +9,8 @@
 
 namespace scenes {
 
-// What one run of the program remembers between loads of "Game" (and nothing keeps afterwards).
+// What one run of the program remembers between loads of the game scene (and nothing keeps
+// afterwards).
 struct RunState {
   bool menu_shown = false;  // the title menu greets the player once, at launch
 };
@@ -19,7 +20,7 @@ struct GameSceneConfig {
   int boss_level = 5;
   // The first level, for the first-run walkthrough's drag hint; none: no walkthrough.
   std::optional<puzzle::Level> first_level;
-  // Shared by every load of "Game" made from this config; each registration makes its own.
+  // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
 };
 

@@ -41,7 +41,7 @@ inline const Color kTextLight = Color::rgb(0xF3F5FA);
 inline const Color kMuted = Color::rgb(0xA9B4C8);
 inline const Color kBoss = Color::rgb(0xD8435A);
 
-// Heights on the board (world units). Band corners sit at 0.25.
+// Heights on the board (world units), below the bands' height (board/BoardSpace.h).
 constexpr float kTileTop = -0.45f;
 constexpr float kPinRestY = -0.55f;
 constexpr float kCameraPitch = 62;     // degrees below the horizon

@@ -149,8 +149,43 @@ SCRIPT
     "$taut" prefs list --data-dir "$D" | grep -qx 'coin 42' || fail "list"
     if "$taut" prefs set "bad key" 1 --data-dir "$D" 2>/dev/null; then fail "a key with a space was accepted"; fi
     if "$taut" prefs set coin 1.5 --data-dir "$D" 2>/dev/null; then fail "a fraction was accepted"; fi
+    "$taut" prefs set coin -5 --data-dir="$D" || fail "a negative value was refused"
+    [ "$("$taut" prefs get coin --data-dir "$D")" = -5 ] || fail "get after setting -5"
     "$taut" prefs reset --data-dir "$D"
     if "$taut" prefs get coin --data-dir "$D"; then fail "reset kept coin"; fi
+    ;;
+  bad_command_lines)
+    # Each is refused before anything runs: status 2 and one line that says why.
+    cd "$work"
+    while IFS= read -r line; do
+      set +e
+      eval "timeout 60 \"\$taut\" $line" >"$work/out" 2>"$work/err"
+      status=$?
+      set -e
+      [ "$status" = 2 ] || { cat "$work/err"; fail "[$line] exited with $status, not 2"; }
+      [ "$(wc -l <"$work/err")" = 1 ] || { cat "$work/err"; fail "[$line] did not say why in one line"; }
+    done <<'LINES'
+--headless --data-dir "$D" --frames 18446744073709551615
+--headless --data-dir "$D" --frames nan
+--headless --data-dir "$D" --frames inf
+--headless --data-dir "$D" --frames 1.5
+--headless --data-dir "$D" --seed 1.5
+--headless --data-dir "$D" --autoplay 3e9
+--headless --data-dir "$D" --seconds nan
+--headless --data-dir "$D" --seconds inf
+--headless --data-dir "$D" --seconds -1
+--data-dir --headless --frames 1
+--headless --data-dir "$D" --screenshot --frames 1
+--headless --data-dir "$D" --bogus
+--headless=yes --data-dir "$D"
+prefs set coin 1.5 --data-dir "$D"
+prefs set coin --data-dir "$D"
+LINES
+    [ ! -e "$work/--headless" ] || fail "a folder named --headless was made"
+    [ ! -e "$work/--frames" ] || fail "a file named --frames was made"
+    # The --opt=VALUE form takes a value that starts with --.
+    "$taut" --headless --data-dir="$work/--odd" --frames=2 >"$work/out" 2>"$work/err" || fail "--opt=VALUE refused"
+    [ -f "$work/--odd/taut.log" ] || fail "--data-dir=--odd was not used"
     ;;
   damaged_prefs_survive)
     mkdir -p "$D"

@@ -33,7 +33,7 @@ struct Bare {
     engine::LogConfig::set_stderr(false);
     engine.register_scene("Game", [this](engine::Scene& s) {
       auto& cam = s.create_object("Main Camera");
-      cam.tag = "MainCamera";
+      cam.tag = engine::kMainCameraTag;
       cam.add_component<engine::Camera>();
       cam.transform().set_position({0, 10, -10});
       auto& world = s.create_object("World");

@@ -296,7 +296,7 @@ TEST_F(ScriptPlayTest, BoardPointsGoThroughTheMainCameraAndPressWhatIsThere) {
   Pressable *cell = nullptr, *other = nullptr;
   load([&](engine::Scene& s) {
     auto& cam = s.create_object("Camera");
-    cam.tag = "MainCamera";
+    cam.tag = engine::kMainCameraTag;
     cam.transform().set_position({0, 10, 0});
     cam.transform().set_euler({90, 0, 0});  // looking straight down
     cam.add_component<engine::Camera>().orthographic_size = 5;

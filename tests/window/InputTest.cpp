@@ -139,21 +139,6 @@ TEST_F(InputTest, ResizedWindowChangesTheScreenAndTheFrame) {
   EXPECT_EQ(fh, 1280);
 }
 
-TEST(WindowClock, FrameTimeIsCappedAfterAStallAndPacedWithoutVsync) {
-  window_test::use_headless_drivers();
-  WindowOptions opt;
-  opt.vsync = false;
-  opt.fps_cap = 50;
-  std::string error;
-  auto b = WindowBackend::create(opt, &error);
-  ASSERT_NE(b, nullptr) << error;
-  b->next_frame_dt();
-  SDL_Delay(150);
-  EXPECT_FLOAT_EQ(b->next_frame_dt(), 0.1f);
-  // Straight after a frame the cap makes the next one wait its 20 ms.
-  EXPECT_GE(b->next_frame_dt(), 0.0195f);
-}
-
 TEST(WindowAudio, DummyDriverGivesADeviceThatTakesPlays) {
   window_test::use_headless_drivers();
   std::string error;

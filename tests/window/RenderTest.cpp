@@ -49,7 +49,7 @@ struct BoardScene {
 
 void build(Scene& s, BoardScene& out) {
   GameObject& cam = s.create_object("Main Camera");
-  cam.tag = "MainCamera";
+  cam.tag = engine::kMainCameraTag;
   cam.transform().set_position({kCols * 0.5f, 10, -kRows * 0.5f});
   cam.transform().set_euler({90, 0, 0});
   out.camera = &cam.add_component<Camera>();

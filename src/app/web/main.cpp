@@ -84,7 +84,7 @@ App* g_app = nullptr;
 
 void frame(void* user) {
   App& a = *static_cast<App*>(user);
-  a.engine->step(a.backend->next_frame_dt());
+  a.engine->step(a.backend->next_frame_dt(*a.engine));
   if (a.backend->frames_presented() == 1) taut_web_first_frame();
 }
 
@@ -112,8 +112,6 @@ void start(bool storage_ok, void*) {
     taut_web_started(0, error.c_str());
     return;
   }
-  a->engine->audio().set_device(a->backend->audio_device());
-  a->engine->haptics().set_device(a->backend->haptic_device());
   a->engine->set_backend(a->backend.get());
   a->engine->load_scene(taut::kStartScene);
   g_app = a;

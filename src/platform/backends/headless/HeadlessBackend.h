@@ -1,5 +1,5 @@
-// The null front end: a fixed screen size, no window, nothing drawn. Sound and pulses are recorded
-// by the engine's audio and haptics models.
+// The null front end: a fixed screen size, no window, nothing drawn, a fixed frame time and no
+// devices. Sound and pulses are recorded by the engine's audio and haptics models.
 #pragma once
 
 #include "platform/Backend.h"
@@ -12,6 +12,10 @@ class HeadlessBackend : public Backend {
   Vec2 screen_size() const override { return screen_; }
   void poll(Engine&) override {}
   void present(Engine&) override { ++frames_presented_; }
+  float next_frame_dt(const Engine&) override { return kFixedFrameTime; }
+  bool save_screenshot(const std::string& png_path, std::string* error) override;
+  AudioDevice* audio_device() override { return nullptr; }
+  HapticDevice* haptic_device() override { return nullptr; }
   long frames_presented() const { return frames_presented_; }
 
  private:

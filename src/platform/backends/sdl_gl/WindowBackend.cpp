@@ -105,6 +105,22 @@ class SdlHaptics : public HapticDevice {
   SDL_GameController* controller_ = nullptr;
 };
 
+// SDL's high-resolution counter. SDL_Delay is coarse, so the last fraction of a millisecond of a
+// wait is spun out.
+class SdlClock : public FrameClock {
+ public:
+  double now() override {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  void wait_until(double time) override {
+    double left = time - now();
+    if (left <= 0) return;
+    auto ms = static_cast<Uint32>(left * 1000.0);
+    if (ms > 0) SDL_Delay(ms);
+    while (now() < time) {}
+  }
+};
+
 }  // namespace sdl_gl
 
 struct WindowBackend::Sdl {
@@ -146,6 +162,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   std::unique_ptr<WindowBackend> b(new WindowBackend());
   b->sdl_ = std::make_unique<Sdl>();
   b->options_ = options;
+  if (!b->options_.clock) b->options_.clock = std::make_shared<sdl_gl::SdlClock>();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -177,7 +194,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   b->audio_ = sdl_gl::SdlAudio::open(&why);
   if (!b->audio_) log_info("[window] no audio device (" + why + "); playing silently");
   b->haptics_ = std::make_unique<sdl_gl::SdlHaptics>();
-  b->last_tick_ = SDL_GetPerformanceCounter();
+  b->last_tick_ = b->options_.clock->now();
   return b;
 }
 
@@ -290,21 +307,15 @@ void WindowBackend::present(Engine& engine) {
   ++frames_;
 }
 
-float WindowBackend::next_frame_dt() {
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 now = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(now - last_tick_) / freq;
-  if (!vsync_on_ && options_.fps_cap > 0) {
-    double frame = 1.0 / options_.fps_cap;
-    if (dt < frame) {
-      auto ms = static_cast<Uint32>((frame - dt) * 1000.0);
-      if (ms > 0) SDL_Delay(ms);
-      // SDL_Delay is coarse; spin out the last fraction of a millisecond.
-      while ((static_cast<double>(SDL_GetPerformanceCounter() - last_tick_) / freq) < frame) {}
-      now = SDL_GetPerformanceCounter();
-      dt = static_cast<double>(now - last_tick_) / freq;
-    }
+float WindowBackend::next_frame_dt(const Engine& engine) {
+  FrameClock& clock = *options_.clock;
+  double now = clock.now();
+  const int fps = engine.target_frame_rate();
+  if (!vsync_on_ && fps > 0 && now - last_tick_ < 1.0 / fps) {
+    clock.wait_until(last_tick_ + 1.0 / fps);
+    now = clock.now();
   }
+  double dt = now - last_tick_;
   last_tick_ = now;
   return static_cast<float>(std::min(dt, 0.1));
 }

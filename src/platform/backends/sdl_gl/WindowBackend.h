@@ -1,5 +1,5 @@
 // The desktop front end: an SDL2 window with an OpenGL ES 3.0 context, pointer and key events fed
-// to the engine, the real frame clock, screenshots, sound through our mixer and controller rumble.
+// to the engine, the frame clock, screenshots, sound through our mixer and controller rumble.
 // Under SDL_VIDEODRIVER=offscreen it renders real pixels with no display at all.
 #pragma once
 
@@ -21,11 +21,20 @@ class SdlAudio;
 class SdlHaptics;
 }  // namespace sdl_gl
 
+// Where the window reads the time and waits: the system's high-resolution counter in the game, a
+// clock that a test steps by hand in the tests.
+class FrameClock {
+ public:
+  virtual ~FrameClock() = default;
+  virtual double now() = 0;                 // seconds since any fixed moment
+  virtual void wait_until(double time) = 0;  // returns once now() >= time
+};
+
 struct WindowOptions {
   int width = 540, height = 960;
   std::string title = "Taut";
-  int fps_cap = 300;
   bool vsync = true;
+  std::shared_ptr<FrameClock> clock;  // empty: the system's clock
 };
 
 class WindowBackend : public engine::Backend {
@@ -42,16 +51,16 @@ class WindowBackend : public engine::Backend {
   void present(engine::Engine& engine) override;
 
   // Real time since the previous call, at most 0.1 s so that a stall (a dragged window, a slow
-  // disk) never makes a band or a tween jump. Sleeps to honour the frame cap when the swap does
-  // not wait for the display.
-  float next_frame_dt();
+  // disk) never makes a band or a tween jump. When the swap does not wait for the display, waits
+  // so that frames come no faster than the engine's target frame rate.
+  float next_frame_dt(const engine::Engine& engine) override;
   // PNG of the last presented frame.
-  bool save_screenshot(const std::string& png_path, std::string* error);
+  bool save_screenshot(const std::string& png_path, std::string* error) override;
   // The same frame as RGBA bytes, top row first; false before the first present.
   bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
 
-  engine::AudioDevice* audio_device();      // nullptr when no audio device could be opened
-  engine::HapticDevice* haptic_device();
+  engine::AudioDevice* audio_device() override;  // nullptr when no audio device could be opened
+  engine::HapticDevice* haptic_device() override;
   bool guides_visible() const { return guides_; }
   void set_guides_visible(bool on) { guides_ = on; }
   long draw_calls_last_frame() const;
@@ -75,7 +84,7 @@ class WindowBackend : public engine::Backend {
   bool finger_down_ = false;
   long long finger_id_ = -1;
   long frames_ = 0;
-  unsigned long long last_tick_ = 0;
+  double last_tick_ = 0;
 };
 
 }  // namespace engine

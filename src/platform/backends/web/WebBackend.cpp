@@ -6,6 +6,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -285,11 +288,25 @@ void WebBackend::present(Engine& engine) {
   ++frames_;
 }
 
-float WebBackend::next_frame_dt() {
+float WebBackend::next_frame_dt(const Engine&) {
   double now = emscripten_get_now();
   double dt = (now - last_ms_) / 1000.0;
   last_ms_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!renderer_->read_frame(rgba, w, h)) {
+    if (error) *error = "no frame has been presented yet";
+    return false;
+  }
+  if (!stbi_write_png(png_path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    if (error) *error = "cannot write " + png_path;
+    return false;
+  }
+  return true;
 }
 
 AudioDevice* WebBackend::audio_device() { return audio_.get(); }

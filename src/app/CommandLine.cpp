@@ -1,0 +1,251 @@
+// The taut binary's command line: every option is one row of a table, every number is read
+// strictly for its type and range, and a mistake comes back as one line instead of a guess.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/FileIO.h"
+
+namespace app {
+
+const char* const kUsage = R"(taut - stretch rubber bands over numbered cells
+
+usage:
+  taut [options]                    play (a window; headless when there is no display)
+  taut prefs list                   show saved progress and settings
+  taut prefs get KEY                print one saved value (nothing and exit 1 when absent)
+  taut prefs set KEY VALUE          store a whole number (negative ones too)
+  taut prefs reset                  forget everything saved
+
+options (a value may also be written --option=VALUE, the only way to give one that
+starts with --):
+  --headless            no window; frames advance at a fixed 1/60 s
+  --data-dir DIR        preferences, log and outside-service records (default
+                        $XDG_DATA_HOME/taut or ~/.local/share/taut)
+  --seconds S           stop after S seconds of game time
+  --frames N            stop after N frames
+  --seed N              seed of the game's random generator (default 1)
+  --input FILE          play an input script (see below)
+  --screenshot FILE     write a PNG of the window after --seconds (default 3)
+  --dump-scene FILE     write the live scene as JSON when the run ends
+  --autoplay N          play N levels from the saved progress through the pointer
+  --accept-boss         with --autoplay: accept boss offers and play them
+  --fail-social-init    make the social-network start-up fail (to test that path)
+  --assets DIR          level data directory (default: the one built in)
+  --help, --version
+
+input scripts: one event per line, "<seconds> <command>", # starts a comment:
+  0.5 click PlayButton            click a button by its object's name
+  1.0 press 270 480               pointer down at pixels from the top-left
+  1.1 move board 2 -1             pointer to a board point (x, z) through the camera
+  1.2 release                     pointer up
+  2.0 drag board 0 0 3 -3 0.4     press, move over 0.4 s, release
+  3.0 key A                       a key press
+  4.0 quit
+)";
+
+namespace {
+
+// Words are echoed in messages; a stray control byte must not reach the terminal as itself.
+std::string quoted(const std::string& s) { return "\"" + engine::printable(s) + "\""; }
+
+bool starts_with_dashes(const std::string& s) { return s.size() >= 2 && s[0] == '-' && s[1] == '-'; }
+
+// Digits only (and a leading minus for signed types): no sign of plus, no spaces, no fraction, no
+// exponent, nothing after; a value out of the type's range is refused, never wrapped or clamped.
+template <class T>
+std::optional<T> whole_number(const std::string& s, T min, T max) {
+  T v{};
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end || v < min || v > max) return std::nullopt;
+  return v;
+}
+
+template <class T>
+std::string whole_number_error(const std::string& what, T min, T max, const std::string& got) {
+  return what + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+         quoted(got);
+}
+
+// Plain decimal notation, an exponent allowed: 2, 0.5, .5, 1e3. No sign, so never negative; nan,
+// inf and hexadecimal are not numbers of seconds, and an exponent too large to be finite is refused.
+std::optional<double> seconds_value(const std::string& s) {
+  std::size_t i = 0, digits = 0;
+  auto run_of_digits = [&] {
+    std::size_t n = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++n;
+    return n;
+  };
+  digits += run_of_digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    digits += run_of_digits();
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (run_of_digits() == 0) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  // The grammar above is a subset of what strtod reads in the C locale the program runs in.
+  double v = std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Each option reads its value into the command line and returns an error, or nothing when fine.
+using Apply = std::optional<std::string> (*)(CommandLine&, const std::string& value);
+
+struct Option {
+  const char* name;
+  bool takes_value;
+  Apply apply;
+};
+
+using Limits64 = std::numeric_limits<int64_t>;
+using LimitsSeed = std::numeric_limits<uint64_t>;
+using LimitsInt = std::numeric_limits<int>;
+
+const Option kOptions[] = {
+    {"--headless", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
+       c.headless = true;
+       return std::nullopt;
+     }},
+    {"--accept-boss", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
+       c.accept_boss = true;
+       return std::nullopt;
+     }},
+    {"--fail-social-init", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
+       c.fail_social = true;
+       return std::nullopt;
+     }},
+    {"--data-dir", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.data_dir = v;
+       return std::nullopt;
+     }},
+    {"--input", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.input = v;
+       return std::nullopt;
+     }},
+    {"--screenshot", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.screenshot = v;
+       return std::nullopt;
+     }},
+    {"--dump-scene", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.dump_scene = v;
+       return std::nullopt;
+     }},
+    {"--assets", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.assets = v;
+       return std::nullopt;
+     }},
+    {"--seconds", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.seconds = seconds_value(v);
+       if (!c.seconds) return "--seconds needs a finite number of seconds, 0 or more, got " + quoted(v);
+       return std::nullopt;
+     }},
+    {"--frames", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.frames = whole_number<int64_t>(v, 0, Limits64::max());
+       if (!c.frames) return whole_number_error<int64_t>("--frames", 0, Limits64::max(), v);
+       return std::nullopt;
+     }},
+    {"--seed", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       auto seed = whole_number<uint64_t>(v, 0, LimitsSeed::max());
+       if (!seed) return whole_number_error<uint64_t>("--seed", 0, LimitsSeed::max(), v);
+       c.seed = *seed;
+       return std::nullopt;
+     }},
+    {"--autoplay", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       auto n = whole_number<int>(v, 0, LimitsInt::max());
+       if (!n) return whole_number_error<int>("--autoplay", 0, LimitsInt::max(), v);
+       c.autoplay = *n;
+       return std::nullopt;
+     }},
+};
+
+const Option* find_option(const std::string& name) {
+  for (const Option& o : kOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+ParsedCommandLine failed(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// "prefs list | get KEY | set KEY VALUE | reset", from the words that were not options.
+std::optional<std::string> read_prefs(const std::vector<std::string>& words, PrefsCommand& out) {
+  const std::string verb = words.size() > 1 ? words[1] : "";
+  if (verb == "list" && words.size() == 2) {
+    out.verb = PrefsCommand::Verb::List;
+  } else if (verb == "reset" && words.size() == 2) {
+    out.verb = PrefsCommand::Verb::Reset;
+  } else if (verb == "get" && words.size() == 3) {
+    out.verb = PrefsCommand::Verb::Get;
+    out.key = words[2];
+  } else if (verb == "set" && words.size() == 4) {
+    auto v = whole_number<int>(words[3], LimitsInt::min(), LimitsInt::max());
+    if (!v) return whole_number_error<int>("prefs set", LimitsInt::min(), LimitsInt::max(), words[3]);
+    out.verb = PrefsCommand::Verb::Set;
+    out.key = words[2];
+    out.value = *v;
+  } else {
+    return std::string("prefs: expected list, get KEY, set KEY VALUE or reset");
+  }
+  return std::nullopt;
+}
+
+// After "prefs set KEY" the next word is the value, so a negative number is not taken for an option.
+bool is_prefs_value_slot(const std::vector<std::string>& words) {
+  return words.size() == 3 && words[0] == "prefs" && words[1] == "set";
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
+  CommandLine line;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      line.action = Action::Help;
+      return {line, ""};
+    }
+    if (arg == "--version") {
+      line.action = Action::Version;
+      return {line, ""};
+    }
+    if (arg.empty() || arg[0] != '-' || (is_prefs_value_slot(words) && !starts_with_dashes(arg))) {
+      words.push_back(arg);
+      continue;
+    }
+    const std::size_t eq = arg.find('=');
+    const std::string name = starts_with_dashes(arg) ? arg.substr(0, eq) : arg;
+    const Option* option = find_option(name);
+    if (!option) return failed("unknown option " + quoted(name));
+    std::string value;
+    if (eq != std::string::npos) {
+      if (!option->takes_value) return failed(name + " takes no value");
+      value = arg.substr(eq + 1);
+    } else if (option->takes_value) {
+      if (i + 1 >= args.size()) return failed(name + " needs a value");
+      value = args[++i];
+      if (starts_with_dashes(value))
+        return failed(name + " needs a value, not the option " + quoted(value) + " (write " + name +
+                      "=VALUE for a value that starts with --)");
+    }
+    if (option->takes_value && value.empty()) return failed(name + " needs a value");
+    if (auto error = option->apply(line, value)) return failed(*error);
+  }
+  if (!words.empty()) {
+    if (words[0] != "prefs") return failed("unknown command " + quoted(words[0]));
+    line.action = Action::Prefs;
+    if (auto error = read_prefs(words, line.prefs)) return failed(*error);
+  }
+  return {line, ""};
+}
+
+}  // namespace app

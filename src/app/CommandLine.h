@@ -1,0 +1,45 @@
+// The taut binary's command line read into what it asks for, or one line saying why it cannot be.
+// The reader prints nothing and never exits, so tests and a fuzzer can call it with any words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+extern const char* const kUsage;
+
+enum class Action { Play, Help, Version, Prefs };
+
+struct PrefsCommand {
+  enum class Verb { List, Get, Set, Reset };
+  Verb verb = Verb::List;
+  std::string key;  // get and set
+  int value = 0;    // set
+};
+
+struct CommandLine {
+  Action action = Action::Play;
+  bool headless = false;
+  std::string data_dir;  // empty: the default for this user
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  uint64_t seed = 1;
+  std::string input, screenshot, dump_scene, assets;
+  int autoplay = 0;
+  bool accept_boss = false;
+  bool fail_social = false;
+  PrefsCommand prefs;  // with Action::Prefs
+};
+
+struct ParsedCommandLine {
+  std::optional<CommandLine> line;
+  std::string error;  // when there is no line: one line, without the program's name
+};
+
+// The words after the program's name.
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The one place that knows which front ends this build has.
+#include "app/MakeBackend.h"
+
+#include "platform/Log.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#if TAUT_HAVE_WINDOW
+#include "platform/backends/sdl_gl/WindowBackend.h"
+#endif
+
+namespace app {
+
+FrontEnd make_front_end(const FrontEndWish& wish) {
+  FrontEnd out;
+  if (wish.window || wish.screenshot) {
+#if TAUT_HAVE_WINDOW
+    std::string error;
+    if (auto window = engine::WindowBackend::create({}, &error)) {
+      out.backend = std::move(window);
+      out.windowed = true;
+      return out;
+    }
+    if (wish.screenshot) {
+      out.error = "--screenshot needs a window: " + error;
+      return out;
+    }
+    engine::log_info("[app] no window (" + error + "); running headless");
+#else
+    if (wish.screenshot) {
+      out.error = "this build has no window backend, so no screenshots";
+      return out;
+    }
+#endif
+  }
+  out.backend = std::make_unique<engine::HeadlessBackend>();
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+// What the engine takes from its back end: the devices sound and pulses go to, and the headless
+// back end's answers where a window would have a clock, pixels and a sound card.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+
+namespace {
+
+struct HeardAudio : engine::AudioDevice {
+  std::vector<std::string> plays;
+  std::vector<bool> pauses;
+  void play(const engine::AudioClipRef& clip, float, float) override { plays.push_back(clip->name); }
+  void set_paused(bool paused) override { pauses.push_back(paused); }
+};
+
+struct FeltHaptics : engine::HapticDevice {
+  std::vector<engine::HapticKind> pulses;
+  void pulse(engine::HapticKind kind) override { pulses.push_back(kind); }
+};
+
+// A headless front end that has devices, as a window or a browser does.
+class BackendWithDevices : public engine::HeadlessBackend {
+ public:
+  engine::AudioDevice* audio_device() override { return &audio; }
+  engine::HapticDevice* haptic_device() override { return &haptics; }
+  HeardAudio audio;
+  FeltHaptics haptics;
+};
+
+TEST(Backend, TheEnginePlaysThroughTheDevicesOfItsBackEndUntilItHasAnother) {
+  BackendWithDevices front;
+  engine::Engine eng;
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "pop";
+  eng.audio().set_paused(true);
+  eng.set_backend(&front);
+  EXPECT_EQ(front.audio.pauses, std::vector<bool>{true}) << "a new device starts in the engine's pause state";
+  eng.audio().set_paused(false);
+  eng.audio().play(clip, 1, 1, 0);
+  eng.haptics().impact(engine::HapticKind::Soft, 0);
+  EXPECT_EQ(front.audio.plays, std::vector<std::string>{"pop"});
+  EXPECT_EQ(front.haptics.pulses, std::vector<engine::HapticKind>{engine::HapticKind::Soft});
+
+  engine::HeadlessBackend headless;
+  eng.set_backend(&headless);
+  eng.audio().play(clip, 1, 1, 0);
+  eng.haptics().impact(engine::HapticKind::Light, 0);
+  EXPECT_EQ(front.audio.plays.size(), 1u) << "the old back end's device is let go";
+  EXPECT_EQ(front.haptics.pulses.size(), 1u);
+  EXPECT_EQ(eng.audio().plays().size(), 2u) << "every play is recorded, with or without a device";
+  EXPECT_EQ(eng.haptics().pulses().size(), 2u);
+}
+
+TEST(Backend, HeadlessHasAFixedStepNoDevicesAndRefusesAScreenshotSayingWhy) {
+  engine::HeadlessBackend headless;
+  engine::Engine eng;
+  eng.set_target_frame_rate(300);
+  EXPECT_EQ(headless.next_frame_dt(eng), engine::kFixedFrameTime);
+  EXPECT_EQ(headless.audio_device(), nullptr);
+  EXPECT_EQ(headless.haptic_device(), nullptr);
+  std::string error;
+  EXPECT_FALSE(headless.save_screenshot("shot.png", &error));
+  EXPECT_NE(error.find("headless"), std::string::npos) << error;
+  EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
