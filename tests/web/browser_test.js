@@ -4,7 +4,8 @@
 // after the first gesture, and the page follows a resize. Prints the page's file sizes and its
 // time to first frame, and keeps screenshots of play at two window sizes.
 //
-//   node browser_test.js WEB_DIR SHOT_DIR      (chromium from PATH, or $CHROMIUM)
+//   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
+// Without URL it serves WEB_DIR itself; with one (scripts/web.sh --serve) it plays that page.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -181,8 +182,8 @@ function printSizes() {
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const packed = printSizes();
-  const server = await serve(webDir, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const server = process.argv[4] ? null : await serve(webDir, 0);
+  const url = process.argv[4] || `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
   try {
     // A player with a mouse, on a fresh profile.
@@ -274,7 +275,7 @@ async function main() {
     console.log("browser test passed");
   } finally {
     await browser.close();
-    server.close();
+    if (server) server.close();
   }
 }
 
