@@ -9,6 +9,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -170,10 +171,13 @@ void Engine::step(float dt) {
     backend_->poll(*this);
   }
   input_->begin_frame();
+  // The keys the engine answers itself, the same whether a window or an input script pressed them.
+  if (input_->key_down(key::Escape)) request_quit();
+  if (input_->key_down(key::F1)) guides_ = !guides_;
   if (scene_) {
     layout_canvases(*scene_, screen_size_);
     for (auto& name : input_->clicks())
-      if (!click_button_named(*scene_, name)) log_info("[engine] input script: no active button named \"" + name + "\"");
+      if (!click_button_named(*scene_, name)) log_info("[engine] input script: no active button named \"" + printable(name) + "\"");
     route_pointer_to_ui(*scene_, *input_);
   }
   if (scene_) contacts_->update(*scene_);

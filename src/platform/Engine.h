@@ -90,6 +90,9 @@ class Engine {
   void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
   bool quit_requested() const { return quit_; }
   void request_quit() { quit_ = true; }
+  // Debug guides (colliders, checkers, bounds), drawn by a window backend; F1 switches them.
+  bool guides_visible() const { return guides_; }
+  void set_guides_visible(bool on) { guides_ = on; }
 
   // --- calls by name ---
   void schedule_call(Component& target, std::string_view name, double delay, double period);
@@ -150,6 +153,7 @@ class Engine {
   uint64_t frame_ = 0;
   bool in_frame_ = false;
   bool quit_ = false;
+  bool guides_ = false;
   int target_frame_rate_ = 60;
   Vec2 screen_size_{540, 960};
 

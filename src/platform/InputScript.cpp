@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Parse.h"
@@ -16,6 +17,14 @@
 namespace engine {
 
 namespace {
+// A time or a duration: a finite, non-negative decimal number of seconds.
+bool read_seconds(const std::string& tok, double& out) {
+  double v = 0;
+  if (!parse_double(tok, v) || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
 bool read_float(std::istringstream& in, float& out) {
   std::string tok;
   if (!(in >> tok)) return false;
@@ -46,23 +55,33 @@ bool read_point(std::istringstream& in, ScriptPoint& p, bool optional, bool& pre
 }  // namespace
 
 void InputScript::add(ScriptEvent e) {
+  e.order = added_++;
   auto it = std::upper_bound(events_.begin(), events_.end(), e.time,
                              [](double t, const ScriptEvent& x) { return t < x.time; });
   events_.insert(it, std::move(e));
 }
 
 void InputScript::add_drag(double time, ScriptPoint from, ScriptPoint to, double seconds) {
-  add({ScriptEvent::Press, time, from, {}, 0, 0});
-  int steps = std::max(1, static_cast<int>(seconds * 60.0 + 0.5));
-  for (int i = 1; i <= steps; ++i) {
-    float f = static_cast<float>(i) / steps;
-    ScriptPoint p = to;
-    p.value = from.value + (to.value - from.value) * f;
-    add({ScriptEvent::Move, time + seconds * f, p, {}, 0, 0});
-  }
+  ScriptEvent e{ScriptEvent::Drag, time, from, {}, 0, 0};
+  e.to = to;
+  if (!to.board && from.board) e.to.board = true;
+  e.seconds = std::max(0.0, seconds);
+  add(std::move(e));
+}
+
+double InputScript::end_time() const {
+  double end = 0;
+  for (const ScriptEvent& e : events_)
+    end = std::max(end, e.kind == ScriptEvent::Drag ? e.time + e.seconds + 2.0 / 60 : e.time);
+  return end;
+}
+
+double InputScript::ActiveDrag::due() const {
+  const double t = drag.time, s = drag.seconds;
+  if (next == 0) return t;
+  if (next <= steps) return t + s * static_cast<double>(next) / static_cast<double>(steps);
   // One more frame on the end point, so the last drag frame lands before the release.
-  add({ScriptEvent::Move, time + seconds + 1.0 / 60, to, {}, 0, 0});
-  add({ScriptEvent::Release, time + seconds + 2.0 / 60, std::nullopt, {}, 0, 0});
+  return t + s + static_cast<double>(next - steps) / 60;
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string_view file, std::string* error) {
@@ -71,18 +90,24 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
   std::string raw;
   int line_no = 0;
   auto fail = [&](const std::string& why) {
-    if (error) *error = std::string(file) + ":" + std::to_string(line_no) + ": " + why;
+    if (error) *error = printable(file) + ":" + std::to_string(line_no) + ": " + why;
     return std::optional<InputScript>{};
+  };
+  auto quoted = [](const std::string& token) { return "\"" + printable(token) + "\""; };
+  auto too_late = [](double t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g s is past the longest a script may run (%g s)", t, kMaxSeconds);
+    return std::string(buf);
   };
   while (std::getline(all, raw)) {
     ++line_no;
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream in(raw);
-    float t = 0;
+    double t = 0;
     std::string first;
     if (!(in >> first)) continue;
-    if (!parse_float(first, t) || !std::isfinite(t) || t < 0)
-      return fail("expected a time in seconds, got \"" + first + "\"");
+    if (!read_seconds(first, t)) return fail("expected a time in seconds, got " + quoted(first));
+    if (t > kMaxSeconds) return fail("the time " + too_late(t));
     std::string cmd;
     if (!(in >> cmd)) return fail("missing command after the time");
     ScriptEvent e{ScriptEvent::Move, t, std::nullopt, {}, 0, line_no};
@@ -104,16 +129,19 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       // One "board" in front covers both points; a drag from a board point to a pixel is a typo.
       if (a.board) b.board = true;
       else if (b.board) return fail("a drag's points are both board points or both pixels");
-      float secs = 0.3f;
+      double secs = 0.3;
       std::string tok;
       if (in >> tok) {
-        if (!parse_float(tok, secs) || !std::isfinite(secs)) return fail("bad drag duration \"" + tok + "\"");
+        if (!tok.empty() && tok[0] == '-' && read_seconds(tok.substr(1), secs)) return fail("negative drag duration");
+        if (!read_seconds(tok, secs)) return fail("bad drag duration " + quoted(tok));
       }
-      if (secs < 0) return fail("negative drag duration");
+      if (t + secs > kMaxSeconds) return fail("the drag's end at " + too_late(t + secs));
       std::string extra;
-      if (in >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
-      script.add_drag(t, a, b, secs);
-      continue;
+      if (in >> extra) return fail("unexpected " + quoted(extra) + " at the end of the line");
+      e.kind = ScriptEvent::Drag;
+      e.point = a;
+      e.to = b;
+      e.seconds = secs;
     } else if (cmd == "click") {
       e.kind = ScriptEvent::Click;
       if (!(in >> e.name)) return fail("click needs a button name");
@@ -121,32 +149,34 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       std::string k;
       if (!(in >> k)) return fail("key needs a key name");
       e.kind = ScriptEvent::Key;
-      if (k.size() == 1) e.key = std::toupper(static_cast<unsigned char>(k[0]));
+      if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0]))) e.key = std::toupper(static_cast<unsigned char>(k[0]));
+      else if (k == "Space") e.key = ' ';
+      else if (k == "Return") e.key = '\r';
       else if (k == "Escape") e.key = key::Escape;
       else if (k == "F1") e.key = key::F1;
       else if (k == "F2") e.key = key::F2;
-      else return fail("unknown key \"" + k + "\"");
+      else return fail("unknown key " + quoted(k) + " (a letter, a digit, Space, Return, Escape, F1 or F2)");
     } else if (cmd == "quit") {
       e.kind = ScriptEvent::Quit;
     } else {
-      return fail("unknown command \"" + cmd + "\"");
+      return fail("unknown command " + quoted(cmd));
     }
     std::string extra;
-    if (in >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+    if (in >> extra) return fail("unexpected " + quoted(extra) + " at the end of the line");
     script.add(std::move(e));
   }
   return script;
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot open the input script";
+  FileText file = read_small_file(path, kMaxFileBytes);
+  if (!file.ok()) {
+    if (error)
+      *error = file.status == FileText::Status::Missing ? printable(path) + ": cannot open the input script"
+                                                          : file.error + " (an input script is a text file)";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path, error);
+  return parse(file.text, path, error);
 }
 
 std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float board_height) {
@@ -159,29 +189,75 @@ std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float bo
 
 void InputScript::feed(Engine& engine) {
   // The step about to run moves the clock by about one frame; events due by then go in now.
-  double horizon = engine.time() + 1.0 / 120;
-  Input& in = engine.input();
-  while (next_ < events_.size() && events_[next_].time <= horizon) {
-    const ScriptEvent& e = events_[next_++];
-    std::optional<Vec2> at;
-    if (e.point) {
-      at = resolve_point(engine, *e.point, board_height_);
-      if (!at) {
-        log_info("[input] no main camera to project a board point; event skipped");
-        continue;
+  const double horizon = engine.time() + 1.0 / 120;
+  for (;;) {
+    // The earliest of the next stored event and the next step of each drag under way.
+    ActiveDrag* drag = nullptr;
+    double due = 0;
+    std::size_t order = 0;
+    bool any = false;
+    if (next_ < events_.size()) {
+      due = events_[next_].time, order = events_[next_].order, any = true;
+    }
+    for (ActiveDrag& d : drags_) {
+      double t = d.due();
+      if (!any || t < due || (t == due && d.drag.order < order)) {
+        due = t, order = d.drag.order, drag = &d, any = true;
       }
     }
-    switch (e.kind) {
-      case ScriptEvent::Press: in.queue_press(*at); break;
-      case ScriptEvent::Move: in.queue_move(*at); break;
-      case ScriptEvent::Release:
-        if (at) in.queue_release(*at);
-        else in.queue_release();
-        break;
-      case ScriptEvent::Click: in.queue_click(e.name); break;
-      case ScriptEvent::Key: in.queue_key(e.key); break;
-      case ScriptEvent::Quit: engine.request_quit(); break;
+    if (!any || due > horizon) return;
+    if (!drag) {
+      const ScriptEvent& e = events_[next_++];
+      if (e.kind == ScriptEvent::Drag) {
+        long long steps = std::max(1LL, static_cast<long long>(e.seconds * 60.0 + 0.5));
+        drags_.push_back({e, steps, 0});
+      } else {
+        play(engine, e, e.point);
+      }
+      continue;
     }
+    const ScriptEvent& d = drag->drag;
+    const long long k = drag->next++;
+    ScriptEvent step = d;
+    if (k == 0) {
+      step.kind = ScriptEvent::Press;
+    } else if (k <= drag->steps) {
+      step.kind = ScriptEvent::Move;
+      float f = static_cast<float>(static_cast<double>(k) / static_cast<double>(drag->steps));
+      step.point = ScriptPoint{d.to.board, d.point->value + (d.to.value - d.point->value) * f};
+    } else if (k == drag->steps + 1) {
+      step.kind = ScriptEvent::Move;
+      step.point = d.to;
+    } else {
+      step.kind = ScriptEvent::Release;
+      step.point.reset();
+    }
+    play(engine, step, step.point);
+    if (step.kind == ScriptEvent::Release) drags_.erase(drags_.begin() + (drag - drags_.data()));
+  }
+}
+
+void InputScript::play(Engine& engine, const ScriptEvent& e, std::optional<ScriptPoint> point) {
+  Input& in = engine.input();
+  std::optional<Vec2> at;
+  if (point) {
+    at = resolve_point(engine, *point, board_height_);
+    if (!at) {
+      log_info("[input] no main camera to project a board point; event skipped");
+      return;
+    }
+  }
+  switch (e.kind) {
+    case ScriptEvent::Press: in.queue_press(*at); break;
+    case ScriptEvent::Move: in.queue_move(*at); break;
+    case ScriptEvent::Release:
+      if (at) in.queue_release(*at);
+      else in.queue_release();
+      break;
+    case ScriptEvent::Click: in.queue_click(e.name); break;
+    case ScriptEvent::Key: in.queue_key(e.key); break;
+    case ScriptEvent::Quit: engine.request_quit(); break;
+    case ScriptEvent::Drag: break;  // played step by step in feed
   }
 }
 

@@ -30,16 +30,25 @@ struct ScriptPoint {
 };
 
 struct ScriptEvent {
-  enum Kind { Press, Move, Release, Click, Key, Quit } kind;
+  // A Drag is a press at `point`, a move every frame towards `to` over `seconds`, one more frame
+  // on `to` and a release; its moves are made while it plays, never stored.
+  enum Kind { Press, Move, Release, Click, Key, Quit, Drag } kind;
   double time = 0;
   std::optional<ScriptPoint> point;
   std::string name;
   int key = 0;
   int line = 0;
+  ScriptPoint to{};
+  double seconds = 0;
+  std::size_t order = 0;  // events due at the same moment go in the order they were added
 };
 
 class InputScript {
  public:
+  // The longest a script may run: past this a time is a typo, and the run would never end.
+  static constexpr double kMaxSeconds = 1e8;
+  static constexpr std::size_t kMaxFileBytes = 16 << 20;
+
   // Fails with "FILE:LINE: reason" for the first bad line.
   static std::optional<InputScript> parse(std::string_view text, std::string_view file, std::string* error);
   static std::optional<InputScript> load(const std::string& path, std::string* error);
@@ -50,14 +59,25 @@ class InputScript {
 
   // Queues every event due by the engine's current time (call before each step).
   void feed(Engine& engine);
-  bool finished() const { return next_ >= events_.size(); }
+  bool finished() const { return next_ >= events_.size() && drags_.empty(); }
   void set_board_height(float h) { board_height_ = h; }
-  double end_time() const { return events_.empty() ? 0 : events_.back().time; }
+  // When the last event is due, a drag's release included.
+  double end_time() const;
   const std::vector<ScriptEvent>& events() const { return events_; }
 
  private:
+  // A drag under way: step 0 is its press, 1..steps its moves, then the extra move and the release.
+  struct ActiveDrag {
+    ScriptEvent drag;
+    long long steps;
+    long long next;
+    double due() const;
+  };
+  void play(Engine& engine, const ScriptEvent& e, std::optional<ScriptPoint> at);
   std::vector<ScriptEvent> events_;
+  std::vector<ActiveDrag> drags_;
   std::size_t next_ = 0;
+  std::size_t added_ = 0;
   float board_height_ = 0;
 };
 

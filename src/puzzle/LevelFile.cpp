@@ -2,6 +2,8 @@
 // stated size exactly) because a silently cropped or padded board is worse than a clear error.
 #include "puzzle/LevelFile.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -259,17 +261,28 @@ LoadResult parse_level(std::string_view text, std::string_view file_name) {
 }
 
 LoadResult load_level_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LoadResult result;
-    result.file = path;
-    result.line = 0;
-    result.error = "cannot open the file";
+  LoadResult result;
+  result.file = path;
+  auto refuse = [&](std::string why) {
+    result.error = std::move(why);
     return result;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_level(text.str(), path);
+  };
+  // Look before opening: a pipe would block the open and a device would never end.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return refuse("cannot open the file");
+  if (S_ISDIR(st.st_mode)) return refuse("is a folder, not a level file");
+  if (!S_ISREG(st.st_mode)) return refuse("is not a regular file, so not a level file");
+  auto size = static_cast<unsigned long long>(st.st_size);
+  if (size > kMaxLevelFileBytes)
+    return refuse("is " + std::to_string(size) + " bytes long; a level file is at most " +
+                  std::to_string(kMaxLevelFileBytes));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse("cannot open the file");
+  std::string text(kMaxLevelFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxLevelFileBytes) return refuse("grew past " + std::to_string(kMaxLevelFileBytes) + " bytes while read");
+  return parse_level(text, path);
 }
 
 void require_solvable(LoadResult& result) {

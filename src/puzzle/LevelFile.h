@@ -25,7 +25,11 @@ struct LoadResult {
   std::string message() const;
 };
 
+// The largest board's file is well under a kilobyte; a much larger file is not a level.
+inline constexpr std::size_t kMaxLevelFileBytes = 64 * 1024;
+
 LoadResult parse_level(std::string_view text, std::string_view file_name);
+// Reads only a regular file of at most kMaxLevelFileBytes; anything else is refused unread.
 LoadResult load_level_file(const std::string& path);
 
 // The check the game and the tool make after parsing: a level nobody can finish is rejected,

@@ -241,7 +241,7 @@ LINES
     # A file-size limit of zero fails every write the way a full disk does. Output goes through a
     # pipe, which the limit does not touch.
     set +e
-    ( trap '' XFSZ; ulimit -f 0; exec "$taut" --headless --seconds 1 --data-dir "$D" --input /dev/null ) 2>&1 | cat >"$work/err"
+    ( trap '' XFSZ; ulimit -f 0; exec "$taut" --headless --seconds 1 --data-dir "$D" ) 2>&1 | cat >"$work/err"
     status=${PIPESTATUS[0]}
     set -e
     [ "$status" = 1 ] || fail "a headless run whose saves failed exited $status"
@@ -253,6 +253,19 @@ LINES
     printf '0.5 click PlayButton\nsoon press 1 2\n' >"$work/script"
     if run --seconds 1 --input "$work/script"; then fail "a bad script was accepted"; fi
     expect_in "script:2: expected a time in seconds" "$work/err"
+    # Not a script at all: refused at start with the reason, never read without end.
+    mkdir -p "$work/folder"
+    for bad in "$work/folder" /dev/zero; do
+      if run --seconds 1 --input "$bad"; then fail "--input $bad was accepted"; fi
+      expect_in "taut: $bad is a" "$work/err"
+    done
+    printf '1 \x1b[2J\x07 now\n' >"$work/script"
+    if run --seconds 1 --input "$work/script"; then fail "a binary script was accepted"; fi
+    if grep -q "$(printf '\x1b')" "$work/err"; then fail "an escape byte reached the terminal"; fi
+    expect_in '\x1b[2J\x07' "$work/err"
+    # A drag of almost a year is played frame by frame, not laid out in memory first.
+    printf '0.5 drag board 0.1 -0.1 2.9 -2.9 30000000\n' >"$work/script"
+    run --frames 120 --input "$work/script" || fail "a long drag did not play"
     ;;
   level_pack_check)
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }

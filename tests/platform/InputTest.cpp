@@ -141,27 +141,22 @@ TEST(InputScript, AcceptsEveryCommand) {
   EXPECT_EQ(ev[7].key, engine::key::Escape);
 }
 
-TEST(InputScript, ADragIsAPressAMoveEveryFrameAndARelease) {
+TEST(InputScript, ADragIsOneEventWhateverItsLength) {
   std::string error;
-  auto script = InputScript::parse("1.0 drag board 0 0 3 -1 0.2\n2 drag 0 0 10 10\n", "s.txt", &error);
+  // A drag of almost a year, the longest a script may run, and a short one before it.
+  auto script = InputScript::parse("1.0 drag board 0.1 -0.1 2.9 -2.9 30000000\n0.5 drag 0 0 10 10\n", "s.txt", &error);
   ASSERT_TRUE(script) << error;
   const auto& ev = script->events();
-  // First drag: press, 12 moves over 0.2 s, one more move on the end point, the release.
-  ASSERT_EQ(ev.size(), 15u + 21u);
-  EXPECT_EQ(ev[0].kind, ScriptEvent::Press);
-  EXPECT_EQ(ev[0].point->value, Vec2(0, 0));
-  for (int i = 1; i <= 12; ++i) {
-    EXPECT_EQ(ev[i].kind, ScriptEvent::Move);
-    EXPECT_TRUE(ev[i].point->board);
-    EXPECT_NEAR(ev[i].time, 1.0 + i / 60.0, 1e-6);
-  }
-  EXPECT_EQ(ev[12].point->value, Vec2(3, -1));
-  EXPECT_EQ(ev[13].point->value, Vec2(3, -1));
-  EXPECT_EQ(ev[14].kind, ScriptEvent::Release);
-  EXPECT_GT(ev[14].time, ev[13].time);
-  // Second drag, default 0.3 s: 18 moves.
-  EXPECT_EQ(ev[15].kind, ScriptEvent::Press);
-  EXPECT_EQ(ev.back().kind, ScriptEvent::Release);
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].kind, ScriptEvent::Drag);
+  EXPECT_NEAR(ev[0].seconds, 0.3, 1e-9);  // the default
+  EXPECT_FALSE(ev[0].point->board);
+  EXPECT_EQ(ev[1].kind, ScriptEvent::Drag);
+  EXPECT_TRUE(ev[1].point->board && ev[1].to.board);
+  EXPECT_EQ(ev[1].to.value, Vec2(2.9f, -2.9f));
+  EXPECT_NEAR(ev[1].seconds, 30000000, 1e-6);
+  // The run lasts until the long drag's release, two frames after its end.
+  EXPECT_NEAR(script->end_time(), 1.0 + 30000000 + 2.0 / 60, 1e-6);
 }
 
 TEST(InputScript, ABadLineIsNamedByFileAndLine) {
@@ -192,7 +187,15 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
       {"1 drag 0 0 1 1 0.4 extra", "s.txt:1: unexpected \"extra\" at the end of the line"},
       {"1 click", "s.txt:1: click needs a button name"},
       {"1 key", "s.txt:1: key needs a key name"},
-      {"1 key Tab", "s.txt:1: unknown key \"Tab\""},
+      {"1 key Tab", "s.txt:1: unknown key \"Tab\" (a letter, a digit, Space, Return, Escape, F1 or F2)"},
+      {"1 key ?", "s.txt:1: unknown key \"?\" (a letter, a digit, Space, Return, Escape, F1 or F2)"},
+      {"1e30 press 1 2", "s.txt:1: the time 1e+30 s is past the longest a script may run (1e+08 s)"},
+      {"1e400 press 1 2", "s.txt:1: expected a time in seconds, got \"1e400\""},
+      {"5 drag 0 0 1 1 99999999", "s.txt:1: the drag's end at 1e+08 s is past the longest a script may run (1e+08 s)"},
+      {"1 drag 0 0 1 1 inf", "s.txt:1: bad drag duration \"inf\""},
+      // Bytes that would drive the terminal are shown, not sent.
+      {"1 jump\x1b[2J\x07", "s.txt:1: unknown command \"jump\\x1b[2J\\x07\""},
+      {"\xff\xfe press", "s.txt:1: expected a time in seconds, got \"\\xff\\xfe\""},
       {"1 quit now", "s.txt:1: unexpected \"now\" at the end of the line"},
       {"1 press 1 2 3", "s.txt:1: unexpected \"3\" at the end of the line"},
       {"1 click Play Now", "s.txt:1: unexpected \"Now\" at the end of the line"},
@@ -207,10 +210,21 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
   }
 }
 
-TEST(InputScript, AMissingFileIsNamed) {
-  std::string error;
-  EXPECT_FALSE(InputScript::load("/nonexistent/taut/input.txt", &error));
-  EXPECT_EQ(error, "/nonexistent/taut/input.txt: cannot open the input script");
+TEST(InputScript, OnlyAFileOfReasonableSizeIsRead) {
+  struct Case {
+    std::string path, error;
+  };
+  const std::string dir = ::testing::TempDir();
+  const Case cases[] = {
+      {"/nonexistent/taut/input.txt", "/nonexistent/taut/input.txt: cannot open the input script"},
+      {"/dev/zero", "/dev/zero is a device, not a file (an input script is a text file)"},
+      {"/", "/ is a folder, not a file (an input script is a text file)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::load(c.path, &error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 // ------------------------------------------------------------------ playing a script
@@ -290,6 +304,44 @@ TEST_F(ScriptPlayTest, ADragHoldsTheButtonAllTheWayAndEndsOnItsPoint) {
   EXPECT_EQ(frames[released[0] - 1].state, "-H- 120,900");
   // One move per frame: every held frame but the last moved the pointer on.
   EXPECT_GE(released[0] - pressed[0], 13u);
+}
+
+TEST_F(ScriptPlayTest, ADragMovesTheSameDistanceEveryFrame) {
+  load([](engine::Scene& s) { s.create_object("Empty"); });
+  play("0.1 drag 0 0 120 0 0.2\n");
+  auto pressed = frames_where('P', 0), released = frames_where('R', 2);
+  ASSERT_EQ(pressed.size(), 1u);
+  ASSERT_EQ(released.size(), 1u);
+  // Press at the start, twelve moves of ten pixels, one more frame on the end point, release.
+  EXPECT_EQ(frames[pressed[0]].state, "PH- 0,960");
+  for (std::size_t k = 1; k <= 12; ++k) EXPECT_EQ(frames[pressed[0] + k].state, "-H- " + std::to_string(10 * k) + ",960");
+  EXPECT_EQ(frames[pressed[0] + 13].state, "-H- 120,960");
+  EXPECT_EQ(released[0], pressed[0] + 14);
+}
+
+TEST_F(ScriptPlayTest, AVeryLongDragIsMadeFrameByFrame) {
+  load([](engine::Scene& s) { s.create_object("Empty"); });
+  std::string error;
+  auto script = InputScript::parse("0 drag 0 0 1800000000 0 30000000\n", "s.txt", &error);
+  ASSERT_TRUE(script) << error;
+  for (int i = 0; i < 61; ++i) {
+    script->feed(engine);
+    engine.step(engine_test::kDt);
+  }
+  // A second in, the pointer is one second's share of the way: 60 pixels a second.
+  EXPECT_EQ(state(engine.input()), "-H- 60,960");
+  EXPECT_FALSE(script->finished());
+}
+
+TEST_F(ScriptPlayTest, ScriptKeysDoWhatWindowKeysDo) {
+  load([](engine::Scene& s) { s.create_object("Empty"); });
+  EXPECT_FALSE(engine.guides_visible());
+  play("0.1 key F1\n0.2 key F1\n0.3 key F1\n");
+  EXPECT_TRUE(engine.guides_visible());
+  EXPECT_FALSE(engine.quit_requested());
+  frames.clear();
+  play("0.6 key Escape\n");
+  EXPECT_TRUE(engine.quit_requested());
 }
 
 TEST_F(ScriptPlayTest, BoardPointsGoThroughTheMainCameraAndPressWhatIsThere) {

@@ -2,7 +2,10 @@
 // kind of bad one.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "TestLevels.h"
@@ -147,3 +150,30 @@ TEST(LevelFile, LoadsFromDisk) {
 }
 
 }  // namespace
+
+TEST(LevelFile, ReadsOnlySmallRegularFiles) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(TAUT_BINARY_DIR) / "level_kinds_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Level2.level");
+  std::ofstream(dir / "big.level") << "size x3_3\n" << std::string(puzzle::kMaxLevelFileBytes, '\n');
+  fs::create_symlink("/dev/zero", dir / "zero.level");
+  ASSERT_EQ(::mkfifo((dir / "fifo.level").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"Level2.level", "is a folder, not a level file"},
+      {"big.level", "is 65546 bytes long; a level file is at most 65536"},
+      {"zero.level", "is not a regular file, so not a level file"},
+      {"fifo.level", "is not a regular file, so not a level file"},
+      {"none.level", "cannot open the file"},
+  };
+  for (const Case& c : cases) {
+    puzzle::LoadResult r = puzzle::load_level_file((dir / c.name).string());
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.message(), (dir / c.name).string() + ":0: " + c.error);
+  }
+  fs::remove_all(dir);
+}

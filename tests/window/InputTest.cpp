@@ -107,13 +107,13 @@ TEST_F(InputTest, KeysArriveAsUpperCaseAsciiOrKeyCodes) {
 }
 
 TEST_F(InputTest, F1TogglesGuides) {
-  EXPECT_FALSE(backend->guides_visible());
+  EXPECT_FALSE(eng->guides_visible());
   push_key(SDLK_F1);
   step();
-  EXPECT_TRUE(backend->guides_visible());
+  EXPECT_TRUE(eng->guides_visible());
   push_key(SDLK_F1);
   step();
-  EXPECT_FALSE(backend->guides_visible());
+  EXPECT_FALSE(eng->guides_visible());
 }
 
 TEST_F(InputTest, ClosingTheWindowAsksTheEngineToQuit) {

@@ -266,7 +266,7 @@ TEST_F(RenderTest, GuidesShowCollidersOnlyWhenSwitchedOn) {
   e.key.keysym.sym = SDLK_F1;
   SDL_PushEvent(&e);
   frame();
-  ASSERT_TRUE(backend->guides_visible());
+  ASSERT_TRUE(eng->guides_visible());
   EXPECT_TRUE(any_green_near(edge));
 }
 

@@ -237,11 +237,10 @@ void WindowBackend::poll(Engine& engine) {
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
         SDL_Keycode k = e.key.keysym.sym;
+        // What Escape and F1 do is the engine's to say, so a script's keys do the same.
         if (k == SDLK_ESCAPE) {
           in.queue_key(key::Escape);
-          engine.request_quit();
         } else if (k == SDLK_F1) {
-          guides_ = !guides_;
           in.queue_key(key::F1);
         } else if (k == SDLK_F2) {
           in.queue_key(key::F2);
@@ -300,7 +299,7 @@ void WindowBackend::poll(Engine& engine) {
 
 void WindowBackend::present(Engine& engine) {
   // Drawn at the size the frame was laid out for, shown at the window's size now.
-  renderer_->render(engine, engine.screen_size(), guides_);
+  renderer_->render(engine, engine.screen_size(), engine.guides_visible());
   refresh_drawable_size();
   renderer_->show(drawable_);
   SDL_GL_SwapWindow(sdl_->window);

@@ -61,8 +61,6 @@ class WindowBackend : public engine::Backend {
 
   engine::AudioDevice* audio_device() override;  // nullptr when no audio device could be opened
   engine::HapticDevice* haptic_device() override;
-  bool guides_visible() const { return guides_; }
-  void set_guides_visible(bool on) { guides_ = on; }
   long draw_calls_last_frame() const;
   long frames_presented() const { return frames_; }
 
@@ -79,7 +77,6 @@ class WindowBackend : public engine::Backend {
   // Asked of SDL whenever the engine asks, so a resize counts from the very next frame.
   mutable engine::Vec2 drawable_{540, 960};
   mutable engine::Vec2 window_points_{540, 960};
-  bool guides_ = false;
   bool vsync_on_ = false;
   bool finger_down_ = false;
   long long finger_id_ = -1;
