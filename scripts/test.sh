@@ -14,7 +14,6 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# The browser build: the page, then the browser test in headless Chromium (screenshots of play
-# go to build/web-test/).
-"$here/scripts/web.sh"
-node "$here/tests/web/browser_test.js" "$here/build/web" "$here/build/web-test"
+# The browser build: the page; the unit tests again, compiled by emscripten and run in node; then
+# the browser test in headless Chromium (screenshots of play go to build/web-test/).
+"$here/scripts/web.sh" --test

@@ -1,7 +1,7 @@
 // The browser test: the built page in headless Chromium, played as a player would. Level 1 is
 // solved once with the mouse and once with a finger, the win is read from the page's log, the
 // picture is checked where the board and a band are, saved progress survives a reload, sound runs
-// after the first gesture, and the page follows a resize. Prints the page's file sizes and its
+// after the first gesture, the page follows a resize and loads again offline. Prints the page's file sizes and its
 // time to first frame, and keeps screenshots of play at two window sizes.
 //
 //   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
@@ -207,6 +207,17 @@ async function main() {
       await mouseDrag(page, LEVEL1_FROM, LEVEL1_TO);
       await waitForLog(page, "level 1 won");
       console.log("level 1 won with the mouse");
+
+      // Added to a home screen, the page starts without the network from what its worker kept.
+      const manifest = await page.evaluate(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+      assert.strictEqual(manifest.display, "fullscreen");
+      assert.ok(manifest.icons.some((i) => i.sizes === "512x512"), "the manifest names a large icon");
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
+      await context.setOffline(false);
+      console.log("offline, the page loads again from its service worker");
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }

@@ -2,7 +2,8 @@
 // first, so a new build is picked up at once when online; the kept copy answers when offline.
 "use strict";
 const CACHE = "taut";
-const FILES = ["./", "index.html", "taut.js", "taut.wasm", "taut.data", "manifest.webmanifest", "icon.svg"];
+const FILES = ["./", "index.html", "taut.js", "taut.wasm", "taut.data", "manifest.webmanifest", "icon.svg",
+               "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
