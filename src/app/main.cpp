@@ -102,8 +102,6 @@ int run_prefs(const app::CommandLine& line) {
 
 app::DataFiles start_log(const std::string& data_dir) {
   app::DataFiles files(data_dir);
-  app::rotate_if_large(files.log);
-  app::rotate_if_large(files.record);
   engine::LogConfig::set_file(files.log);
   return files;
 }
@@ -164,12 +162,11 @@ RunEnd run(engine::Engine& engine, engine::Backend& backend, const app::CommandL
 }
 
 void log_run_summary(engine::Engine& engine, int64_t frames) {
-  int audible = 0;
-  for (auto& p : engine.audio().plays()) audible += p.audible;
   engine::log_info("[app] run ended after " + std::to_string(frames) + " frames: " +
-                   std::to_string(engine.audio().plays().size()) + " sounds played (" + std::to_string(audible) +
-                   " audible, sound " + (engine.audio().paused() ? "off" : "on") + "), " +
-                   std::to_string(engine.haptics().pulses().size()) + " haptic pulses");
+                   std::to_string(engine.audio().play_count()) + " sounds played (" +
+                   std::to_string(engine.audio().audible_count()) + " audible, sound " +
+                   (engine.audio().paused() ? "off" : "on") + "), " + std::to_string(engine.haptics().pulse_count()) +
+                   " haptic pulses");
 }
 
 // The screenshot and the scene dump asked for, and the summary line; a file that cannot be

@@ -208,6 +208,7 @@ void RubberBand::SetThisRubberBand() {
   } else {
     Vec3 p = best->transform().position();
     Vec3 corner{p.x, POS_Y, p.z};
+    farCorner = corner;
     Move(corner, d - corner, 0.1f);
     invoke("CheckMinDistance", 0.1f);
     isSettled = true;

@@ -38,6 +38,8 @@ class RubberBand : public engine::Component {
   bool IsCorrectSettled() const { return isCorrectSettled; }
   bool IsDestroyed() const { return isDestroyed; }
   int GetGridCounts() const { return static_cast<int>(myGrids.size()); }
+  // The post the dragged corner snaps onto at release (the corner itself is still on its way).
+  engine::Vec3 FarCorner() const { return farCorner; }
   float rubberTension = 0;
   float lastTension = 0;
   bool soundPlayed = false;
@@ -70,6 +72,7 @@ class RubberBand : public engine::Component {
   bool isSettled = false;
   bool isCorrectSettled = false;
   bool isDestroyed = false;
+  engine::Vec3 farCorner{};
 };
 
 }  // namespace taut

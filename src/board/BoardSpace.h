@@ -4,7 +4,11 @@
 
 #include <string_view>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Math.h"
+#include "puzzle/Level.h"
 
 namespace taut::board {
 
@@ -12,6 +16,8 @@ namespace taut::board {
 // top-left post at the origin, so post (i, j) stands at x = i, z = -j.
 constexpr float column_x(float col) { return col; }
 constexpr float row_z(float row) { return -row; }
+constexpr float column_of(float x) { return x; }
+constexpr float row_of(float z) { return -z; }
 
 // Bands, their corners and their edge boxes float at this height above the cells.
 inline constexpr float kBandHeight = 0.25f;
@@ -40,6 +46,15 @@ constexpr engine::Vec3 cell_centre(int col, int row, float y = 0) {
 }
 constexpr engine::Vec3 board_centre(int width, int height, float y = 0) {
   return {column_x(width * 0.5f), y, row_z(height * 0.5f)};
+}
+
+// The cells a band between two posts covers, from the posts' world positions.
+inline puzzle::Rect rect_between_posts(engine::Vec3 a, engine::Vec3 b) {
+  auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
+  const float ia = column_of(a.x), ib = column_of(b.x), ja = row_of(a.z), jb = row_of(b.z);
+  const int i0 = whole(std::min(ia, ib)), i1 = whole(std::max(ia, ib));
+  const int j0 = whole(std::min(ja, jb)), j1 = whole(std::max(ja, jb));
+  return {i0, j0, i1 - i0, j1 - j0};
 }
 
 }  // namespace taut::board

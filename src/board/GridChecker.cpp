@@ -54,6 +54,7 @@ bool GridChecker::RubberIsCorrect() {
 }
 
 void GridChecker::ChangeNumberColors(bool correct) {
+  if (engine::GameObject* mark = satisfiedMark.get()) mark->set_active(correct);
   VisualManager* vm = VisualManager::Instance();
   if (!vm) return;
   engine::MaterialRef mat = correct ? vm->GreenMat() : vm->RedMat();

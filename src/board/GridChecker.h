@@ -16,6 +16,8 @@ class GridChecker : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> numbers;
   bool animatePlayed = false;
   engine::WiredEvent OnCorrectMatch;
+  // Shown while the number is satisfied, so that colour is not the only sign of it.
+  engine::Ref<engine::GameObject> satisfiedMark;
 
   bool RubberIsCorrect();
 

@@ -70,6 +70,7 @@ void GameController::CreatedRubberBand() { ++GetCurrentOrderInLayer; }
 void GameController::ScheduleBandChecks() {
   invoke("CheckPoles", 0.1f);
   invoke("CheckWinStatus", 0.2f);
+  OnBandsChanged.raise();
 }
 
 void GameController::SettledRubberBand() { ScheduleBandChecks(); }

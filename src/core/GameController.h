@@ -16,6 +16,8 @@ class LevelProperties;
 class GameController : public Manager<GameController> {
  public:
   engine::Action OnCheckPoles;
+  // Raised as a band settles or starts its removal: whatever was worked out from the board is stale.
+  engine::Action OnBandsChanged;
   int GetCurrentOrderInLayer = 0;
   std::vector<engine::Ref<GridChecker>> gridCheckers;
   std::vector<engine::Ref<engine::GameObject>> GridTemplates;

@@ -7,7 +7,8 @@ namespace engine {
 
 void AudioSystem::play(const AudioClipRef& clip, float volume, float pitch, double time) {
   if (!clip) return;
-  plays_.push_back({clip->name, volume, pitch, time, !paused_});
+  plays_.add({clip->name, volume, pitch, time, !paused_});
+  if (!paused_) ++audible_;
   if (device_) device_->play(clip, volume, pitch);
 }
 
@@ -37,7 +38,7 @@ const char* haptic_name(HapticKind k) {
 
 void Haptics::impact(HapticKind kind, double time) {
   if (!active_) return;
-  pulses_.push_back({kind, time});
+  pulses_.add({kind, time});
   if (device_) device_->pulse(kind);
 }
 

@@ -4,11 +4,13 @@
 // headless runs and tests observe sound.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Record.h"
 
 namespace engine {
 
@@ -41,13 +43,20 @@ class AudioSystem {
   void set_paused(bool p);
   bool paused() const { return paused_; }
   void set_device(AudioDevice* d);
-  const std::vector<Play>& plays() const { return plays_; }
-  void clear_record() { plays_.clear(); }
+  // The latest plays (see RecentRecord); the counts cover the whole run.
+  const std::vector<Play>& plays() const { return plays_.recent(); }
+  std::uint64_t play_count() const { return plays_.total(); }
+  std::uint64_t audible_count() const { return audible_; }
+  void clear_record() {
+    plays_.clear();
+    audible_ = 0;
+  }
 
  private:
   bool paused_ = false;
   AudioDevice* device_ = nullptr;
-  std::vector<Play> plays_;
+  RecentRecord<Play> plays_;
+  std::uint64_t audible_ = 0;
 };
 
 class AudioSource : public Component {
@@ -78,13 +87,14 @@ class Haptics {
   void set_active(bool on) { active_ = on; }
   bool active() const { return active_; }
   void set_device(HapticDevice* d) { device_ = d; }
-  const std::vector<Pulse>& pulses() const { return pulses_; }
+  const std::vector<Pulse>& pulses() const { return pulses_.recent(); }  // the latest
+  std::uint64_t pulse_count() const { return pulses_.total(); }
   void clear_record() { pulses_.clear(); }
 
  private:
   bool active_ = true;
   HapticDevice* device_ = nullptr;
-  std::vector<Pulse> pulses_;
+  RecentRecord<Pulse> pulses_;
 };
 
 }  // namespace engine

@@ -231,14 +231,12 @@ void Engine::run_updates(bool late) {
 
 void Engine::schedule_call(Component& target, std::string_view name, double delay, double period) {
   if (!target.has_call(name)) {
+    // A name no operation answers to is a typo in the code, never a state of play: stop in every
+    // build, so a release cannot quietly drop the call that a debug run would have caught.
     log_info("[engine] ERROR: " + std::string(target.type_name()) + " has no operation named \"" + std::string(name) +
              "\" to call by name");
-#ifndef NDEBUG
     std::fprintf(stderr, "fatal: unknown call name \"%.*s\"\n", static_cast<int>(name.size()), name.data());
     std::abort();
-#else
-    return;
-#endif
   }
   if (delay < 0) delay = 0;
   // A repeating call with no period would run every frame forever; one frame is the floor.

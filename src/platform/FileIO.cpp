@@ -197,6 +197,64 @@ void remove_stale_temporaries(const std::string& path) {
   }
 }
 
+LineFile::LineFile(std::string path, std::uint64_t max_bytes) : path_(std::move(path)), max_bytes_(max_bytes) {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > max_bytes_) rotate();
+  open();
+}
+
+LineFile::~LineFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineFile::open() {
+  fd_ = open_for_write(path_, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd_ < 0) {
+    problem_ = "cannot open " + path_ + ": " + errno_text(errno);
+    return false;
+  }
+  struct stat st {};
+  size_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+void LineFile::rotate() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  std::rename(path_.c_str(), (path_ + ".1").c_str());
+  size_ = 0;
+}
+
+LineFile::Result LineFile::append(std::string_view line) {
+  std::string text;
+  text.reserve(line.size() + 2);
+  if (torn_) text.push_back('\n');
+  text.append(line);
+  text.push_back('\n');
+  bool ok = false;
+  if (fd_ >= 0 || open()) {
+    if (size_ > 0 && size_ + text.size() > max_bytes_) {
+      rotate();
+      if (torn_) text.erase(0, 1), torn_ = false;  // the torn line went with the old file
+    }
+    if (fd_ >= 0 || open()) {
+      off_t before = ::lseek(fd_, 0, SEEK_END);
+      ok = write_all(fd_, text);
+      if (ok) {
+        size_ = static_cast<std::uint64_t>(before) + text.size();
+        torn_ = false;
+      } else {
+        problem_ = "cannot write " + path_ + ": " + errno_text(errno);
+        // Take back whatever part of the line got in, so the file ends on a whole line.
+        torn_ = before < 0 || ::ftruncate(fd_, before) != 0;
+      }
+    }
+  }
+  Result r = ok ? (failing_ ? Result::Recovered : Result::Ok) : (failing_ ? Result::StillFailing : Result::FirstFailure);
+  failing_ = !ok;
+  return r;
+}
+
 std::optional<FileLock> FileLock::acquire(const std::string& path, double wait_seconds, std::string* error) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,38 @@ bool write_all(int fd, std::string_view data);
 bool replace_file(const std::string& path, std::string_view text, std::string* error);
 // Removes the temporary files replace_file left for path when their process died mid-write.
 void remove_stale_temporaries(const std::string& path);
+
+// An append-only file of text lines (the log, the outside-service record). Each line goes in
+// whole or not at all, so a full disk never leaves half a line for the next one to run into; the
+// file moves to "<path>.1" (replacing the one before) when it would pass max_bytes, at start-up
+// and while running, so it never grows without bound.
+class LineFile {
+ public:
+  // A player's data directory must not grow without bound: this much, and one file before it.
+  static constexpr std::uint64_t kDefaultMaxBytes = 1 << 20;
+  enum class Result { Ok, Recovered, FirstFailure, StillFailing };
+  explicit LineFile(std::string path, std::uint64_t max_bytes = kDefaultMaxBytes);
+  ~LineFile();
+  LineFile(const LineFile&) = delete;
+  LineFile& operator=(const LineFile&) = delete;
+
+  // Appends line and a line end. FirstFailure once when writes start failing and Recovered once
+  // when they work again, so the caller can say each once.
+  Result append(std::string_view line);
+  const std::string& path() const { return path_; }
+  const std::string& problem() const { return problem_; }  // why the last write failed
+
+ private:
+  bool open();
+  void rotate();
+  std::string path_;
+  std::uint64_t max_bytes_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  bool failing_ = false;
+  bool torn_ = false;  // a failed line could not be taken back: start the next on a fresh line
+  std::string problem_;
+};
 
 // An exclusive advisory lock on a file, held until the object goes; the kernel drops it when the
 // process dies, so a killed game never leaves its directory locked.

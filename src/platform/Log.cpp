@@ -3,19 +3,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include "platform/FileIO.h"
+
 namespace engine {
 
 namespace {
 struct LogState {
   std::string file_path;
-  std::unique_ptr<std::ofstream> file;
+  std::unique_ptr<LineFile> file;
   bool to_stderr = true;
   bool colour = ::isatty(2) != 0;
   std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners;
@@ -48,7 +49,7 @@ void LogConfig::set_file(const std::string& path) {
   auto& s = state();
   s.file_path = path;
   s.file.reset();
-  if (!path.empty()) s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+  if (!path.empty()) s.file = std::make_unique<LineFile>(path);
 }
 void LogConfig::set_stderr(bool on) { state().to_stderr = on; }
 void LogConfig::set_stderr_colour(bool on) { state().colour = on; }
@@ -118,9 +119,18 @@ void log_info(std::string_view message) {
     std::string shown = s.colour ? rich_text_to_ansi(entry) : entry;
     std::fprintf(stderr, "%s\n", shown.c_str());
   }
-  if (s.file && *s.file) {
-    *s.file << entry << '\n';
-    s.file->flush();
+  if (s.file) {
+    switch (s.file->append(entry)) {
+      case LineFile::Result::Ok:
+      case LineFile::Result::StillFailing: break;
+      case LineFile::Result::FirstFailure:
+        // Said once, and only where it can be seen: the file is what is failing.
+        std::fprintf(stderr, "[log] %s; the log goes on on the terminal only\n", printable(s.file->problem()).c_str());
+        break;
+      case LineFile::Result::Recovered:
+        s.file->append("[log] lines are missing before this one: the disk refused them");
+        break;
+    }
   }
   auto listeners = s.listeners;
   for (auto& l : listeners) l.second(entry);

@@ -2,9 +2,10 @@
 #include "platform/Services.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -39,22 +40,32 @@ std::string json_escape(std::string_view s) {
   return out;
 }
 
+void Services::set_record_file(std::string path) {
+  record_path_ = std::move(path);
+  file_ = record_path_.empty() ? nullptr : std::make_shared<LineFile>(record_path_);
+}
+
 void Services::record(std::string_view service, std::string_view event, std::string args_json) {
   std::string stamp = clock_ ? clock_() : "";
   char game_time[32];
   std::snprintf(game_time, sizeof game_time, "%.3f", engine_.time());
   std::string line = "{\"time\":\"" + json_escape(stamp) + "\",\"game_time\":" + game_time + ",\"service\":\"" +
                      json_escape(service) + "\",\"event\":\"" + json_escape(event) + "\",\"args\":" + args_json + "}";
-  lines_.push_back(line);
-  if (!record_path_.empty()) {
-    std::ofstream out(record_path_, std::ios::app);
-    out << line << '\n';
+  lines_.add(line);
+  if (!file_) return;
+  switch (file_->append(line)) {
+    case LineFile::Result::Ok:
+    case LineFile::Result::StillFailing: break;
+    case LineFile::Result::FirstFailure:
+      log_info("[services] " + printable(file_->problem()) + "; the record is kept in memory only while that lasts");
+      break;
+    case LineFile::Result::Recovered: log_info("[services] writing " + printable(record_path_) + " again"); break;
   }
 }
 
 int Services::count(std::string_view fragment) const {
   int n = 0;
-  for (auto& l : lines_)
+  for (auto& l : lines_.recent())
     if (l.find(fragment) != std::string::npos) ++n;
   return n;
 }

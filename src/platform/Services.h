@@ -4,15 +4,20 @@
 // have been sent. Tests read the same lines from memory.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/Record.h"
+
 namespace engine {
 
 class Engine;
+class LineFile;
 
 enum class ProgressionStatus { Start, Complete, Fail };
 const char* progression_status_name(ProgressionStatus s);
@@ -22,7 +27,7 @@ class Services {
   explicit Services(Engine& engine) : engine_(engine) {}
 
   // Where the JSON lines go; empty path keeps them in memory only.
-  void set_record_file(std::string path) { record_path_ = std::move(path); }
+  void set_record_file(std::string path);
   const std::string& record_file() const { return record_path_; }
   // Wall-clock stamp for each line, supplied by the app (the engine reads no clock).
   void set_clock(std::function<std::string()> clock) { clock_ = std::move(clock); }
@@ -42,7 +47,9 @@ class Services {
   void social_initialize(std::function<void()> on_done);
   void social_activate_app();
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  // The latest lines (see RecentRecord); line_count() covers the whole run.
+  const std::vector<std::string>& lines() const { return lines_.recent(); }
+  std::uint64_t line_count() const { return lines_.total(); }
   void clear_record() { lines_.clear(); }
   int count(std::string_view fragment) const;
 
@@ -54,7 +61,8 @@ class Services {
   bool social_fails_ = false;
   bool social_initialized_ = false;
   bool analytics_initialized_ = false;
-  std::vector<std::string> lines_;
+  std::shared_ptr<LineFile> file_;
+  RecentRecord<std::string> lines_;
 };
 
 std::string json_escape(std::string_view s);

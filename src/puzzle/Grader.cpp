@@ -14,7 +14,11 @@ namespace {
 class State {
  public:
   explicit State(const CandidateTable& table)
-      : t_(&table), alive_(table.all.size(), 1), count_(table.by_clue.size()), settled_(table.by_clue.size(), 0) {
+      : t_(&table),
+        alive_(table.all.size(), 1),
+        count_(table.by_clue.size()),
+        settled_(table.by_clue.size(), 0),
+        last_cut_(table.by_clue.size(), 0) {
     for (std::size_t k = 0; k < count_.size(); ++k) {
       count_[k] = int(table.by_clue[k].size());
       if (count_[k] == 0) dead_ = true;
@@ -25,11 +29,23 @@ class State {
   bool dead() const { return dead_; }
   bool solved() const { return std::find(settled_.begin(), settled_.end(), 0) == settled_.end(); }
   bool alive(int index) const { return alive_[std::size_t(index)] != 0; }
+  int bands_left(int clue) const { return count_[std::size_t(clue)]; }
+  // The step that last took a band away from this number; 0 while it has all of its own.
+  int last_cut(int clue) const { return last_cut_[std::size_t(clue)]; }
+  int only_band(int clue) const {
+    for (int index : t_->by_clue[std::size_t(clue)])
+      if (alive(index)) return index;
+    return -1;
+  }
+  // Which step the following removals belong to, for hints that explain themselves.
+  void set_step(int g) { step_ = g; }
 
   void kill(int index) {
     if (!alive_[std::size_t(index)]) return;
     alive_[std::size_t(index)] = 0;
-    if (--count_[std::size_t(t_->all[std::size_t(index)].clue)] == 0) dead_ = true;
+    auto clue = std::size_t(t_->all[std::size_t(index)].clue);
+    last_cut_[clue] = step_;
+    if (--count_[clue] == 0) dead_ = true;
   }
 
   // Keep only `index` for its number (the assumption of a what-if, or a guess).
@@ -161,6 +177,8 @@ class State {
   std::vector<char> alive_;
   std::vector<int> count_;
   std::vector<char> settled_;
+  std::vector<int> last_cut_;
+  int step_ = 0;
   CellSet board_;
   bool dead_ = false;
 };
@@ -170,6 +188,18 @@ constexpr int kLongChain = 1000;  // far more steps than any board has numbers a
 
 constexpr std::string_view kLabels[] = {"unsound",  "single fit", "lonely cell", "common cells",
                                         "what if", "long chain", "guess"};
+
+std::string hint_reason(int step, int number) {
+  const std::string n = std::to_string(number);
+  switch (step) {
+    case 2: return "Only the " + n + " can reach this cell";
+    case 3: return "The other numbers need their sure cells, so the " + n + " fits here only";
+    case 4: return "Any other band for this " + n + " soon runs into a dead end";
+    case 5: return "Any other band for this " + n + " runs into a dead end in the end";
+    case 6: return "Nothing simpler settles it: this " + n + " goes here";
+    default: return "This " + n + " fits in one place only";
+  }
+}
 
 }  // namespace
 
@@ -215,6 +245,71 @@ Grade grade(const Level& level) {
   result.value = std::max(result.value, 1);
   result.label = std::string(grade_label(result.value));
   return result;
+}
+
+}  // namespace puzzle
+
+namespace puzzle {
+
+Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
+  Hint hint;
+  SolveResult solution = solve(level, 1);
+  if (solution.count == 0) return hint;
+  std::vector<char> done(level.clues.size(), 0);
+  for (const Rect& band : drawn) {
+    auto at = std::find(solution.first.begin(), solution.first.end(), band);
+    if (at == solution.first.end()) {
+      hint.kind = Hint::Kind::WrongBand;
+      hint.band = band;
+      hint.reason = "This band cannot be part of the answer";
+      return hint;
+    }
+    done[std::size_t(at - solution.first.begin())] = 1;
+  }
+
+  CandidateTable table = build_candidates(level);
+  State state(table);
+  for (std::size_t k = 0; k < done.size(); ++k) {
+    if (!done[k]) continue;
+    for (int index : table.by_clue[k])
+      if (table.all[std::size_t(index)].rect == solution.first[k]) state.assume(index);
+  }
+  // The grader's own order of steps; before each, a number left with one band is the hint. Of
+  // several, the one settled by the easiest step reads best.
+  for (int guard = 0; guard <= int(table.all.size()) + 1; ++guard) {
+    int best = -1;
+    for (std::size_t k = 0; k < done.size(); ++k) {
+      if (done[k] || state.bands_left(int(k)) != 1) continue;
+      if (best < 0 || state.last_cut(int(k)) < state.last_cut(best)) best = int(k);
+    }
+    if (best >= 0) {
+      hint.kind = Hint::Kind::Band;
+      hint.clue = best;
+      hint.band = table.all[std::size_t(state.only_band(best))].rect;
+      hint.step = std::max(1, state.last_cut(best));
+      hint.reason = hint_reason(hint.step, level.clues[std::size_t(best)].value);
+      return hint;
+    }
+    if (state.solved() || state.dead()) break;
+    state.set_step(1);
+    if (state.single_fit()) continue;
+    state.set_step(2);
+    if (state.lonely_cell()) continue;
+    state.set_step(3);
+    if (state.common_cells()) continue;
+    state.set_step(4);
+    if (state.what_if(kShortChain)) continue;
+    state.set_step(5);
+    if (state.what_if(kLongChain)) continue;
+    state.set_step(6);
+    std::vector<int> open;
+    for (int k : state.clues_by_fewest_bands())
+      if (!done[std::size_t(k)]) open.push_back(k);
+    if (open.empty()) break;
+    for (int index : table.by_clue[std::size_t(open.front())])
+      if (table.all[std::size_t(index)].rect == solution.first[std::size_t(open.front())]) state.assume(index);
+  }
+  return hint;
 }
 
 }  // namespace puzzle

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "puzzle/Level.h"
 
@@ -33,5 +34,20 @@ struct Grade {
 
 std::string_view grade_label(int value);
 Grade grade(const Level& level);
+
+// The next thing a stuck player should look at, on a board with some bands already drawn.
+struct Hint {
+  enum class Kind { None, WrongBand, Band };
+  Kind kind = Kind::None;
+  Rect band;      // WrongBand: the drawn band to take away; Band: the band to draw next
+  int clue = -1;  // Band: index into level.clues of the number the band belongs to
+  int step = 0;   // Band: the grader's step (1..kMaxGrade) that leaves the number this band only
+  std::string reason;  // one short line for the player
+};
+
+// Drawn bands that are no part of the level's answer come first, in the order given; then the
+// band the easiest chain of the grader's steps pins down first. None when every number is drawn,
+// or the level has no answer at all.
+Hint next_hint(const Level& level, const std::vector<Rect>& drawn);
 
 }  // namespace puzzle

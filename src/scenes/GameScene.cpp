@@ -7,6 +7,7 @@
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "core/Hints.h"
 #include "core/SceneManagement.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
@@ -19,6 +20,7 @@
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
 #include "scenes/CameraRig.h"
+#include "scenes/HintLink.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -220,6 +222,25 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   return {game_panel, coin_text, gem_text};
 }
 
+// The hint control, the line that says why, and the pointing hand that shows the band.
+void build_hints(engine::Scene& scene, GameObject& game_panel) {
+  GameObject& root = scene.create_object("Hints");
+  auto& hints = root.add_component<taut::Hints>();
+  auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
+  hand.game_object().set_active(false);
+  ui::button(game_panel, "HintButton", "Hint", {0.5f, 0}, {0, 330}, {240, 130}, L::kAccent, L::kInk,
+             [&hints] { hints.ShowHint(); }, &hints);
+  GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
+  ui::image(reason, engine::Color(0, 0, 0, 0.35f), 55);
+  auto& text = ui::label(reason, "HintText", "", {0.5f, 0.5f}, {0, 0}, {960, 100}, 42, L::kTextLight, true);
+  reason.set_active(false);
+  auto& link = root.add_component<HintLink>();
+  link.hints = engine::Ref<taut::Hints>(&hints);
+  link.hand = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand>(&hand);
+  link.reasonPanel = engine::Ref<GameObject>(&reason);
+  link.reasonText = engine::Ref<engine::Text>(&text);
+}
+
 GameObject& build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
   ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
@@ -342,6 +363,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   taut::SceneManagement& sm = build_scene_management(scene, config);
   Menu menu = build_menu(canvas, m.ui);
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
+  build_hints(scene, game.panel);
   GameObject& win = build_win_panel(canvas, sm, sp);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);

@@ -20,6 +20,9 @@ inline const Color kNumberGreen = Color::rgb(0x42E08A);
 inline const Color kBandTemplate = Color::rgb(0xFFFFFF);
 inline const Color kSpark = Color::rgb(0xFFF4B8);
 inline const Color kBadge = Color::rgb(0xE9EDF5);
+inline const Color kMarkRing = Color::rgb(0xF3F5FA);  // bright on the dark tiles, whatever the hue
+constexpr float kMarkRingSize = 0.9f;                  // diameters, in cells; the disc is 0.56
+constexpr float kMarkGapSize = 0.72f;
 
 // Band colours, handed out in turn. Chosen to stay apart under the common colour-vision
 // deficiencies; see the palette test of the window backend.

@@ -165,6 +165,19 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     badge.transform().set_local_position(space::cell_centre(clue.col, clue.row, look::kTileTop + 0.012f) + Vec3{0, 0, 0.3f});
     badge.transform().set_local_scale({0.56f, 0.01f, 0.56f});
     mesh(badge, engine::MeshKind::Cylinder, shared("badge", look::kBadge, true));
+    // A satisfied number also wears a ring round its disc: a sign that does not rest on telling
+    // green from red. A bright band, a gap of tile colour, then the disc on top of both.
+    GameObject& mark = scene.create_object("Mark_" + std::to_string(clue.col) + "_" + std::to_string(clue.row), &numbers);
+    mark.transform().set_local_position(badge.transform().local_position() - Vec3{0, 0.009f, 0});
+    GameObject& ring = scene.create_object("Ring", &mark);
+    ring.transform().set_local_scale({look::kMarkRingSize, 0.004f, look::kMarkRingSize});
+    mesh(ring, engine::MeshKind::Cylinder, shared("mark-ring", look::kMarkRing, true));
+    GameObject& gap = scene.create_object("RingGap", &mark);
+    gap.transform().set_local_position({0, 0.003f, 0});
+    gap.transform().set_local_scale({look::kMarkGapSize, 0.004f, look::kMarkGapSize});
+    mesh(gap, engine::MeshKind::Cylinder, shared("mark-gap", look::kTile, true));
+    mark.set_active(false);
+    checker.satisfiedMark = engine::Ref<GameObject>(&mark);
     checker.on_edit();
   }
 

@@ -142,33 +142,6 @@ TS::TutorialModule_PopUp& build_popup(engine::Scene& s, GameObject& ui, const st
   return popup;
 }
 
-TS::TutorialModule_DynamicHand& build_hand(engine::Scene& s, GameObject& root, const WalkthroughRefs& refs) {
-  GameObject& from = s.create_object("HandFrom", &root);
-  from.transform().set_position(refs.drag_from);
-  GameObject& to = s.create_object("HandTo", &root);
-  to.transform().set_position(refs.drag_to);
-
-  GameObject& obj = s.create_object("DragHand", &root);
-  obj.transform().set_position(refs.drag_from + kHandLift);
-  auto& hand = obj.add_component<TS::TutorialModule_DynamicHand>();
-  GameObject& press = s.create_object("HandPress", &obj);
-  GameObject& picture = s.create_object("HandPicture", &press);
-  auto& sprite = picture.add_component<engine::SpriteRenderer>();
-  sprite.size = {kHandSize, kHandSize};
-  sprite.sorting_order = 100;
-  hand.TransformSpace = TS::TransformSpaceType::ThreeD;
-  hand.HandMovementType = TS::HandMovementType::Movement;
-  hand.A = &from;
-  hand.B = &to;
-  hand.offset = kHandLift;
-  hand.speed = 1;
-  hand.normalHand = engine::make_sprite("Hand", engine::SpriteShape::Hand);
-  hand.clickHand = engine::make_sprite("HandPressed", engine::SpriteShape::HandPressed);
-  hand.hand = &sprite;
-  sprite.sprite = hand.normalHand;
-  return hand;
-}
-
 // Stage events switch module objects on and off; the stages refer to nothing else of the game.
 void show_on_start(TS::TutorialStage& stage, GameObject& module) {
   stage.OnStageStart.add(module, [&module] { module.set_active(true); }, module.name + ".SetActive(true)");
@@ -183,6 +156,34 @@ constexpr int kDragStage = 1;
 constexpr int kFirstRunTutorial = 0;
 
 }  // namespace
+
+TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject& root, const std::string& name,
+                                                    const std::string& ends, Vec3 from, Vec3 to) {
+  GameObject& a = s.create_object(ends + "From", &root);
+  a.transform().set_position(from);
+  GameObject& b = s.create_object(ends + "To", &root);
+  b.transform().set_position(to);
+
+  GameObject& obj = s.create_object(name, &root);
+  obj.transform().set_position(from + kHandLift);
+  auto& hand = obj.add_component<TS::TutorialModule_DynamicHand>();
+  GameObject& press = s.create_object(ends + "Press", &obj);
+  GameObject& picture = s.create_object(ends + "Picture", &press);
+  auto& sprite = picture.add_component<engine::SpriteRenderer>();
+  sprite.size = {kHandSize, kHandSize};
+  sprite.sorting_order = 100;
+  hand.TransformSpace = TS::TransformSpaceType::ThreeD;
+  hand.HandMovementType = TS::HandMovementType::Movement;
+  hand.A = &a;
+  hand.B = &b;
+  hand.offset = kHandLift;
+  hand.speed = 1;
+  hand.normalHand = engine::make_sprite("Hand", engine::SpriteShape::Hand);
+  hand.clickHand = engine::make_sprite("HandPressed", engine::SpriteShape::HandPressed);
+  hand.hand = &sprite;
+  sprite.sprite = hand.normalHand;
+  return hand;
+}
 
 void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown) {
   if (prefs.get_int(TS::kTutorialsCompletedKey) == 1) return;
@@ -207,7 +208,7 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
   auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
   auto& closing = build_popup(s, ui, "Closing", {0, 600}, kClosingText, "OK", kClosingDelay);  // above the win card
-  auto& hand = build_hand(s, root, refs);
+  auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
 
   GameObject& first_run = s.create_object("FirstRun", &root);
   auto& tutorial = first_run.add_component<TS::Tutorial>();

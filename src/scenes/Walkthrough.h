@@ -3,11 +3,14 @@
 // to the trigger it returns.
 #pragma once
 
+#include <string>
+
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "tutorial/TutorialEventTrigger.h"
+#include "tutorial/TutorialModule_DynamicHand.h"
 
 namespace scenes {
 
@@ -22,6 +25,13 @@ struct WalkthroughRefs {
 // "Walkthrough" and returns the event trigger the first numbered cell's OnCorrectMatch must call
 // (CallMyEvent).
 QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger* build_walkthrough(engine::Scene&, const WalkthroughRefs&);
+
+// A world-space hand that presses at `from`, drags to `to` and starts over, under `root`: the
+// object `name` with the two ends `ends`+"From" and `ends`+"To" beside it. Switch it on to run.
+QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene&, engine::GameObject& root,
+                                                                           const std::string& name,
+                                                                           const std::string& ends, engine::Vec3 from,
+                                                                           engine::Vec3 to);
 
 // The walkthrough resumes its saved stage, but a stage only makes sense on its own screen: the
 // play highlight on the menu, the drag hint on the board. Call before the scene starts.

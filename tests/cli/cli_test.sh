@@ -143,6 +143,28 @@ SCRIPT
     [ "$(stat -c %s "$work/shot.png")" -gt 10000 ] || fail "the PNG is suspiciously small"
     expect_in 'screenshot written to' "$work/err"
     ;;
+  hint_on_level_seven)
+    # The hand of the first hint goes from post (1, 1) to post (2, 2); the script draws just that
+    # band, and the number it named, the 1 at column 1, row 1, wears its satisfied mark.
+    scripts="$(dirname "$0")/scripts"
+    "$taut" prefs set SceneSaved 7 --data-dir "$D"
+    run --seconds 2.5 --input "$scripts/hint_level7_once.txt" --dump-scene "$work/scene.json"
+    expect_in '[game] hint: This 1 fits in one place only' "$work/err"
+    expect_in '"name":"HintHandFrom","tag":"Untagged","layer":0,"active":true,"position":[1,0.25,-1]' "$work/scene.json"
+    expect_in '"name":"HintHandTo","tag":"Untagged","layer":0,"active":true,"position":[2,0.25,-2]' "$work/scene.json"
+    expect_in '"name":"Mark_1_1","tag":"Untagged","layer":0,"active":true' "$work/scene.json"
+    [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 1 ] \
+      || fail "exactly one number should be satisfied"
+    expect_not_in 'won' "$work/err"
+    # Hint after hint, each followed, wins the level.
+    rm -rf "$D"
+    "$taut" prefs set SceneSaved 7 --data-dir "$D"
+    run --seconds 13 --input "$scripts/hint_level7_all.txt" --dump-scene "$work/scene.json"
+    [ "$(grep -c '\[game\] hint: ' "$work/err")" = 9 ] || fail "expected nine hints"
+    expect_in 'level 7 won' "$work/err"
+    [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 9 ] \
+      || fail "every number should be satisfied"
+    ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
     [ "$("$taut" prefs get coin --data-dir "$D")" = 42 ] || fail "get after set"
@@ -226,7 +248,9 @@ LINES
     expect_in 'a key cannot hold control characters (\x09 at character 2)' "$work/err"
     ;;
   second_game_on_one_data_dir)
-    "$taut" --headless --seconds 600 --data-dir "$D" >/dev/null 2>&1 &
+    # Headless time runs faster than the wall clock (much faster in a release build): ask for
+    # far more than the checks below take, and end it by hand.
+    "$taut" --headless --seconds 1000000 --data-dir "$D" >/dev/null 2>&1 &
     first=$!
     for _ in $(seq 200); do [ -f "$D/taut.log" ] && break; sleep 0.05; done
     if run --seconds 1; then kill "$first"; fail "a second game on the same data directory ran"; fi

@@ -1,6 +1,7 @@
 // Releasing a band: the snap onto a post, the size check a moment later, removal when no post is in
 // reach, bands dragged over other bands, and taps on placed bands.
 #include "BandTestSupport.h"
+#include "NamedCase.h"
 #include "scenes/Look.h"
 
 namespace testing_game {
@@ -20,6 +21,7 @@ struct ReleaseCase {
   Vec3 a, b, c, d;  // corners once snapped
   int cells;        // cells collected by a kept band
 };
+TAUT_CASE_PRINTS_ITS_NAME(ReleaseCase)
 
 class Release : public BandTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, .25f, 0}, {2, .25f, 0}, {0, .25f, 0}, {2, .25f, 0}, 0},
         ReleaseCase{"back_on_the_anchor_goes", 1.1f, -1.1f, 1.2f, -1.2f, false,
                     {1, .25f, -1}, {1, .25f, -1}, {1, .25f, -1}, {1, .25f, -1}, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testing_support::CaseName());
 
 TEST_F(BandTest, EquallyNearPostsGoToTheFirstTheQueryReturns) {
   // Post (1, 2) is missing, so a corner let go at (1, -2) is exactly 1 from both (1, 1) and (0, 2).

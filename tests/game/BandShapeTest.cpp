@@ -1,6 +1,7 @@
 // The band's corners, outline, fill box and stretch sound, with the band made and stretched by the
 // pointer on a real board.
 #include "BandTestSupport.h"
+#include "NamedCase.h"
 
 namespace testing_game {
 namespace {
@@ -33,6 +34,7 @@ struct PressCase {
   bool anchored;
   float ax, az;  // the anchor post, when one is in reach
 };
+TAUT_CASE_PRINTS_ITS_NAME(PressCase)
 
 class Press : public BandTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"only_post_in_reach", kOpen3x3, 2.3f, -1.7f, true, 2, -2},
         PressCase{"no_post_in_reach", kCornersOnly, 1.5f, -1.5f, false, 0, 0},
         PressCase{"off_the_board", kOpen3x3, -0.3f, 0.3f, false, 0, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testing_support::CaseName());
 
 TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
   start_level(kOpen3x3);
@@ -101,6 +103,7 @@ struct FillCase {
   float dx, dz;          // pointer offset from the anchor post (0, 0)
   float size_x, size_z;  // fill box size expected
 };
+TAUT_CASE_PRINTS_ITS_NAME(FillCase)
 
 class FillBox : public BandTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -128,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"shallow_is_clamped_not_negative", 2.0f, -0.2f, 1.5f, 0.0f},
                       FillCase{"slack_is_a_speck", 0.11f, -0.11f, 0.001f, 0.001f},
                       FillCase{"just_taut_enough_has_its_inset_size", 0.13f, -0.13f, 0.0f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testing_support::CaseName());
 
 TEST_F(BandShape, StretchSoundPlaysOnceAtTheFirstRealStretch) {
   start_level(kOpen3x3);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "BandTestSupport.h"
+#include "NamedCase.h"
 
 namespace testing_game {
 namespace {
@@ -26,6 +27,7 @@ struct VerdictCase {
   bool band_correct;     // what the first band was last told
   bool won;
 };
+TAUT_CASE_PRINTS_ITS_NAME(VerdictCase)
 
 class Verdicts : public BandTest, public ::testing::WithParamInterface<VerdictCase> {};
 
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0.1f, -0.1f, 2, -1}}, {{0, 0, false}, {1, 0, true}}, 1, 0, true, false},
         VerdictCase{"every_number_satisfied", "size x3_3\ngrid\n3 2 .\n. . .\n. . .\n",
                     {{0.1f, -0.1f, 1, -3}, {1.1f, -0.1f, 2, -2}}, {{0, 0, true}, {1, 0, true}}, 0, 0, true, true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testing_support::CaseName());
 
 TEST_F(BandTest, ABandStillBeingStretchedOverANumberNeverSatisfiesIt) {
   start_level("size x3_3\ngrid\n1 . .\n. . .\n. . 1\n");

@@ -19,6 +19,7 @@
 #include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
@@ -87,6 +88,21 @@ class GameFixture : public ::testing::Test {
     step(static_cast<int>(secs * 60) + 4);
   }
   engine::InputScript& script() { return script_; }
+  // A press and release with the pointer on the middle of a control, and the frames that handle it
+  // (a scene the control asks for has taken over by then).
+  void tap(const std::string& name) {
+    engine::GameObject* o = scene().find(name);
+    ASSERT_NE(o, nullptr) << name << " is not on screen";
+    auto [lo, hi] = o->get_component<engine::RectTransform>()->world_rect();
+    engine::Vec2 centre = (lo + hi) * 0.5f;
+    engine_->input().queue_press(centre);
+    engine_->input().queue_release(centre);
+    step(3);
+  }
+  bool on(const std::string& name) {
+    engine::GameObject* o = scene().find(name, true);
+    return o && o->active_in_hierarchy();
+  }
 
   engine::HeadlessBackend backend_;
   std::unique_ptr<engine::Engine> engine_;

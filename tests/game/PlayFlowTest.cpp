@@ -11,21 +11,6 @@ namespace {
 
 class PlayFlow : public BandTest {
  protected:
-  // A press and release with the pointer on the middle of a control, the frames that handle it,
-  // and the frame on which a scene it asked for takes over.
-  void tap(const std::string& name) {
-    engine::GameObject* o = scene().find(name);
-    ASSERT_NE(o, nullptr) << name << " is not on screen";
-    auto [lo, hi] = o->get_component<engine::RectTransform>()->world_rect();
-    engine::Vec2 centre = (lo + hi) * 0.5f;
-    eng().input().queue_press(centre);
-    eng().input().queue_release(centre);
-    step(3);
-  }
-  bool on(const char* name) {
-    engine::GameObject* o = scene().find(name, true);
-    return o && o->active_in_hierarchy();
-  }
   // Each frame: the walkthrough shows at most one of its two stages, and only over its own screen.
   void expect_fitting_stage(int frames) {
     for (int i = 0; i < frames; ++i) {

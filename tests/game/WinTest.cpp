@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "BandTestSupport.h"
+#include "NamedCase.h"
 #include "platform/Prefs.h"
 
 namespace testing_game {
@@ -63,6 +64,7 @@ struct ScriptCase {
   const char* script;
   bool wins;
 };
+TAUT_CASE_PRINTS_ITS_NAME(ScriptCase)
 
 class Scripts : public BandTest, public ::testing::WithParamInterface<ScriptCase> {};
 
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"one_row_short", "0.2 click PlayButton\n0.5 drag board 0.1 -0.1 2.9 -1.9 0.4\n", false},
                       ScriptCase{"one_column_short", "0.2 click PlayButton\n0.5 drag board 0.1 -0.1 1.9 -2.9 0.4\n",
                                  false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace testing_game

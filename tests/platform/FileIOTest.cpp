@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/FileIO.h"
 
@@ -93,6 +95,52 @@ TEST_F(FileIOTest, ACutShortWriteWritesPartAndReportsAFullDisk) {
   EXPECT_TRUE(engine::write_all(fd, "ab"));
   ::close(fd);
   EXPECT_EQ(fs::file_size(path), 7u);
+}
+
+TEST_F(FileIOTest, ALineFileTakesWholeLinesOrNone) {
+  using R = engine::LineFile::Result;
+  const std::string path = dir + "/lines";
+  engine::LineFile f(path);
+  EXPECT_EQ(f.append("one"), R::Ok);
+  {
+    engine::ScopedWriteFault cut(engine::WriteFault::CutShort);
+    EXPECT_EQ(f.append("a line the disk cuts in half"), R::FirstFailure);
+    EXPECT_NE(f.problem().find("No space left on device"), std::string::npos) << f.problem();
+    EXPECT_EQ(f.append("another"), R::StillFailing);
+  }
+  {
+    engine::ScopedWriteFault ro(engine::WriteFault::Full);
+    EXPECT_EQ(f.append("and another"), R::StillFailing);
+  }
+  EXPECT_EQ(f.append("two"), R::Recovered);
+  EXPECT_EQ(f.append("three"), R::Ok);
+  std::ifstream in(path, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "one\ntwo\nthree\n");
+}
+
+TEST_F(FileIOTest, ALineFileMovesAsideWhenFullAtStartAndWhileRunning) {
+  const std::string path = dir + "/log";
+  write(path, std::string(300, 'x') + "\n");
+  {
+    engine::LineFile f(path, 200);  // already over: the old one goes aside at once
+    EXPECT_EQ(fs::file_size(path + ".1"), 301u);
+    for (int i = 0; i < 100; ++i) f.append("line " + std::to_string(i));
+    // Never past the limit, and the lines run on across the move.
+    EXPECT_LE(fs::file_size(path), 200u);
+    EXPECT_LE(fs::file_size(path + ".1"), 200u);
+  }
+  std::ifstream older(path + ".1"), newer(path);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(older, l);) lines.push_back(l);
+  for (std::string l; std::getline(newer, l);) lines.push_back(l);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "line 99");
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], "line " + std::to_string(100 - lines.size() + i)) << i;
+  int files = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 2);
 }
 
 TEST_F(FileIOTest, ALockIsHeldUntilItsOwnerLetsGo) {

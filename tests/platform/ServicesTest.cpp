@@ -12,6 +12,8 @@
 
 #include "EngineTestSupport.h"
 #include "platform/Audio.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 
 namespace {
@@ -140,6 +142,55 @@ TEST_F(ServicesTest, PlaysAreRecordedAndMarkedInaudibleWhilePaused) {
   EXPECT_FALSE(plays[1].audible);
   EXPECT_TRUE(plays[2].audible);
   EXPECT_NEAR(plays[2].time, 7.0 / 60, 1e-6);
+}
+
+TEST_F(ServicesTest, AFullDiskCostsWholeLinesOnlyAndIsSaidOnce) {
+  std::string file = (fs::temp_directory_path() / ("taut-services-full-" + std::to_string(::getpid()) + ".jsonl")).string();
+  fs::remove(file);
+  auto& sv = engine.services();
+  sv.set_record_file(file);
+  engine::LogCapture log;
+  sv.publisher_level_started(1);
+  for (auto fault : {engine::WriteFault::CutShort, engine::WriteFault::Full}) {
+    engine::ScopedWriteFault f(fault);
+    sv.publisher_level_started(2);
+    sv.publisher_level_started(3);
+  }
+  EXPECT_EQ(log.count("the record is kept in memory only"), 1);
+  EXPECT_TRUE(log.contains("No space left on device"));
+  sv.publisher_level_completed(1);
+  EXPECT_EQ(log.count("writing " + file + " again"), 1);
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], sv.lines().front());
+  EXPECT_EQ(lines[1], sv.lines().back());
+  EXPECT_EQ(sv.line_count(), 6u);
+  fs::remove(file);
+}
+
+TEST(Records, AWholeRunKeepsItsCountsButOnlyTheLatestEntries) {
+  engine::Haptics h;
+  engine::AudioSystem audio;
+  auto pop = std::make_shared<engine::AudioClip>();
+  pop->name = "pop";
+  const int n = 100000;
+  for (int i = 0; i < n; ++i) {
+    h.impact(engine::HapticKind::Light, i);
+    audio.set_paused(i % 4 == 0);
+    audio.play(pop, 1, 1, i);
+  }
+  EXPECT_EQ(h.pulse_count(), std::uint64_t(n));
+  EXPECT_EQ(audio.play_count(), std::uint64_t(n));
+  EXPECT_EQ(audio.audible_count(), std::uint64_t(n - n / 4));
+  for (std::size_t size : {h.pulses().size(), audio.plays().size()}) {
+    EXPECT_GE(size, engine::RecentRecord<int>::kKeep);
+    EXPECT_LE(size, 2 * engine::RecentRecord<int>::kKeep);
+  }
+  EXPECT_DOUBLE_EQ(h.pulses().back().time, n - 1);
+  EXPECT_DOUBLE_EQ(audio.plays().back().time, n - 1);
+  EXPECT_DOUBLE_EQ(audio.plays()[audio.plays().size() - 2].time, n - 2);
 }
 
 TEST(Haptics, PulsesAreIgnoredWhileSwitchedOff) {

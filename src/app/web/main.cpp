@@ -73,8 +73,6 @@ namespace {
 // with the page (see the web CMake file).
 constexpr const char* kDataDir = "/data";
 constexpr const char* kAssetDir = "/assets";
-// IndexedDB rewrites a changed file whole at every save, so the browser keeps its log short.
-constexpr long kFileLimit = 256 << 10;
 
 struct App {
   std::unique_ptr<engine::Engine> engine;
@@ -89,9 +87,8 @@ void frame(void* user) {
 }
 
 void start(bool storage_ok, void*) {
+  // The engine keeps both files from growing without bound, as on the desktop.
   const app::DataFiles files(kDataDir);
-  app::rotate_if_large(files.log, kFileLimit);
-  app::rotate_if_large(files.record, kFileLimit);
   engine::LogConfig::set_file(files.log);
   engine::LogConfig::add_listener([](const std::string& line) { taut_web_log_line(line.c_str()); });
   if (!storage_ok) engine::log_info("[web] saved progress could not be read; this visit saves in memory only");

@@ -1,0 +1,62 @@
+// A hint is worked out afresh on each request and dropped as soon as the board changes under it.
+#include "core/Hints.h"
+
+#include "bands/RubberBand.h"
+#include "board/BoardSpace.h"
+#include "board/LevelProperties.h"
+#include "core/GameController.h"
+#include "core/GameManager.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace taut {
+
+void Hints::on_start() {
+  engine::Ref<Hints> self(this);
+  auto hide = [self] {
+    if (Hints* h = self.get()) h->HideHint();
+  };
+  if (GameController* gc = GameController::Instance()) gc->OnBandsChanged += hide;
+  if (GameManager* gm = GameManager::Instance()) gm->OnGameWin += hide;
+}
+
+std::vector<puzzle::Rect> Hints::DrawnBands() {
+  std::vector<puzzle::Rect> out;
+  for (RubberBand* band : scene().find_objects_of_type<RubberBand>()) {
+    if (!band->IsSettled() || band->IsDestroyed() || !band->A) continue;
+    out.push_back(board::rect_between_posts(band->A->transform().position(), band->FarCorner()));
+  }
+  return out;
+}
+
+void Hints::ShowHint() {
+  GameManager* gm = GameManager::Instance();
+  auto* level = scene().find_object_of_type<LevelProperties>();
+  if (!gm || !gm->IsPlaying() || !level) return;
+  puzzle::Hint hint = puzzle::next_hint(level->level, DrawnBands());
+  if (hint.kind == puzzle::Hint::Kind::None) {
+    HideHint();
+    return;
+  }
+  Shown shown{hint, {}, {}};
+  const puzzle::Rect& r = hint.band;
+  if (hint.kind == puzzle::Hint::Kind::WrongBand) {
+    shown.from = shown.to = {board::column_x(r.col + r.w * 0.5f), board::kBandHeight, board::row_z(r.row + r.h * 0.5f)};
+  } else if (std::optional<puzzle::Stroke> stroke = level->level.stroke_for(r)) {
+    shown.from = board::post_position(stroke->from.i, stroke->from.j, board::kBandHeight);
+    shown.to = board::post_position(stroke->to.i, stroke->to.j, board::kBandHeight);
+  } else {
+    return;  // the answer's bands are always drawable; a level that says otherwise gets no hint
+  }
+  current = shown;
+  engine::log_info("[game] hint: " + hint.reason);
+  OnHintShown.raise();
+}
+
+void Hints::HideHint() {
+  if (!current) return;
+  current.reset();
+  OnHintHidden.raise();
+}
+
+}  // namespace taut

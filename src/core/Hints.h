@@ -1,0 +1,41 @@
+// Hints on the live board: the band to look at next and the reason, worked out by the puzzle
+// model from the bands lying on the board. A hint never draws a band; the scene decides how a
+// hint is shown, and hears of it through the two events.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Events.h"
+#include "platform/Math.h"
+#include "puzzle/Grader.h"
+
+namespace taut {
+
+class Hints : public engine::Component {
+ public:
+  struct Shown {
+    puzzle::Hint hint;
+    // A band to draw: the posts to press on and to let go over. A band to take away: its middle.
+    engine::Vec3 from{}, to{};
+  };
+
+  engine::Action OnHintShown;
+  engine::Action OnHintHidden;
+
+  const std::optional<Shown>& Current() const { return current; }
+  // Only while a level is played; a hint with nothing to say shows nothing.
+  void ShowHint();
+  void HideHint();
+
+  // Every band lying on the board, as the cells it covers (bands being dragged or removed aside).
+  std::vector<puzzle::Rect> DrawnBands();
+
+  void on_start() override;
+
+ private:
+  std::optional<Shown> current;
+};
+
+}  // namespace taut

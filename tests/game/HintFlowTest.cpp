@@ -1,0 +1,126 @@
+// Hints on a real board, through the frame step and the pointer: the hand shows a band of the
+// answer on a fresh and on a half-solved board, points at a wrong band first, never draws a band
+// itself, and following it wins the level.
+#include <algorithm>
+#include <optional>
+
+#include "BandTestSupport.h"
+#include "board/LevelProperties.h"
+#include "core/Hints.h"
+#include "platform/Prefs.h"
+#include "puzzle/Solver.h"
+#include "tutorial/TutorialModule_DynamicHand.h"
+
+namespace testing_game {
+namespace {
+
+namespace TS = QUENTARO::TUTORIAL_SYSTEM;
+
+class HintFlow : public BandTest {
+ protected:
+  // The shipped level 7, loaded the way a returning player reaches it: straight into play.
+  void start_level_seven() {
+    start();
+    script_.set_board_height(taut::board::kBoardSurface);
+    eng().prefs().set_int("SceneSaved", 7);
+    eng().load_scene(taut::kGameScene);
+    step(3);
+    ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+    level = scene().find_object_of_type<taut::LevelProperties>()->level;
+    answer = puzzle::solve(level, 1).first;
+  }
+  taut::Hints& hints() { return *scene().find_object_of_type<taut::Hints>(); }
+  TS::TutorialModule_DynamicHand& hand() {
+    return *named("HintHand").get_component<TS::TutorialModule_DynamicHand>();
+  }
+  bool in_answer(const puzzle::Rect& r) { return std::find(answer.begin(), answer.end(), r) != answer.end(); }
+  // Asks with the pointer and checks what the screen shows against the hint the game worked out.
+  taut::Hints::Shown ask() {
+    tap("HintButton");
+    EXPECT_TRUE(hints().Current());
+    if (!hints().Current()) return {};
+    taut::Hints::Shown shown = *hints().Current();
+    EXPECT_TRUE(on("HintHand"));
+    EXPECT_TRUE(on("HintPanel"));
+    EXPECT_EQ(named("HintText").get_component<engine::Text>()->text, shown.hint.reason);
+    EXPECT_VEC3_NEAR(pos_of(hand().A), shown.from.x, shown.from.y, shown.from.z, 1e-5f);
+    EXPECT_VEC3_NEAR(pos_of(hand().B), shown.to.x, shown.to.y, shown.to.z, 1e-5f);
+    return shown;
+  }
+  // Draws from post to post as a player would: pressed and let go just inside the band.
+  void follow(const taut::Hints::Shown& s) {
+    float dx = s.to.x > s.from.x ? 0.08f : -0.08f, dz = s.to.z > s.from.z ? 0.08f : -0.08f;
+    stroke(s.from.x + dx, s.from.z + dz, s.to.x - dx, s.to.z - dz);
+    seconds(0.5);
+  }
+  taut::GridChecker& checker_of(int clue) {
+    const puzzle::Clue& c = level.clues[static_cast<std::size_t>(clue)];
+    return checker(c.col, c.row);
+  }
+  puzzle::Level level;
+  std::vector<puzzle::Rect> answer;
+};
+
+TEST_F(HintFlow, TheHandShowsABandOfTheAnswerAndFollowingItSatisfiesItsNumber) {
+  start_level_seven();
+  taut::Hints::Shown first = ask();
+  ASSERT_EQ(first.hint.kind, puzzle::Hint::Kind::Band);
+  EXPECT_TRUE(in_answer(first.hint.band));
+  EXPECT_EQ(hand().HandMovementType, TS::HandMovementType::Movement);
+  seconds(3);
+  EXPECT_TRUE(bands().empty()) << "a hint never draws a band";
+
+  follow(first);
+  EXPECT_TRUE(shows_green(level.clues[std::size_t(first.hint.clue)].col, level.clues[std::size_t(first.hint.clue)].row));
+  EXPECT_FALSE(hints().Current()) << "the board changed, so the hint went";
+  EXPECT_FALSE(on("HintHand"));
+  EXPECT_FALSE(on("HintPanel"));
+
+  // Half-solved: the next hint is another band of the answer.
+  taut::Hints::Shown second = ask();
+  ASSERT_EQ(second.hint.kind, puzzle::Hint::Kind::Band);
+  EXPECT_TRUE(in_answer(second.hint.band));
+  EXPECT_NE(second.hint.band, first.hint.band);
+}
+
+TEST_F(HintFlow, AWrongBandIsPointedAtAndHintsThenWinTheLevel) {
+  start_level_seven();
+  // One band of the answer first, then a wrong one beside it.
+  taut::Hints::Shown first = ask();
+  ASSERT_EQ(first.hint.kind, puzzle::Hint::Kind::Band);
+  follow(first);
+  std::optional<puzzle::Rect> wrong;
+  // A 1 x 1 band on a cell of the answer's band for another number can never be right.
+  for (std::size_t k = 0; k < answer.size() && !wrong; ++k)
+    if (answer[k].area() > 1 && answer[k] != first.hint.band) wrong = puzzle::Rect{answer[k].col, answer[k].row, 1, 1};
+  ASSERT_TRUE(wrong);
+  stroke(wrong->col + 0.08f, -(wrong->row + 0.08f), wrong->col + 0.92f, -(wrong->row + 0.92f));
+  seconds(0.5);
+  ASSERT_EQ(bands().size(), 2u);
+
+  taut::Hints::Shown pointed = ask();
+  ASSERT_EQ(pointed.hint.kind, puzzle::Hint::Kind::WrongBand);
+  EXPECT_EQ(pointed.hint.band, *wrong);
+  EXPECT_EQ(pointed.hint.reason, "This band cannot be part of the answer");
+  EXPECT_EQ(hand().HandMovementType, TS::HandMovementType::ClickOnly);
+  EXPECT_VEC3_NEAR(pointed.from, wrong->col + 0.5f, 0.25f, -(wrong->row + 0.5f), 1e-5f);
+
+  // Tapped away where the hand points, then hint after hint to the end.
+  press(pointed.from.x, pointed.from.z);
+  release();
+  seconds(0.5);
+  ASSERT_EQ(bands().size(), 1u);
+  int asked = 0;
+  while (gm().GameStatus == taut::GameStatus::Playing && asked < 40) {
+    taut::Hints::Shown next = ask();
+    ASSERT_EQ(next.hint.kind, puzzle::Hint::Kind::Band) << "hint " << asked;
+    ASSERT_TRUE(in_answer(next.hint.band));
+    follow(next);
+    ++asked;
+  }
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
+  EXPECT_EQ(asked + 1, static_cast<int>(level.clues.size()));
+}
+
+}  // namespace
+}  // namespace testing_game
