@@ -144,8 +144,8 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   if (!b->audio_) log_info("[web] no Web Audio; playing silently");
   b->haptics_ = std::make_unique<WebHaptics>();
 
-  // Presses on the canvas; moves and releases anywhere, so a drag that leaves the canvas still
-  // ends. Handled events are not passed on, so the page neither scrolls nor zooms under a finger.
+  // The canvas fills the page, so its own events are all there are. Handled events are not passed
+  // on, so the page neither scrolls nor zooms under a finger and a touch makes no pretend mouse.
   const char* target = b->canvas_.c_str();
   void* self = b.get();
   auto mouse = [](int type, const EmscriptenMouseEvent* e, void* user) -> EM_BOOL {
