@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameChild.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -184,6 +185,9 @@ BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string child = kChildFlag;
+  if (argc == 2 && std::string(argv[1]).compare(0, child.size(), child) == 0)
+    return run_game_child(argv[1] + child.size());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

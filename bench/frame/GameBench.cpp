@@ -1,21 +1,39 @@
-// The same two measures on the real game: start-up of the Game scene to its first presented frame,
-// and a frame of a 9x12 level with twenty bands placed by the band code and a pin wave that is
-// started again over the whole board whenever the last one has finished.
+// The real game on a 9x12 level with twenty bands placed by the band code and a pin wave that is
+// started again over the whole board whenever the last one has finished: the engine's step alone
+// (headless) and the whole windowed frame, each frame timed on its own so the slow ones show; the
+// peak memory of a windowed run of 800 such frames; and the time from exec to the first presented
+// frame. The last two run in a fresh child process (this binary, started again) so that nothing
+// this process has already loaded or allocated counts.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameChild.h"
 #include "bands/ItemManager.h"
 #include "bands/RubberBand.h"
 #include "board/Grid.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl_gl/WindowBackend.h"
 #include "presentation/VisualManager.h"
 #include "scenes/Setup.h"
@@ -24,26 +42,31 @@ namespace {
 
 // The first regular 9x12 level that comes without a boss offer.
 constexpr int kLevel = 46;
+constexpr int kMemoryRunFrames = 800;
 
 struct Game {
-  std::unique_ptr<engine::WindowBackend> backend;
+  std::unique_ptr<engine::Backend> backend;
+  engine::WindowBackend* window = nullptr;  // the same object when the game has a window
   std::unique_ptr<engine::Engine> engine;
-  bool ok = false;
 
-  Game() {
-    std::string error;
-    backend = engine::WindowBackend::create({}, &error);
-    if (!backend) return;
+  explicit Game(std::unique_ptr<engine::Backend> b) : backend(std::move(b)) {
+    window = dynamic_cast<engine::WindowBackend*>(backend.get());
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
     engine->set_backend(backend.get());
     engine->prefs().set_int("SceneSaved", kLevel);
     engine->prefs().set_int("tutorials_completed", 1);
     scenes::register_all(*engine);
-    engine->load_scene(scenes::kGameScene);
-    ok = true;
+    engine->load_scene(taut::kGameScene);
   }
   void step() { engine->step(1.0f / 60); }
 };
+
+std::unique_ptr<engine::Backend> window_backend() {
+  std::string error;
+  auto w = engine::WindowBackend::create({}, &error);
+  if (!w) std::fprintf(stderr, "no window backend: %s\n", error.c_str());
+  return w;
+}
 
 // Twenty bands over the board: column groups 2, 2, 2, 3 by row groups 2, 2, 2, 3, 3.
 void place_twenty_bands(Game& g) {
@@ -60,43 +83,170 @@ void place_twenty_bands(Game& g) {
   for (int i = 0; i < 30; ++i) g.step();
 }
 
-void BM_GameStartupToFirstFrame(benchmark::State& state) {
-  for (auto _ : state) {
-    Game g;
-    if (!g.ok) {
-      state.SkipWithError("no window backend");
-      return;
-    }
-    g.step();
-    benchmark::DoNotOptimize(g.backend->frames_presented());
-  }
-}
-BENCHMARK(BM_GameStartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The level under way with its twenty bands; step_with_wave() then advances one frame, starting
+// a new wave over every pin each 80 frames (a wave lasts about 1.2 s).
+struct BusyBoard {
+  Game& g;
+  std::vector<engine::Ref<taut::Grid>> cells;
+  int frame = 0;
 
-void BM_GameLevelFrameWithTwentyBandsAndWave(benchmark::State& state) {
-  Game g;
-  if (!g.ok) {
+  explicit BusyBoard(Game& game) : g(game) {
+    for (int i = 0; i < 3; ++i) g.step();
+    taut::GameManager::Instance()->Play();
+    g.step();
+    place_twenty_bands(g);
+    for (auto* grid : g.engine->scene()->find_objects_of_type<taut::Grid>()) cells.emplace_back(grid);
+  }
+  void step_with_wave() {
+    if (frame++ % 80 == 0) taut::VisualManager::Instance()->GridCapsulesWaveAnimation(cells, {0, 0.25f, 0}, [] {});
+    g.step();
+  }
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+// Each iteration is one frame; its own time is kept so the report has the slow frames too.
+void time_frames(benchmark::State& state, BusyBoard& board) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    board.step_with_wave();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000);
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["max_ms"] = percentile(ms, 1.0);
+}
+
+void BM_GameStepHeadless(benchmark::State& state) {
+  Game g(std::make_unique<engine::HeadlessBackend>());
+  BusyBoard board(g);
+  time_frames(state, board);
+  state.counters["tweens"] = static_cast<double>(g.engine->tweens().size());
+}
+// 3000 frames: 50 s of game time, a hundred of the posts' periodic checks.
+BENCHMARK(BM_GameStepHeadless)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameWindowed(benchmark::State& state) {
+  auto backend = window_backend();
+  if (!backend) {
     state.SkipWithError("no window backend");
     return;
   }
-  for (int i = 0; i < 3; ++i) g.step();
-  taut::GameManager::Instance()->Play();
-  g.step();
-  place_twenty_bands(g);
-  std::vector<engine::Ref<taut::Grid>> cells;
-  for (auto* grid : g.engine->scene()->find_objects_of_type<taut::Grid>()) cells.emplace_back(grid);
-  auto* visuals = taut::VisualManager::Instance();
-  int frame = 0;
-  for (auto _ : state) {
-    // A wave over every pin lasts about 1.2 s; a new one starts each 80 frames.
-    if (frame++ % 80 == 0) visuals->GridCapsulesWaveAnimation(cells, {0, 0.25f, 0}, [] {});
-    g.step();
-  }
-  state.counters["bands"] = static_cast<double>(g.engine->scene()->find_objects_of_type<taut::RubberBand>().size());
-  state.counters["tweens"] = static_cast<double>(g.engine->tweens().size());
-  state.counters["draw_calls"] = static_cast<double>(g.backend->draw_calls_last_frame());
-  if (const char* shot = std::getenv("BENCH_GAME_SCREENSHOT")) g.backend->save_screenshot(shot, nullptr);
+  Game g(std::move(backend));
+  BusyBoard board(g);
+  time_frames(state, board);
+  state.counters["draw_calls"] = static_cast<double>(g.window->draw_calls_last_frame());
+  if (const char* shot = std::getenv("BENCH_GAME_SCREENSHOT")) g.window->save_screenshot(shot, nullptr);
 }
-BENCHMARK(BM_GameLevelFrameWithTwentyBandsAndWave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameWindowed)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+long monotonic_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long>(t.tv_sec) * 1000000000L + t.tv_nsec;
+}
+
+// Starts this binary again in a child mode; its standard output is the returned pipe's read end.
+pid_t spawn_child(const char* mode, int* out_fd) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::string arg = std::string(kChildFlag) + mode;
+  char* argv[] = {const_cast<char*>("bench_frame"), arg.data(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  *out_fd = fds[0];
+  return pid;
+}
+
+std::string read_all(int fd) {
+  std::string s;
+  char buf[256];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return s;
+}
+
+void BM_GameExecToFirstFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    int fd = -1;
+    long start = monotonic_ns();
+    pid_t pid = spawn_child("first-frame", &fd);
+    if (pid < 0) {
+      state.SkipWithError("could not start the child");
+      return;
+    }
+    std::string out = read_all(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long presented = std::atol(out.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || presented <= 0) {
+      state.SkipWithError("the child did not present a frame");
+      return;
+    }
+    double elapsed = static_cast<double>(presented - start) / 1e9;
+    state.SetIterationTime(elapsed);
+    ms.push_back(elapsed * 1000);
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+}
+BENCHMARK(BM_GameExecToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GamePeakMemory800Frames(benchmark::State& state) {
+  for (auto _ : state) {
+    int fd = -1;
+    pid_t pid = spawn_child("memory-run", &fd);
+    if (pid < 0) {
+      state.SkipWithError("could not start the child");
+      return;
+    }
+    read_all(fd);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the windowed run failed");
+      return;
+    }
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  }
+}
+BENCHMARK(BM_GamePeakMemory800Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int run_game_child(const char* mode) {
+  if (std::strcmp(mode, "first-frame") == 0) {
+    auto backend = window_backend();
+    if (!backend) return 1;
+    Game g(std::move(backend));
+    g.step();
+    if (g.window->frames_presented() != 1) return 1;
+    std::printf("%ld\n", monotonic_ns());
+    return 0;
+  }
+  if (std::strcmp(mode, "memory-run") == 0) {
+    auto backend = window_backend();
+    if (!backend) return 1;
+    Game g(std::move(backend));
+    BusyBoard board(g);
+    while (g.window->frames_presented() < kMemoryRunFrames) board.step_with_wave();
+    return 0;
+  }
+  std::fprintf(stderr, "unknown child mode %s\n", mode);
+  return 2;
+}

@@ -63,7 +63,7 @@ engine::Bounds RubberBand::GetBounds(float sizePadding) const {
 
 void RubberBand::Init(Vec3 p) {
   if (auto* f = fillCollider.get()) {
-    f->size = Vec3::one() * 0.001f;
+    f->set_size(Vec3::one() * 0.001f);
     f->is_trigger = true;
   }
   place(A, {p.x, POS_Y, p.z});
@@ -128,17 +128,17 @@ void RubberBand::UpdateLines() {
 void RubberBand::UpdateCollider() {
   engine::Bounds f = GetBounds(COLLIDER_SIZE_PADDING);
   if (auto* fill = fillCollider.get()) {
-    fill->center = f.center;
-    fill->size = {std::max(0.0f, f.size.x), std::max(0.0f, f.size.y), std::max(0.0f, f.size.z)};
-    if (rubberTension < 0.04f) fill->size = Vec3::one() * 0.001f;
+    fill->set_center(f.center);
+    fill->set_size(rubberTension < 0.04f ? Vec3::one() * 0.001f
+                                         : Vec3{std::max(0.0f, f.size.x), std::max(0.0f, f.size.y), std::max(0.0f, f.size.z)});
   }
   engine::Bounds r = GetBounds(0);
   float w = r.size.x, h = r.size.z;
   Vec3 a = pos(A), b = pos(B), c = pos(C);
   auto set = [](const engine::Ref<engine::BoxCollider>& box, Vec3 size, Vec3 centre) {
     if (auto* bx = box.get()) {
-      bx->size = size;
-      bx->center = centre;
+      bx->set_size(size);
+      bx->set_center(centre);
     }
   };
   set(rubberLine1, {w, 0.1f, 0.8f}, {r.center.x, POS_Y, a.z - 0.4f});

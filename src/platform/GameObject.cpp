@@ -8,6 +8,24 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t placement_counter = 0;
+
+std::uint64_t hierarchy_counter = 1;
+}  // namespace
+
+std::uint64_t hierarchy_clock() { return hierarchy_counter; }
+void hierarchy_changed() { ++hierarchy_counter; }
+
+std::uint64_t placement_clock() { return placement_counter; }
+std::uint64_t next_placement_stamp() { return ++placement_counter; }
+
+std::uint64_t Transform::world_changed_at() const {
+  std::uint64_t newest = changed_at_;
+  for (GameObject* p = parent_; p; p = p->transform().parent_) newest = std::max(newest, p->transform().changed_at_);
+  return newest;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
   return parent_->transform().transform_point(local_position_);
@@ -15,6 +33,7 @@ Vec3 Transform::position() const {
 
 void Transform::set_position(Vec3 world) {
   local_position_ = parent_ ? parent_->transform().inverse_transform_point(world) : world;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -24,6 +43,7 @@ Quat Transform::rotation() const {
 
 void Transform::set_rotation(Quat world) {
   local_rotation_ = parent_ ? (parent_->transform().rotation().inverse() * world).normalized() : world.normalized();
+  touch();
 }
 
 Vec3 Transform::lossy_scale() const {
@@ -58,6 +78,7 @@ void Transform::set_parent(GameObject* parent, bool keep_world) {
     scene.remove_root(&owner_);
   }
   parent_ = parent;
+  hierarchy_changed();
   if (parent_) parent_->transform().children_.push_back(&owner_);
   else scene.add_root(&owner_);
   if (keep_world) {
@@ -67,6 +88,7 @@ void Transform::set_parent(GameObject* parent, bool keep_world) {
     auto safe = [](float v, float s) { return std::fabs(s) > 1e-9f ? v / s : v; };
     local_scale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
   }
+  touch();
   if (was_active != owner_.active_in_hierarchy()) scene.on_active_changed(owner_, was_active);
 }
 
@@ -76,15 +98,24 @@ GameObject::GameObject(Scene& scene, std::string name_)
 GameObject::~GameObject() = default;
 
 bool GameObject::active_in_hierarchy() const {
-  for (const GameObject* o = this; o; o = o->transform_.parent())
-    if (!o->active_) return false;
-  return true;
+  if (active_known_at_ != hierarchy_counter) {
+    active_known_ = work_out_active();
+    active_known_at_ = hierarchy_counter;
+  }
+  return active_known_;
+}
+
+bool GameObject::work_out_active() const {
+  if (!active_) return false;
+  const GameObject* p = transform_.parent();
+  return !p || p->active_in_hierarchy();
 }
 
 void GameObject::set_active(bool on) {
   if (active_ == on) return;
   bool was = active_in_hierarchy();
   active_ = on;
+  hierarchy_changed();
   if (was != active_in_hierarchy()) scene_.on_active_changed(*this, was);
 }
 
@@ -92,6 +123,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  hierarchy_changed();
   // Outside a build the new component comes alive at once, like one added by code at run time.
   if (!scene_.building() && active_in_hierarchy()) {
     raw->created_ = true;

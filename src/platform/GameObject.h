@@ -2,6 +2,7 @@
 // Lookups walk the hierarchy depth first (an object before its children, siblings in order).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,21 +18,45 @@ namespace engine {
 class GameObject;
 class Scene;
 
+// Every change of a placement (a transform, a collider's box) takes the next value of one
+// counter. Something cached from placements when the counter stood at v is stale exactly when a
+// placement it was made from has a newer stamp than v. Main thread only, like the rest.
+std::uint64_t placement_clock();
+std::uint64_t next_placement_stamp();
+
+// Moves on whenever the shape of any hierarchy changes: an object made, switched on or off,
+// given another parent or destroyed, a component added or destroyed. What is worked out from the
+// hierarchy alone (an object's activity, a scene's walks) is good while this clock stands still.
+std::uint64_t hierarchy_clock();
+void hierarchy_changed();
+
 // The camera tagged so is the one the engine draws with and points through.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()) {}
 
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    touch();
+  }
   Quat local_rotation() const { return local_rotation_; }
-  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = q.normalized();
+    touch();
+  }
   Vec3 local_euler() const { return local_rotation_.to_euler(); }
-  void set_local_euler(Vec3 e) { local_rotation_ = Quat::euler(e); }
+  void set_local_euler(Vec3 e) {
+    local_rotation_ = Quat::euler(e);
+    touch();
+  }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    touch();
+  }
 
   Vec3 position() const;
   void set_position(Vec3 world);
@@ -60,9 +85,15 @@ class Transform {
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   GameObject& game_object() const { return owner_; }
 
+  // The newest placement stamp of this transform and its parents: the world placement has not
+  // changed since the placement clock read at least this.
+  std::uint64_t world_changed_at() const;
+
  private:
   friend class Scene;
+  void touch() { changed_at_ = next_placement_stamp(); }
   GameObject& owner_;
+  std::uint64_t changed_at_;
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
@@ -84,6 +115,7 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   bool active_self() const { return active_; }
+  // Kept while the hierarchy clock stands still.
   bool active_in_hierarchy() const;
   void set_active(bool on);
   bool destroy_pending() const { return destroy_pending_; }
@@ -150,15 +182,29 @@ class GameObject : public Object {
       if (!k->visit_depth_first(include_inactive, fn)) return false;
     return true;
   }
+  // The same walk for a visitor that changes no hierarchy and no switch (searches, snapshots):
+  // it reads the children in place instead of copying them at every object.
+  template <class F>
+  bool look_depth_first(bool include_inactive, F&& fn) {
+    if (!include_inactive && !active_in_hierarchy()) return true;
+    if (!fn(*this)) return false;
+    for (GameObject* k : transform_.children())
+      if (!k->look_depth_first(include_inactive, fn)) return false;
+    return true;
+  }
 
  private:
   friend class Scene;
   friend class Component;
   void attach(std::unique_ptr<Component> c);
 
+  bool work_out_active() const;
+
   Scene& scene_;
   Transform transform_;
   bool active_ = true;
+  mutable bool active_known_ = false;
+  mutable std::uint64_t active_known_at_ = 0;
   bool destroy_pending_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,4 +1,5 @@
-// Box queries and contact detection over the scene's registered colliders.
+// Box queries and contact detection over the scene's registered colliders, and the grid that
+// answers box queries without looking at every collider.
 #include "platform/Physics.h"
 
 #include <algorithm>
@@ -10,8 +11,28 @@
 
 namespace engine {
 
+namespace {
+// A board cell is one unit; the grid's cells are the same size.
+constexpr float kCellSize = 1.0f;
+// A box over more cells than this along x or z goes on the list every query looks at.
+constexpr float kMaxCellsPerAxis = 32;
+}  // namespace
+
+void Collider::set_center(Vec3 c) {
+  center_ = c;
+  edited_at_ = next_placement_stamp();
+}
+
+void Collider::set_size(Vec3 s) {
+  size_ = s;
+  edited_at_ = next_placement_stamp();
+}
+
 Bounds Collider::world_bounds() const {
+  std::uint64_t changed = std::max(edited_at_, transform().world_changed_at());
+  if (bounds_at_ != 0 && bounds_at_ >= changed) return bounds_;
   const Transform& t = transform();
+  const Vec3 center = center_, size = size_;
   Vec3 half = size * 0.5f;
   Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vec3 hi = -lo;
@@ -22,16 +43,126 @@ Bounds Collider::world_bounds() const {
     lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
     hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
   }
-  return {(lo + hi) * 0.5f, hi - lo};
+  bounds_ = {(lo + hi) * 0.5f, hi - lo};
+  bounds_at_ = placement_clock();
+  return bounds_;
 }
 
 void Collider::on_create() {
-  if (!registered_) scene().register_collider(this);
+  if (!registered_) {
+    scene().register_collider(this);
+    scene().box_index().add(*this);
+  }
   registered_ = true;
 }
+void Collider::on_enable() {
+  if (registered_) scene().box_index().file(*this);
+}
+void Collider::on_disable() { scene().box_index().unfile(*this); }
 void Collider::on_destroy() {
+  scene().box_index().unfile(*this);
   if (registered_) scene().unregister_collider(this);
   registered_ = false;
+}
+
+// ---------------------------------------------------------------- the box index
+
+void BoxIndex::add(Collider& c) { c.order_ = ++next_order_; }
+
+void BoxIndex::file(Collider& c) {
+  if (c.indexed_) return;
+  c.indexed_ = true;
+  filed_.push_back(&c);
+  place(c);
+}
+
+void BoxIndex::unfile(Collider& c) {
+  if (!c.indexed_) return;
+  remove_from_cells(c);
+  filed_.erase(std::remove(filed_.begin(), filed_.end(), &c), filed_.end());
+  c.indexed_ = false;
+}
+
+std::vector<Collider*>& BoxIndex::cell(int x, int z) { return cells_[CellKey{x, z}]; }
+
+namespace {
+// The cells a span of x or z covers, when it is finite and not too long.
+bool cell_span(float lo, float hi, int& from, int& to) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo > kMaxCellsPerAxis * kCellSize ||
+      std::fabs(lo) > 1e6f || std::fabs(hi) > 1e6f)
+    return false;
+  from = static_cast<int>(std::floor(lo / kCellSize));
+  to = static_cast<int>(std::floor(hi / kCellSize));
+  return true;
+}
+}  // namespace
+
+void BoxIndex::place(Collider& c) {
+  Bounds b = c.world_bounds();
+  Vec3 lo = b.min(), hi = b.max();
+  int x0, x1, z0, z1;
+  c.filed_at_ = placement_clock();
+  if (!cell_span(lo.x, hi.x, x0, x1) || !cell_span(lo.z, hi.z, z0, z1)) {
+    c.oversized_ = true;
+    oversized_.push_back(&c);
+    return;
+  }
+  c.oversized_ = false;
+  c.cells_[0] = x0, c.cells_[1] = z0, c.cells_[2] = x1, c.cells_[3] = z1;
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) cell(x, z).push_back(&c);
+}
+
+void BoxIndex::remove_from_cells(Collider& c) {
+  if (c.oversized_) {
+    oversized_.erase(std::remove(oversized_.begin(), oversized_.end(), &c), oversized_.end());
+    c.oversized_ = false;
+    return;
+  }
+  for (int x = c.cells_[0]; x <= c.cells_[2]; ++x)
+    for (int z = c.cells_[1]; z <= c.cells_[3]; ++z) {
+      auto& v = cell(x, z);
+      v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    }
+  c.cells_[2] = c.cells_[3] = -1;
+  c.cells_[0] = c.cells_[1] = 0;
+}
+
+// Refiles whatever moved since the last query; nothing at all when no placement changed.
+void BoxIndex::refresh() {
+  if (placement_clock() == refreshed_at_) return;
+  for (Collider* c : filed_) {
+    std::uint64_t changed = std::max(c->edited_at_, c->transform().world_changed_at());
+    if (changed <= c->filed_at_) continue;
+    remove_from_cells(*c);
+    place(*c);
+  }
+  refreshed_at_ = placement_clock();
+}
+
+void BoxIndex::candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
+  refresh();
+  const std::size_t first = out.size();
+  ++queries_;
+  auto take = [&](Collider* c) {
+    if (c->seen_by_ == queries_) return;
+    c->seen_by_ = queries_;
+    out.push_back(c);
+  };
+  int x0, x1, z0, z1;
+  if (cell_span(lo.x, hi.x, x0, x1) && cell_span(lo.z, hi.z, z0, z1)) {
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) {
+        auto it = cells_.find(CellKey{x, z});
+        if (it != cells_.end())
+          for (Collider* c : it->second) take(c);
+      }
+    for (Collider* c : oversized_) take(c);
+  } else {
+    for (Collider* c : filed_) take(c);
+  }
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+            [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
 }
 
 std::pair<Vec2, Vec2> Collider2D::world_rect() const {
@@ -66,8 +197,10 @@ std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half, LayerMa
   // A box turned inside out covers no space at all.
   if (half.x < 0 || half.y < 0 || half.z < 0) return out;
   Bounds q{center, half * 2.0f};
-  for (Collider* c : scene.colliders())
-    if (usable(c, mask) && boxes_touch(q, c->world_bounds())) out.push_back(c);
+  scene.box_index().candidates(q.min(), q.max(), out);
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](Collider* c) { return !usable(c, mask) || !boxes_touch(q, c->world_bounds()); }),
+            out.end());
   return out;
 }
 
@@ -126,6 +259,11 @@ void detect(const std::vector<C*>& all, std::set<std::pair<uint64_t, uint64_t>>&
     GameObject* body;
     decltype(shape(static_cast<C*>(nullptr))) s;
   };
+  constexpr bool three_d = std::is_same_v<C, Collider>;
+  if ((three_d ? Rigidbody::instances() : Rigidbody2D::instances()) == 0) {
+    pairs.clear();  // nothing has a body, so nothing can be touching
+    return;
+  }
   std::vector<Entry> live;
   bool any_body = false;
   for (C* c : all) {

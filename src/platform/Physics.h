@@ -1,12 +1,20 @@
 // Box colliders and the physics queries the game asks: overlap of an unrotated box and a ray cast.
-// Queries return colliders in creation order (the order their components were added), triggers
-// included. A box with a negative extent touches nothing. Contact-begin hooks fire for pairs in
-// which at least one side has a physics body.
+// Queries return colliders in the order they came alive: the order in which their creation hooks
+// ran, so a collider built switched off joins the order when its object is first switched on (a
+// board switched on at the start of a level comes after the posts of the level built before it).
+// Triggers are included. A box with a negative extent touches nothing. Contact-begin hooks fire
+// for pairs in which at least one side has a physics body.
+//
+// World boxes are kept, not recomputed: each collider remembers its box with the placement clock
+// it was made at (see Transform), and box queries look only at the live colliders filed in the
+// cells of a uniform grid over the x-z plane that the query box covers.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,16 +31,35 @@ constexpr LayerMask layer_bit(int layer) { return 1u << layer; }
 
 class Collider : public Component {
  public:
-  Vec3 center{};         // local
-  Vec3 size{1, 1, 1};    // local
+  // The box in the object's own space.
+  Vec3 center() const { return center_; }
+  void set_center(Vec3 c);
+  Vec3 size() const { return size_; }
+  void set_size(Vec3 s);
   bool is_trigger = false;
   Bounds world_bounds() const;  // axis-aligned box around the rotated, scaled collider
   void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
   void on_destroy() override;
   std::string_view type_name() const override { return "BoxCollider"; }
 
  private:
+  friend class BoxIndex;
+  Vec3 center_{};
+  Vec3 size_{1, 1, 1};
+  std::uint64_t edited_at_ = 0;  // placement stamp of the last change of centre or size
+  mutable Bounds bounds_{};
+  mutable std::uint64_t bounds_at_ = 0;  // placement clock when bounds_ was made; 0: never
   bool registered_ = false;
+  // The box index's bookkeeping: the place in the order of coming alive, the grid cells the
+  // collider is filed under (or none), and the last query that looked at it.
+  std::uint64_t order_ = 0;
+  std::uint64_t filed_at_ = 0;  // placement clock when the cells were worked out
+  bool indexed_ = false;
+  bool oversized_ = false;
+  int cells_[4] = {0, 0, -1, -1};  // x from, z from, x to, z to
+  mutable std::uint64_t seen_by_ = 0;
 };
 using BoxCollider = Collider;
 
@@ -52,20 +79,68 @@ class Collider2D : public Component {
 };
 using BoxCollider2D = Collider2D;
 
-// Default physics bodies: they only make their object take part in contact detection.
+// Default physics bodies: they only make their object take part in contact detection. Each kind
+// counts its instances, so that contact detection costs nothing while there are none at all.
 class Rigidbody : public Component {
  public:
+  Rigidbody() { ++instances_; }
+  ~Rigidbody() override { --instances_; }
+  static long instances() { return instances_; }
   std::string_view type_name() const override { return "Rigidbody"; }
+
+ private:
+  static inline long instances_ = 0;
 };
 class Rigidbody2D : public Component {
  public:
+  Rigidbody2D() { ++instances_; }
+  ~Rigidbody2D() override { --instances_; }
+  static long instances() { return instances_; }
   std::string_view type_name() const override { return "Rigidbody2D"; }
+
+ private:
+  static inline long instances_ = 0;
 };
 
 struct RaycastHit {
   Collider* collider = nullptr;
   Vec3 point{};
   float distance = 0;
+};
+
+// The live colliders of a scene filed by the grid cells their world boxes cover. A collider is
+// filed while it is enabled on an active object and refiled lazily, before a query, when its
+// placement has changed; one whose box covers too many cells (or no finite box) sits on a list
+// that every query looks at.
+class BoxIndex {
+ public:
+  void add(Collider& c);     // the collider came alive: it takes the next place in the order
+  void file(Collider& c);    // it may now be found
+  void unfile(Collider& c);  // it may no longer be found
+  // Appends the filed colliders whose cells meet the box, each once, in their order.
+  void candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out);
+
+ private:
+  void refresh();
+  void place(Collider& c);
+  void remove_from_cells(Collider& c);
+  std::vector<Collider*>& cell(int x, int z);
+
+  std::uint64_t next_order_ = 0;
+  std::uint64_t refreshed_at_ = 0;
+  std::uint64_t queries_ = 0;
+  std::vector<Collider*> filed_;
+  std::vector<Collider*> oversized_;
+  struct CellKey {
+    int x, z;
+    bool operator==(const CellKey& o) const { return x == o.x && z == o.z; }
+  };
+  struct CellHash {
+    std::size_t operator()(const CellKey& k) const {
+      return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(k.x)) << 32) | std::uint32_t(k.z));
+    }
+  };
+  std::unordered_map<CellKey, std::vector<Collider*>, CellHash> cells_;
 };
 
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half_extents, LayerMask mask = kAllLayers);

@@ -16,6 +16,7 @@ GameObject& Scene::create_object(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   objects_.push_back(std::move(obj));
+  hierarchy_changed();
   if (parent) {
     ref.transform_.parent_ = parent;
     parent->transform_.children_.push_back(&ref);
@@ -93,7 +94,7 @@ void Scene::on_active_changed(GameObject& root, bool was_active) {
 
 GameObject* Scene::find_with_tag(std::string_view tag) {
   GameObject* found = nullptr;
-  for_each_object(false, [&](GameObject& o) {
+  look_at_objects(false, [&](GameObject& o) {
     if (o.tag == tag && !o.destroy_pending_) found = &o;
     return found == nullptr;
   });
@@ -102,7 +103,7 @@ GameObject* Scene::find_with_tag(std::string_view tag) {
 
 std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) {
   std::vector<GameObject*> out;
-  for_each_object(false, [&](GameObject& o) {
+  look_at_objects(false, [&](GameObject& o) {
     if (o.tag == tag && !o.destroy_pending_) out.push_back(&o);
     return true;
   });
@@ -111,7 +112,7 @@ std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) {
 
 GameObject* Scene::find(std::string_view name, bool include_inactive) {
   GameObject* found = nullptr;
-  for_each_object(include_inactive, [&](GameObject& o) {
+  look_at_objects(include_inactive, [&](GameObject& o) {
     if (o.name == name && !o.destroy_pending_) found = &o;
     return found == nullptr;
   });
@@ -119,11 +120,18 @@ GameObject* Scene::find(std::string_view name, bool include_inactive) {
 }
 
 std::vector<Component*> Scene::components_in_order(bool include_inactive) {
+  Walk& walk = in_order_[include_inactive ? 1 : 0];
+  if (walk.at != hierarchy_clock()) {
+    walk.found.clear();
+    look_at_objects(include_inactive, [&](GameObject& o) {
+      for (auto& c : o.components_) walk.found.push_back(c.get());
+      return true;
+    });
+    walk.at = hierarchy_clock();
+  }
   std::vector<Component*> out;
-  for_each_object(include_inactive, [&](GameObject& o) {
-    for (auto& c : o.components_) out.push_back(c.get());
-    return true;
-  });
+  out.reserve(walk.found.size());
+  for (void* c : walk.found) out.push_back(static_cast<Component*>(c));
   return out;
 }
 
@@ -148,6 +156,7 @@ void Scene::flush_destroyed(double now) {
     engine_.cancel_calls(*c, {});
     if (c->created_ && c->enabled_ && o.active_in_hierarchy()) c->on_disable();
     c->destroy_pending_ = true;
+    hierarchy_changed();
     if (c->created_) c->on_destroy();
     auto& v = o.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
@@ -174,6 +183,7 @@ void Scene::destroy_now(GameObject& obj) {
     return true;
   });
   for (GameObject* o : order) o->destroy_pending_ = true;
+  hierarchy_changed();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
     bool live = o->active_in_hierarchy();
@@ -184,6 +194,7 @@ void Scene::destroy_now(GameObject& obj) {
     for (auto& c : o->components_) {
       if (c->destroy_pending_) continue;
       c->destroy_pending_ = true;
+      hierarchy_changed();
       if (c->created_) c->on_destroy();
     }
   }
@@ -193,6 +204,7 @@ void Scene::destroy_now(GameObject& obj) {
   } else {
     remove_root(&obj);
   }
+  hierarchy_changed();
   for (GameObject* o : order) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
     if (it != objects_.end()) objects_.erase(it);
@@ -209,12 +221,23 @@ void Scene::destroy_all() {
   pending_components_.clear();
 }
 
-void Scene::remove_root(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
-void Scene::add_root(GameObject* o) { roots_.push_back(o); }
+void Scene::remove_root(GameObject* o) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+  hierarchy_changed();
+}
+void Scene::add_root(GameObject* o) {
+  roots_.push_back(o);
+  hierarchy_changed();
+}
 
 void Scene::unregister_collider(Collider* c) {
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
+BoxIndex& Scene::box_index() {
+  if (!box_index_) box_index_ = std::make_unique<BoxIndex>();
+  return *box_index_;
+}
+
 void Scene::unregister_collider(Collider2D* c) {
   colliders2d_.erase(std::remove(colliders2d_.begin(), colliders2d_.end(), c), colliders2d_.end());
 }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -15,6 +18,7 @@ namespace engine {
 class Engine;
 class Collider;
 class Collider2D;
+class BoxIndex;
 
 class Scene {
  public:
@@ -40,19 +44,27 @@ class Scene {
   template <class T>
   T* find_object_of_type() {
     T* found = nullptr;
-    for_each_object(false, [&](GameObject& o) {
+    look_at_objects(false, [&](GameObject& o) {
       if (!found) found = o.get_component<T>();
       return found == nullptr;
     });
     return found;
   }
+  // Remembered per type until the hierarchy changes (see hierarchy_clock).
   template <class T>
   std::vector<T*> find_objects_of_type() {
+    Walk& walk = by_type_[std::type_index(typeid(T))];
+    if (walk.at != hierarchy_clock()) {
+      walk.found.clear();
+      look_at_objects(false, [&](GameObject& o) {
+        for (T* t : o.get_components<T>()) walk.found.push_back(t);
+        return true;
+      });
+      walk.at = hierarchy_clock();
+    }
     std::vector<T*> out;
-    for_each_object(false, [&](GameObject& o) {
-      for (T* t : o.get_components<T>()) out.push_back(t);
-      return true;
-    });
+    out.reserve(walk.found.size());
+    for (void* t : walk.found) out.push_back(static_cast<T*>(t));
     return out;
   }
   GameObject* find_with_tag(std::string_view tag);
@@ -64,6 +76,12 @@ class Scene {
     auto roots = roots_;
     for (GameObject* r : roots)
       if (!r->visit_depth_first(include_inactive, fn)) return;
+  }
+  // for_each_object for a visitor that changes no hierarchy and no switch.
+  template <class F>
+  void look_at_objects(bool include_inactive, F&& fn) {
+    for (GameObject* r : roots_)
+      if (!r->look_depth_first(include_inactive, fn)) return;
   }
   // Every component in hierarchy order, taken as a snapshot (objects made during a walk wait).
   std::vector<Component*> components_in_order(bool include_inactive = false);
@@ -77,13 +95,14 @@ class Scene {
   void flush_destroyed(double now);
   void destroy_all();
 
-  // Collider registry for the physics queries, in creation order.
+  // Collider registry for the physics queries, in the order the colliders came alive.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Collider2D*>& colliders_2d() const { return colliders2d_; }
   void register_collider(Collider* c) { colliders_.push_back(c); }
   void unregister_collider(Collider* c);
   void register_collider(Collider2D* c) { colliders2d_.push_back(c); }
   void unregister_collider(Collider2D* c);
+  BoxIndex& box_index();
 
  private:
   friend class GameObject;
@@ -106,6 +125,14 @@ class Scene {
   std::vector<Ref<Component>> pending_components_;
   std::vector<Collider*> colliders_;
   std::vector<Collider2D*> colliders2d_;
+  std::unique_ptr<BoxIndex> box_index_;
+  // A walk's result and the hierarchy clock it was made at (0: never).
+  struct Walk {
+    std::uint64_t at = 0;
+    std::vector<void*> found;
+  };
+  Walk in_order_[2];  // components_in_order without and with inactive objects
+  std::unordered_map<std::type_index, Walk> by_type_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ Tween& TweenManager::add(Object& target, float duration) {
   t->duration_ = std::max(0.0f, duration);
   Tween& ref = *t;
   tweens_.push_back(std::move(t));
+  by_target_[ref.target_id_].push_back(&ref);
   return ref;
 }
 
@@ -97,9 +98,11 @@ Tween& TweenManager::value(Object& owner, float from, float to, float duration, 
 }
 
 int TweenManager::kill(const Object& target) {
+  auto it = by_target_.find(target.instance_id());
+  if (it == by_target_.end()) return 0;
   int n = 0;
-  for (auto& t : tweens_)
-    if (!t->finished_ && t->target_id_ == target.instance_id()) {
+  for (Tween* t : it->second)
+    if (!t->finished_) {
       t->finished_ = true;
       ++n;
     }
@@ -107,9 +110,11 @@ int TweenManager::kill(const Object& target) {
 }
 
 int TweenManager::count_for(const Object& target) const {
+  auto it = by_target_.find(target.instance_id());
+  if (it == by_target_.end()) return 0;
   int n = 0;
-  for (auto& t : tweens_)
-    if (!t->finished_ && t->target_id_ == target.instance_id()) ++n;
+  for (const Tween* t : it->second)
+    if (!t->finished_) ++n;
   return n;
 }
 
@@ -141,6 +146,14 @@ void TweenManager::update(float dt) {
       t->finished_ = true;
       if (t->on_complete_ && t->alive_) t->on_complete_();
     }
+  }
+  for (auto& t : tweens_) {
+    if (!t->finished_) continue;
+    auto it = by_target_.find(t->target_id_);
+    if (it == by_target_.end()) continue;
+    auto& mine = it->second;
+    mine.erase(std::remove(mine.begin(), mine.end(), t.get()), mine.end());
+    if (mine.empty()) by_target_.erase(it);
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->finished_; }), tweens_.end());
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -59,11 +60,16 @@ class TweenManager {
   int count_for(const Object& target) const;
   std::size_t size() const { return tweens_.size(); }
   void update(float dt);
-  void clear() { tweens_.clear(); }
+  void clear() {
+    tweens_.clear();
+    by_target_.clear();
+  }
 
  private:
   Tween& add(Object& target, float duration);
   std::vector<std::unique_ptr<Tween>> tweens_;
+  // The tweens of each target, so that kill() looks only at the target's own.
+  std::unordered_map<uint64_t, std::vector<Tween*>> by_target_;
 };
 
 }  // namespace engine

@@ -42,19 +42,19 @@ void VisualManager::GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Gri
 
 engine::Routine VisualManager::GridCapsulesWavesAnimationEnum(std::vector<engine::Ref<Grid>> Grids, Vec3 pivotPos,
                                                               std::function<void()> onComplete) {
-  std::vector<Grid*> cells;
+  // Each distance is worked out once, not at every comparison: a whole board is hundreds of pins.
+  std::vector<std::pair<float, Grid*>> cells;
   for (auto& g : Grids)
-    if (Grid* grid = g.get()) cells.push_back(grid);
-  std::stable_sort(cells.begin(), cells.end(), [&](Grid* a, Grid* b) {
-    return distance(pivotPos, a->transform().position()) < distance(pivotPos, b->transform().position());
-  });
-  std::vector<engine::GameObject*> pins;
-  for (Grid* cell : cells)
+    if (Grid* grid = g.get()) cells.emplace_back(distance(pivotPos, grid->transform().position()), grid);
+  auto nearer = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::stable_sort(cells.begin(), cells.end(), nearer);
+  std::vector<std::pair<float, engine::GameObject*>> by_distance;
+  for (auto& [key, cell] : cells)
     for (auto& p : cell->GridPins)
-      if (auto* pin = p.get()) pins.push_back(pin);
-  std::stable_sort(pins.begin(), pins.end(), [&](engine::GameObject* a, engine::GameObject* b) {
-    return distance(a->transform().position(), pivotPos) < distance(b->transform().position(), pivotPos);
-  });
+      if (auto* pin = p.get()) by_distance.emplace_back(distance(pin->transform().position(), pivotPos), pin);
+  std::stable_sort(by_distance.begin(), by_distance.end(), nearer);
+  std::vector<engine::GameObject*> pins;
+  for (auto& entry : by_distance) pins.push_back(entry.second);
   int count = static_cast<int>(pins.size());
   float d = 0;
   auto& tweens = engine().tweens();

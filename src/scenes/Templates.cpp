@@ -48,7 +48,7 @@ void register_band_template(engine::Engine& engine) {
     root.layer = space::kBandLayer;
     auto& fill = root.add_component<engine::BoxCollider>();
     fill.is_trigger = true;
-    fill.size = Vec3::one() * 0.001f;
+    fill.set_size(Vec3::one() * 0.001f);
     auto& band = root.add_component<taut::RubberBand>();
     band.fillCollider = engine::Ref<engine::BoxCollider>(&fill);
     auto corner = [&](const char* n) { return engine::Ref<GameObject>(&scene.create_object(n, &root)); };
@@ -69,7 +69,7 @@ void register_band_template(engine::Engine& engine) {
       e.layer = space::kBandLayer;
       auto& box = e.add_component<engine::BoxCollider>();
       box.is_trigger = true;
-      box.size = {0, 0, 0};
+      box.set_size({0, 0, 0});
       *edges[i] = engine::Ref<engine::BoxCollider>(&box);
     }
     GameObject& particle = scene.create_object("CorrectParticle", &root);
@@ -106,8 +106,8 @@ GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
       cell.transform().set_local_position(space::cell_centre(c, r));
       // The box reaches from the tile up into the band's height, where the bands look for cells.
       auto& box = cell.add_component<engine::BoxCollider>();
-      box.center = {0, -0.15f, 0};
-      box.size = {1, 0.6f, 1};
+      box.set_center({0, -0.15f, 0});
+      box.set_size({1, 0.6f, 1});
       GameObject& tile = scene.create_object("Tile", &cell);
       tile.transform().set_local_position({0, look::kTileTop - 0.05f, 0});
       tile.transform().set_local_scale({0.94f, 0.1f, 0.94f});
@@ -190,8 +190,8 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
       post.layer = space::kPostLayer;
       post.transform().set_local_position(space::post_position(i, j));
       auto& box = post.add_component<engine::BoxCollider>();
-      box.center = {0, 0.15f, 0};
-      box.size = {0.2f, 0.3f, 0.2f};
+      box.set_center({0, 0.15f, 0});
+      box.set_size({0.2f, 0.3f, 0.2f});
       post.add_component<taut::Pole>();
       GameObject& head = scene.create_object("Head", &post);  // first child: raised and lowered
       head.transform().set_local_scale(Vec3::one() * 0.2f);

@@ -21,7 +21,7 @@ TEST_F(BandShape, PressNextToAPostStartsATinyBandThere) {
   EXPECT_VEC3_NEAR(pos_of(band.B), 3.2f, kBandY, -2.0f, 1e-5f);
   EXPECT_VEC3_NEAR(pos_of(band.C), 3.0f, kBandY, -2.2f, 1e-5f);
   EXPECT_VEC3_NEAR(pos_of(band.D), 3.2f, kBandY, -2.2f, 1e-5f);
-  EXPECT_VEC3_NEAR(band.fillCollider->size, 0.001f, 0.001f, 0.001f, 1e-7f);
+  EXPECT_VEC3_NEAR(band.fillCollider->size(), 0.001f, 0.001f, 0.001f, 1e-7f);
   EXPECT_TRUE(band.fillCollider->is_trigger);
   EXPECT_TRUE(band.points.empty()) << "no outline before the first drag frame";
   EXPECT_FALSE(band.IsSettled());
@@ -114,12 +114,12 @@ TEST_P(FillBox, FollowsTheBandInsetByAQuarterOnEachSide) {
   step();
   ASSERT_TRUE(ref);
   taut::RubberBand& band = *ref;
-  EXPECT_NEAR(band.fillCollider->size.x, c.size_x, 1e-4f);
-  EXPECT_NEAR(band.fillCollider->size.z, c.size_z, 1e-4f);
-  EXPECT_GE(band.fillCollider->size.x, 0.0f);
-  EXPECT_GE(band.fillCollider->size.z, 0.0f);
+  EXPECT_NEAR(band.fillCollider->size().x, c.size_x, 1e-4f);
+  EXPECT_NEAR(band.fillCollider->size().z, c.size_z, 1e-4f);
+  EXPECT_GE(band.fillCollider->size().x, 0.0f);
+  EXPECT_GE(band.fillCollider->size().z, 0.0f);
   if (c.size_x > 0.01f) {
-    EXPECT_VEC3_NEAR(band.fillCollider->center, c.dx / 2, kBandY, c.dz / 2, 2e-3f);
+    EXPECT_VEC3_NEAR(band.fillCollider->center(), c.dx / 2, kBandY, c.dz / 2, 2e-3f);
   }
 }
 

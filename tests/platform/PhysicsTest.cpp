@@ -2,6 +2,7 @@
 // first, and the contact-begin hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class PhysicsTest : public EngineTest {
     o.layer = layer;
     o.transform().set_position(at);
     auto& c = o.add_component<Collider>();
-    c.size = size;
+    c.set_size(size);
     c.is_trigger = trigger;
     return c;
   }
@@ -35,7 +36,7 @@ class PhysicsTest : public EngineTest {
   }
 };
 
-TEST_F(PhysicsTest, OverlapBoxReturnsEveryTouchingColliderInCreationOrder) {
+TEST_F(PhysicsTest, OverlapBoxReturnsEveryTouchingColliderInTheOrderTheyCameAlive) {
   // Unit boxes along x, made out of position order; "trig" is a trigger, "deep" on layer 8.
   load([&](Scene& s) {
     box(s, "x2", {2, 0, 0});
@@ -68,6 +69,108 @@ TEST_F(PhysicsTest, OverlapBoxReturnsEveryTouchingColliderInCreationOrder) {
   for (const Case& c : cases) EXPECT_EQ(names(engine::overlap_box(s, c.center, c.half, c.mask)), c.hits) << c.what;
 }
 
+// The game's rules take the first post or band a query returns, so the order is part of the
+// contract: colliders come in the order their creation hooks ran. A board built switched off
+// (the game builds every board at start and switches one on per level) comes alive after what was
+// alive before it, though its components were added first; switching off and on keeps a place.
+TEST_F(PhysicsTest, ABoardSwitchedOnLaterComesAfterWhatWasAliveBefore) {
+  GameObject* board = nullptr;
+  load([&](Scene& s) {
+    board = &s.create_object("Board");
+    for (int i = 0; i < 2; ++i) {
+      GameObject& cell = s.create_object("cell" + std::to_string(i), board);
+      cell.transform().set_position({static_cast<float>(i), 0, 0});
+      cell.add_component<Collider>();
+    }
+    board->set_active(false);
+    box(s, "post", {0.5f, 0, 0}, {0.2f, 1, 0.2f});
+  });
+  Scene& s = *engine.scene();
+  const Vec3 middle{0.5f, 0, 0}, half{0.1f, 0.1f, 0.1f};
+  EXPECT_EQ(names(engine::overlap_box(s, middle, half)), (std::vector<std::string>{"post"}));
+  board->set_active(true);
+  EXPECT_EQ(names(engine::overlap_box(s, middle, half)), (std::vector<std::string>{"post", "cell0", "cell1"}));
+  // A later band is found after the board; the board keeps its place through a switch off and on.
+  box(s, "band", {0.5f, 0, 0}, {3, 1, 3});
+  board->set_active(false);
+  board->set_active(true);
+  EXPECT_EQ(names(engine::overlap_box(s, middle, half)), (std::vector<std::string>{"post", "cell0", "cell1", "band"}));
+  EXPECT_EQ(names(std::vector<Collider*>(s.colliders().begin(), s.colliders().end())),
+            (std::vector<std::string>{"post", "cell0", "cell1", "band"}));
+}
+
+// The kept world boxes and the grid must answer exactly as a fresh look at every collider would,
+// whatever moved since: the collider, a parent, its box, its parent itself, its switches.
+TEST_F(PhysicsTest, OverlapBoxAnswersLikeAFreshLookAfterEveryKindOfChange) {
+  std::vector<GameObject*> objs;
+  GameObject* parent = nullptr;
+  GameObject* other_parent = nullptr;
+  load([&](Scene& s) {
+    parent = &s.create_object("parent");
+    other_parent = &s.create_object("other");
+    other_parent->transform().set_position({-7, 0, 3});
+    for (int i = 0; i < 24; ++i) {
+      GameObject& o = s.create_object("o" + std::to_string(i), i % 3 == 0 ? parent : nullptr);
+      o.transform().set_position({static_cast<float>(i % 6) * 1.5f - 4, 0, -static_cast<float>(i / 6) * 1.5f});
+      o.add_component<Collider>().set_size({1.2f, 1, 0.8f});
+      objs.push_back(&o);
+    }
+  });
+  Scene& s = *engine.scene();
+  // A fresh look: the world box from the corners of the local box, every collider in turn.
+  auto fresh = [&](Vec3 center, Vec3 half) {
+    std::vector<std::string> out;
+    engine::Bounds q{center, half * 2.0f};
+    for (Collider* c : s.colliders()) {
+      if (!c->is_active_and_enabled()) continue;
+      Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+      for (int k = 0; k < 8; ++k) {
+        Vec3 h = c->size() * 0.5f;
+        Vec3 corner{c->center().x + ((k & 1) ? h.x : -h.x), c->center().y + ((k & 2) ? h.y : -h.y),
+                    c->center().z + ((k & 4) ? h.z : -h.z)};
+        Vec3 w = c->transform().transform_point(corner);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+      }
+      if (engine::boxes_touch(q, {(lo + hi) * 0.5f, hi - lo})) out.push_back(c->game_object().name);
+    }
+    return out;
+  };
+  auto agree = [&](const std::string& after) {
+    for (float x = -6; x <= 6; x += 0.75f)
+      for (float z = -7; z <= 4; z += 0.75f) {
+        const Vec3 center{x, 0.2f, z}, half{0.3f, 0.3f, 0.6f};
+        ASSERT_EQ(names(engine::overlap_box(s, center, half)), fresh(center, half))
+            << "after " << after << " at " << x << ", " << z;
+      }
+  };
+  agree("building");
+  parent->transform().set_position({0.7f, 0, -0.4f});
+  agree("moving a parent");
+  parent->transform().set_local_euler({0, 35, 0});
+  agree("turning a parent");
+  parent->transform().set_local_scale({1.5f, 1, 0.5f});
+  agree("scaling a parent");
+  objs[4]->transform().set_local_position({2, 0, 2});
+  objs[5]->get_component<Collider>()->set_center({0, 0, -3});
+  objs[7]->get_component<Collider>()->set_size({40, 1, 1});  // longer than the grid files by cell
+  agree("moving one, shifting a box, stretching a box over the whole board");
+  objs[3]->transform().set_parent(other_parent, false);
+  objs[8]->transform().set_parent(other_parent, true);
+  agree("changing parents");
+  other_parent->set_active(false);
+  objs[10]->get_component<Collider>()->set_enabled(false);
+  agree("switching off");
+  other_parent->transform().set_position({-1, 0, -1});
+  other_parent->set_active(true);
+  objs[10]->get_component<Collider>()->set_enabled(true);
+  objs[7]->get_component<Collider>()->set_size({1, 1, 1});
+  agree("moving while off, switching on again, shrinking back");
+  engine.destroy(*objs[11]);
+  step();
+  agree("destroying one");
+}
+
 TEST_F(PhysicsTest, OverlapBoxSeesTheColliderInTheWorld) {
   // Centre offset, parent scale and a quarter turn all move the box the query sees.
   GameObject* o = nullptr;
@@ -77,8 +180,8 @@ TEST_F(PhysicsTest, OverlapBoxSeesTheColliderInTheWorld) {
     parent.transform().set_local_scale({2, 2, 2});
     o = &s.create_object("O", &parent);
     c = &o->add_component<Collider>();
-    c->center = {1, 0, 0};
-    c->size = {1, 1, 1};
+    c->set_center({1, 0, 0});
+    c->set_size({1, 1, 1});
   });
   Scene& s = *engine.scene();
   // World box: x in [1, 3], y and z in [-1, 1].

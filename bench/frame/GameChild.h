@@ -1,0 +1,8 @@
+// The child modes of the frame benchmark: the binary started again to measure a fresh process.
+#pragma once
+
+inline constexpr const char* kChildFlag = "--game-child=";
+
+// "first-frame": start the game in a window, present one frame, print the monotonic clock in
+// nanoseconds. "memory-run": 800 windowed frames of the busy board. Returns the exit status.
+int run_game_child(const char* mode);
