@@ -93,14 +93,20 @@ void start(bool storage_ok, void*) {
   engine::LogConfig::add_listener([](const std::string& line) { taut_web_log_line(line.c_str()); });
   if (!storage_ok) engine::log_info("[web] saved progress could not be read; this visit saves in memory only");
 
-  auto* a = new App();
+  auto owned = std::make_unique<App>();
+  App* a = owned.get();
   a->engine = std::make_unique<engine::Engine>(engine::EngineConfig{kDataDir, 1});
   a->engine->prefs().set_on_saved(engine::web::request_persist);
   a->engine->services().set_record_file(files.record);
   a->engine->services().set_clock(app::wall_clock);
   scenes::Options options;
   options.asset_dir = kAssetDir;
-  scenes::register_all(*a->engine, options);
+  scenes::Registration reg = scenes::register_all(*a->engine, options);
+  if (!reg.asset_problem.empty()) {
+    engine::log_info("[web] cannot start: " + reg.asset_problem);
+    taut_web_started(0, reg.asset_problem.c_str());
+    return;
+  }
 
   std::string error;
   a->backend = engine::web::WebBackend::create("#canvas", &error);
@@ -111,7 +117,7 @@ void start(bool storage_ok, void*) {
   }
   a->engine->set_backend(a->backend.get());
   a->engine->load_scene(taut::kStartScene);
-  g_app = a;
+  g_app = owned.release();  // lives as long as the page
   taut_web_started(1, "");
   // One engine step per animation frame; the page keeps running after main returns.
   emscripten_set_main_loop_arg(frame, a, 0, 0);
