@@ -12,6 +12,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/Threads.h"
+
 namespace engine::sdl_gl {
 namespace {
 
@@ -164,9 +166,14 @@ void Font::bake_common() {
   auto bake_face = [this](bool bold) {
     for (char32_t c = 33; c < 127; ++c) glyph(bold, c);
   };
-  std::thread bold(bake_face, true);
-  bake_face(false);
-  bold.join();
+  if constexpr (kHaveThreads) {
+    std::thread bold(bake_face, true);
+    bake_face(false);
+    bold.join();
+  } else {
+    bake_face(false);
+    bake_face(true);
+  }
 }
 
 std::vector<Font::NewGlyph> Font::take_new_glyphs() const {

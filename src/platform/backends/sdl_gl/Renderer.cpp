@@ -21,6 +21,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Threads.h"
 #include "platform/UI.h"
 
 namespace engine::sdl_gl {
@@ -488,13 +489,15 @@ class RendererAssets {
 };
 
 std::shared_ptr<RendererAssets> Renderer::prepare_assets() {
+  // Where there are no threads they are made in line, when the renderer asks for them.
+  const auto policy = kHaveThreads ? std::launch::async : std::launch::deferred;
   auto assets = std::make_shared<RendererAssets>();
-  assets->shapes = std::async(std::launch::async, build_shape_atlas);
+  assets->shapes = std::async(policy, build_shape_atlas);
   RendererAssets* a = assets.get();
-  assets->font = std::async(std::launch::async, [a] {
+  assets->font = std::async(policy, [a] {
     auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf",
                            &a->font_error);
-    if (font) font->bake_common();
+    if (font && kHaveThreads) font->bake_common();
     return font;
   });
   return assets;
