@@ -151,7 +151,7 @@ struct Renderer::Impl {
   std::unique_ptr<Font> font;
 
   int width = 0, height = 0, samples = 0;
-  bool software = false;
+  bool software = false, window_depth_stencil = false;
   GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
   GLuint frame_fbo = 0, frame_color = 0, frame_depth = 0;
   bool have_frame = false;
@@ -191,7 +191,8 @@ struct Renderer::Impl {
 
   // Without multisampling the frame is drawn straight into the window: no copy per frame, no
   // copying shader to build before the first one, and no second frame's worth of memory.
-  bool direct() const { return samples <= 1; }
+  bool direct() const { return samples <= 1 && window_depth_stencil; }
+  GLuint draw_target() const { return direct() ? 0 : samples > 1 ? msaa_fbo : frame_fbo; }
 
   void storage(GLuint& rb, GLenum format, int s) const {
     glGenRenderbuffers(1, &rb);
@@ -218,6 +219,9 @@ struct Renderer::Impl {
       storage(msaa_depth, GL_DEPTH24_STENCIL8, samples);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaa_depth);
+    } else {
+      storage(frame_depth, GL_DEPTH24_STENCIL8, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
     }
   }
 
@@ -503,9 +507,11 @@ std::shared_ptr<RendererAssets> Renderer::prepare_assets() {
   return assets;
 }
 
-std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>& assets, std::string* error) {
+std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,
+                                           std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
+  s.window_depth_stencil = window_depth_stencil;
   s.draw_calls = &r->draw_calls_;
   s.font = assets->font.get();
   if (!s.font) {
@@ -627,8 +633,8 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
   Impl& s = *impl_;
   int w = std::max(1, static_cast<int>(drawable.x)), h = std::max(1, static_cast<int>(drawable.y));
   s.ensure_targets(w, h);
-  draw(engine, guides, s.direct() ? 0 : s.msaa_fbo);
-  if (!s.direct()) {
+  draw(engine, guides, s.draw_target());
+  if (s.samples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame_fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

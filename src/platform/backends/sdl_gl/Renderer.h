@@ -39,13 +39,15 @@ class Renderer {
  public:
   // Starts making the assets; needs no GL.
   static std::shared_ptr<RendererAssets> prepare_assets();
-  // Needs a current GL ES 3.0 context; waits for the assets.
-  static std::unique_ptr<Renderer> create(const std::shared_ptr<RendererAssets>& assets, std::string* error);
+  // Needs a current GL ES 3.0 context; waits for the assets. `window_depth_stencil`: the window's
+  // framebuffer has depth and stencil, so a frame that is not multisampled may go straight there.
+  static std::unique_ptr<Renderer> create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,
+                                          std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws a frame: into the window's framebuffer, or, when multisampling, into the renderer's own
+  // Draws a frame: into the window's framebuffer where it can, else into the renderer's own
   // target, which show() then copies to the window.
   void render(Engine& engine, Vec2 drawable, bool guides);
   void show(Vec2 drawable);

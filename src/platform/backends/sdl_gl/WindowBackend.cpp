@@ -196,7 +196,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   if (!b->vsync_on_) SDL_GL_SetSwapInterval(0);
   b->refresh_drawable_size();
 
-  b->renderer_ = sdl_gl::Renderer::create(assets, error);
+  b->renderer_ = sdl_gl::Renderer::create(assets, true, error);
   if (!b->renderer_) return nullptr;
 
   std::string why;
