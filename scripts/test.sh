@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test:
 # unit tests, the window tests under the offscreen video driver, the level pack check and the
-# end-to-end runs of the taut binary. With --release the same suite then runs once more in an
-# optimised build without sanitizers (build/test-release), as CI does, since a few faults show only there.
+# end-to-end runs of the taut binary, then a short fuzzing of every reader of outside input.
+# With --release the same suite then runs once more in an optimised build without sanitizers
+# (build/test-release), as CI does, since a few faults show only there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 release=0
@@ -30,3 +31,5 @@ suite "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DTAUT_SANITIZE=ON
 if [ "$release" -eq 1 ]; then
   suite "$here/build/test-release" -DCMAKE_BUILD_TYPE=Release -DTAUT_SANITIZE=OFF
 fi
+# The readers of outside input under libFuzzer: each target's seed corpus, then a short run.
+"$here/scripts/fuzz.sh" --check

@@ -124,7 +124,7 @@ std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
   }
   std::vector<std::string> gaps;
   for (const auto& [key, numbers] : series) {
-    const auto& [dir, name] = key;
+    const std::string dir = key.first, name = key.second;  // lambdas may not capture bindings in C++20
     auto at = [&](long n) { return (std::filesystem::path(dir) / (name + std::to_string(n))).string(); };
     long expect = 1;
     for (long n : numbers) {
