@@ -29,4 +29,8 @@ peak=$(awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' "$samples")
 echo "soak: $won of $levels levels won (exit $status); resident memory after 10 levels ${early:-?} KiB," \
   "at the end ${last:-?} KiB, peak $peak KiB; data directory $(du -sk "$work/data" | cut -f1) KiB:"
 ls -l "$work/data" | tail -n +2
+# The curve, so a plateau (pools and bounded records filling) tells from a steady climb.
+for mark in 10 100 250 500 750 1000 2000 5000; do
+  [ "$mark" -le "$levels" ] && awk -v m="$mark" '$1 >= m { printf "  after %d levels: %d KiB\n", m, $2; exit }' "$samples"
+done
 [ "$status" -eq 0 ] && [ "$won" -eq "$levels" ]
