@@ -4,6 +4,8 @@
 # end-to-end runs of the taut binary, then a short fuzzing of every reader of outside input.
 # With --release the same suite then runs once more in an optimised build without sanitizers
 # (build/test-release), as CI does, since a few faults show only there.
+# Last comes the browser build: the unit tests compiled by emscripten and run in node, and the
+# browser test in headless Chromium (screenshots of play go to build/web-test/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 release=0
@@ -33,3 +35,4 @@ if [ "$release" -eq 1 ]; then
 fi
 # The readers of outside input under libFuzzer: each target's seed corpus, then a short run.
 "$here/scripts/fuzz.sh" --check
+"$here/scripts/web.sh" --test
