@@ -16,10 +16,6 @@ namespace puzzle {
 
 namespace {
 
-std::string cell_name(int col, int row) {
-  return "column " + std::to_string(col + 1) + ", row " + std::to_string(row + 1);
-}
-
 std::string two_decimals(double x) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f", x);
@@ -53,8 +49,7 @@ bool natural_less(const std::string& a, const std::string& b) {
 std::vector<std::string> pack_problems(const Level& level) {
   std::vector<std::string> problems;
   if (level.clue_sum() != level.cell_count()) {
-    problems.push_back("numbers add up to " + std::to_string(level.clue_sum()) + ", the board has " +
-                       std::to_string(level.cell_count()) + " cells");
+    problems.push_back(clue_sum_problem(level));
   }
   for (const Clue& clue : level.clues) {
     if (clue.value > kMaxReadableNumber) {

@@ -166,19 +166,19 @@ class Parser {
       if (token == ".") continue;
       auto value = parse_int(token);
       if (!value) { error(line_no, "cell " + in_quotes(token) + " is not a number or '.'"); return; }
-      if (*value < 1) { error(line_no, "number " + std::string(token) + " is below 1"); return; }
+      if (*value < 1) { error(line_no, "number " + std::string(token) + " at " + cell_name(int(c), row) + " is below 1"); return; }
       if (int(c) >= w) {
-        error(line_no, "number " + std::string(token) + " in column " + std::to_string(c + 1) +
+        error(line_no, "number " + std::string(token) + " at " + cell_name(int(c), row) +
                            " is outside the board (" + size_name() + " has " + std::to_string(w) + " columns)");
         return;
       }
       if (row >= h) {
-        error(line_no, "number " + std::string(token) + " in row " + std::to_string(row + 1) +
+        error(line_no, "number " + std::string(token) + " at " + cell_name(int(c), row) +
                            " is outside the board (" + size_name() + " has " + std::to_string(h) + " rows)");
         return;
       }
       if (*value > level_.cell_count()) {
-        error(line_no, "number " + std::string(token) + " is larger than the board (" +
+        error(line_no, "number " + std::string(token) + " at " + cell_name(int(c), row) + " is larger than the board (" +
                            std::to_string(level_.cell_count()) + " cells)");
         return;
       }
@@ -257,6 +257,9 @@ std::string LoadResult::message() const {
 }
 
 LoadResult parse_level(std::string_view text, std::string_view file_name) {
+  // Some editors start a UTF-8 file with a byte-order mark; it carries nothing a level needs.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   return Parser(text, file_name).run();
 }
 
@@ -285,6 +288,15 @@ LoadResult load_level_file(const std::string& path) {
   return parse_level(text, path);
 }
 
+std::string cell_name(int col, int row) {
+  return "column " + std::to_string(col + 1) + ", row " + std::to_string(row + 1);
+}
+
+std::string clue_sum_problem(const Level& level) {
+  return "the numbers must fill the board: they add up to " + std::to_string(level.clue_sum()) + ", the board has " +
+         std::to_string(level.cell_count()) + " cells";
+}
+
 void require_solvable(LoadResult& result) {
   if (!result.ok()) return;
   const Level& level = *result.level;
@@ -294,8 +306,7 @@ void require_solvable(LoadResult& result) {
     result.level.reset();
   };
   if (level.clue_sum() > level.cell_count()) {
-    fail(result.grid_line, "numbers add up to " + std::to_string(level.clue_sum()) + " but the board has only " +
-                               std::to_string(level.cell_count()) + " cells");
+    fail(result.grid_line, clue_sum_problem(level));
     return;
   }
   CandidateTable table = build_candidates(level);
@@ -303,7 +314,7 @@ void require_solvable(LoadResult& result) {
     if (!table.by_clue[k].empty()) continue;
     const Clue& clue = level.clues[k];
     int line_no = std::size_t(clue.row) < result.row_lines.size() ? result.row_lines[std::size_t(clue.row)] : result.grid_line;
-    fail(line_no, "number " + std::to_string(clue.value) + " in column " + std::to_string(clue.col + 1) +
+    fail(line_no, "number " + std::to_string(clue.value) + " at " + cell_name(clue.col, clue.row) +
                       " has no room for a band of " + std::to_string(clue.value) + " cells");
     return;
   }

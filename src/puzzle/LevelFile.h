@@ -32,6 +32,11 @@ LoadResult parse_level(std::string_view text, std::string_view file_name);
 // Reads only a regular file of at most kMaxLevelFileBytes; anything else is refused unread.
 LoadResult load_level_file(const std::string& path);
 
+// How every message about a level names a cell (0-based in, 1-based out).
+std::string cell_name(int col, int row);
+// Why a level whose numbers do not add up to its cell count is refused, whichever way it is off.
+std::string clue_sum_problem(const Level& level);
+
 // The check the game and the tool make after parsing: a level nobody can finish is rejected,
 // pointing at the number that has no room at all when there is one, else at the grid.
 // Does nothing to a result that already failed.

@@ -317,6 +317,56 @@ LINES
     printf '0.5 drag board 0.1 -0.1 2.9 -2.9 30000000\n' >"$work/script"
     run --frames 120 --input "$work/script" || fail "a long drag did not play"
     ;;
+  levels_tool_refuses_and_explains)
+    mkdir -p "$work/lv" "$work/pack"
+    printf '\xef\xbb\xbfsize x3_3\ngrid\n. . .\n. 9 .\n. . .\n' >"$work/lv/bom.level"
+    printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n' >"$work/lv/two.level"
+    printf 'size x3_3\ngrid\n. . .\n. . .\n. 7 .\n' >"$work/lv/noroom.level"
+    printf 'size x3_3\ngrid\n. . .\n. 2 .\n. . .\n' >"$work/lv/under.level"
+    printf 'size x3_3\ngrid\n5 . .\n. . .\n. . 5\n' >"$work/lv/over.level"
+    echo mine >"$work/pack/Level1.level"
+    made="$work/new/x3_3_d1_s1.level"
+    gen=(generate --size x3_3 --difficulty 1)
+    # status (0 or fail) | text the output must hold | arguments
+    while IFS='|' read -r want text args; do
+      eval "set -- $args"
+      if "$levels" "$@" >"$work/out" 2>&1; then got=0; else got=fail; fi
+      [ "$got" = "$want" ] || { cat "$work/out"; fail "taut-levels $args: status $got, expected $want"; }
+      expect_in "$text" "$work/out"
+    done <<ROWS
+0|$made|${gen[*]} --out $work/new
+fail|$made already exists; --force replaces it|${gen[*]} --out $work/new
+fail|cannot create $work/a/b: its parent folder $work/a does not exist|${gen[*]} --out $work/a/b
+fail|$work/pack/Level1.level already exists; --force replaces it|pack $work/pack
+fail|cannot create $work/x/y: its parent folder $work/x does not exist|pack $work/x/y --force
+fail|$work/lv:0: is a folder, not a level file|solve $work/lv
+fail|not unique: the level has more than one solution, so it has no grade|grade $work/lv/two.level
+0|unique solution|solve $work/lv/bom.level
+fail|--seed needs a whole number from 0 to 18446744073709551615, got "-1"|${gen[*]} --seed -1
+fail|--seed needs a whole number from 0 to 18446744073709551615, got "18446744073709551616"|${gen[*]} --seed 18446744073709551616
+fail|--seed needs a whole number from 0 to 18446744073709551614, got "18446744073709551615"|${gen[*]} --seed 18446744073709551615 --count 2
+fail|--count needs a whole number from 1 to 100000, got "1e12"|${gen[*]} --count 1e12
+fail|--min-clues 5 is above --max-clues 2|${gen[*]} --min-clues 5 --max-clues 2
+fail|number 7 at column 2, row 3 has no room for a band of 7 cells|solve $work/lv/noroom.level
+fail|the numbers must fill the board: they add up to 2, the board has 9 cells|check $work/lv/under.level
+fail|the numbers must fill the board: they add up to 10, the board has 9 cells|check $work/lv/over.level
+ROWS
+    [ "$(cat "$work/pack/Level1.level")" = mine ] || fail "pack replaced a file without --force"
+    [ ! -e "$work/a" ] && [ ! -e "$work/x" ] || fail "a missing parent folder was created"
+    echo mine >"$made"
+    "$levels" "${gen[@]}" --out "$work/new" --force >"$work/out" || fail "--force did not write"
+    expect_in "# Taut level" "$made"
+    # On a terminal the bar shows before the first level, with the time, on a line of its own.
+    if command -v script >/dev/null; then
+      script -qec "'$levels' ${gen[*]} --seed 5 --count 2 --out '$work/tty'" /dev/null >"$work/tty.out" </dev/null || true
+      expect_in "0/2  0:00 elapsed, estimating the time left" "$work/tty.out"
+      expect_in "2/2" "$work/tty.out"
+      # What the terminal shows of each line is what follows its last carriage return.
+      sed 's/\r$//; s/.*\r//' "$work/tty.out" >"$work/tty.shown"
+      expect_in "x3_3_d1_s5.level" "$work/tty.shown"
+      if grep '\.level' "$work/tty.shown" | grep -q '/2 '; then fail "the bar shares a line with a file name"; fi
+    fi
+    ;;
   level_pack_check)
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }

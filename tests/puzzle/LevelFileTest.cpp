@@ -69,15 +69,15 @@ TEST(LevelFile, RejectsBadFilesWithLineAndReason) {
       {"too few rows", "size x3_3\ngrid\n. . .\n. 9 .\n\n", 4, "grid has 2 rows, x3_3 needs 3"},
       {"too few rows, grid at the end", "size x3_3\ngrid\n. . .\n", 3, "grid has 1 rows, x3_3 needs 3"},
       {"too many rows", "size x3_3\ngrid\n. . .\n. . .\n. . .\n. . .\n", 6, "grid has more than 3 rows"},
-      {"number below the board", "size x3_3\ngrid\n. . .\n. . .\n. . .\n. 9 .\n", 6, "in row 4 is outside the board"},
+      {"number below the board", "size x3_3\ngrid\n. . .\n. . .\n. . .\n. 9 .\n", 6, "number 9 at column 2, row 4 is outside the board"},
       {"short row", "size x5_5\ngrid\n. . . . .\n. . . .\n", 4, "row 2 has 4 cells, x5_5 needs 5"},
       {"long row of dots", "size x3_3\ngrid\n. . . .\n", 3, "row 1 has 4 cells, x3_3 needs 3"},
-      {"number past the right edge", "size x3_3\ngrid\n. . . 9\n", 3, "number 9 in column 4 is outside the board"},
-      {"zero", "size x3_3\ngrid\n. . .\n. 0 .\n", 4, "number 0 is below 1"},
-      {"negative", "size x3_3\ngrid\n-2 . .\n", 3, "number -2 is below 1"},
+      {"number past the right edge", "size x3_3\ngrid\n. . . 9\n", 3, "number 9 at column 4, row 1 is outside the board"},
+      {"zero", "size x3_3\ngrid\n. . .\n. 0 .\n", 4, "number 0 at column 2, row 2 is below 1"},
+      {"negative", "size x3_3\ngrid\n-2 . .\n", 3, "number -2 at column 1, row 1 is below 1"},
       {"not a number", "size x3_3\ngrid\n. x .\n", 3, "cell 'x' is not a number"},
       {"digits and letters", "size x3_3\ngrid\n. 3a .\n", 3, "cell '3a' is not a number"},
-      {"number bigger than the board", "size x3_3\ngrid\n. 10 .\n", 3, "larger than the board (9 cells)"},
+      {"number bigger than the board", "size x3_3\ngrid\n. 10 .\n", 3, "number 10 at column 2, row 1 is larger than the board (9 cells)"},
       {"grid twice", "size x3_3\ngrid\n9 . .\n. . .\n. . .\ngrid\n", 6, "second 'grid' block"},
       {"posts row too short", "size x3_3\ngrid\n9 . .\n. . .\n. . .\nposts\n++++\n+++\n", 8, "posts row 2 has 3 corners, x3_3 needs 4"},
       {"posts too few rows", "size x3_3\ngrid\n9 . .\n. . .\n. . .\nposts\n++++\n++++\n++++\n", 9, "posts has 3 rows, x3_3 needs 4"},
@@ -103,9 +103,9 @@ TEST(LevelFile, RequireSolvablePointsAtTheProblem) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a number with no room", ". . .\n. . .\n. 7 .\n", 5, "number 7 in column 2 has no room"},
+      {"a number with no room", ". . .\n. . .\n. 7 .\n", 5, "number 7 at column 2, row 3 has no room"},
       {"bands that clash", "2 . 2\n3 . .\n2 . .\n", 2, "the level has no solution"},
-      {"too many cells asked for", "5 . .\n. . .\n. . 5\n", 2, "numbers add up to 10"},
+      {"too many cells asked for", "5 . .\n. . .\n. . 5\n", 2, "the numbers must fill the board: they add up to 10, the board has 9 cells"},
   };
   for (const auto& c : cases) {
     puzzle::LoadResult r = puzzle::parse_level(std::string("size x3_3\ngrid\n") + c.rows, "level.level");
@@ -142,7 +142,7 @@ TEST(LevelFile, LoadsFromDisk) {
     out << "size x3_3\ngrid\n. . .\n. . .\n. 0 .\n";
   }
   puzzle::LoadResult r = puzzle::load_level_file(path);
-  EXPECT_EQ(r.message(), path + ":5: number 0 is below 1");
+  EXPECT_EQ(r.message(), path + ":5: number 0 at column 2, row 3 is below 1");
   std::remove(path.c_str());
   puzzle::LoadResult missing = puzzle::load_level_file(path);
   EXPECT_FALSE(missing.ok());

@@ -72,7 +72,7 @@ TEST(Pack, CheckFailsWhatThePackMustNotShip) {
   };
   const Case cases[] = {
       {"two solutions", "size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n", "more than one solution"},
-      {"bare cells", "size x3_3\ngrid\n. . .\n. 2 .\n. . .\n", "numbers add up to 2, the board has 9 cells"},
+      {"bare cells", "size x3_3\ngrid\n. . .\n. 2 .\n. . .\n", "the numbers must fill the board: they add up to 2, the board has 9 cells"},
       {"unreadable number", "size x5_9\ngrid\n21 . . 14 .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n"
                             "10 . . . .\n. . . . .\n", "number 21 at column 1, row 1 is above 20"},
       {"band beyond the stretch", "size x5_9\ngrid\n9 9 9 9 9\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n"

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +36,13 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
   solve FILE       print the solution as a grid of letters (one per band) and the bands.
   grade FILE       print the grade and how often each kind of step was needed.
   generate --size SIZE --difficulty N --seed S [--count K] [--out DIR]
-                   [--min-clues N] [--max-clues N]
-                   make K levels (seeds S, S+1, ...) and write them to DIR (default: .).
-                   SIZE is one of x3_3, x5_5, x5_9, x9_9, x9_12; N is a grade, 1 to 6.
-  pack DIR         rebuild the shipped level pack into DIR from its recipe.
+                   [--min-clues N] [--max-clues N] [--force]
+                   make K levels (seeds S, S+1, ...) and write them to DIR (default: .;
+                   created if missing, but not its parents). SIZE is one of x3_3, x5_5,
+                   x5_9, x9_9, x9_12; N is a grade, 1 to 6; K is at most 100000.
+  pack DIR [--force]
+                   rebuild the shipped level pack into DIR from its recipe.
+                   Existing files are left alone, and the command fails, unless --force.
   --help           this text.
 
 Grades: 1 single fit, 2 lonely cell, 3 common cells, 4 what if, 5 long chain, 6 guess.
@@ -47,32 +53,105 @@ int usage_error(const std::string& what) {
   return 2;
 }
 
-std::optional<long long> to_number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  long long value = std::strtoll(s.c_str(), &end, 10);
-  if (*end != '\0') return std::nullopt;
+// Digits only, then a range check: strtoull alone would take "1e12" as 1, "-1" as a huge
+// number and wrap what does not fit.
+std::optional<std::uint64_t> to_number(const std::string& s, std::uint64_t lo, std::uint64_t hi) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  errno = 0;
+  unsigned long long value = std::strtoull(s.c_str(), nullptr, 10);
+  if (errno == ERANGE || value < lo || value > hi) return std::nullopt;
   return value;
 }
 
+std::string range_error(const std::string& flag, std::uint64_t lo, std::uint64_t hi, const std::string& got) {
+  return "generate: --" + flag + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+         ", got \"" + got + "\"";
+}
+
+std::string minutes_seconds(double seconds) {
+  long s = long(seconds + 0.5);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%ld:%02ld", s / 60, s % 60);
+  return buffer;
+}
+
 // A progress bar only makes sense to a person watching; logs and pipes get the plain lines.
+// The bar keeps the bottom line to itself: every other line is written above it, and it is
+// drawn again below.
 class Progress {
  public:
-  explicit Progress(int total) : total_(total), shown_(isatty(STDERR_FILENO) != 0) {}
-  void update(int done) const {
-    if (!shown_ || total_ <= 0) return;
-    constexpr int kWidth = 30;
-    int filled = done * kWidth / total_;
-    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(std::size_t(filled), '#').c_str(),
-                 std::string(std::size_t(kWidth - filled), ' ').c_str(), done, total_);
-    if (done == total_) std::fputc('\n', stderr);
+  explicit Progress(int total)
+      : total_(total), shown_(isatty(STDERR_FILENO) != 0 && total > 0), start_(std::chrono::steady_clock::now()) {
+    draw();
+  }
+  void update(int done) {
+    done_ = done;
+    draw();
+    if (shown_ && done_ == total_) std::fputc('\n', stderr);
     std::fflush(stderr);
+  }
+  void say(std::ostream& out, const std::string& line) {
+    std::cout.flush();
+    if (shown_) std::fputs("\r\033[K", stderr), std::fflush(stderr);
+    out << line << "\n";
+    out.flush();
+    if (done_ < total_) draw();
   }
 
  private:
+  void draw() const {
+    if (!shown_) return;
+    constexpr int kWidth = 30;
+    const int filled = done_ * kWidth / total_;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::string estimate = done_ > 0 ? "about " + minutes_seconds(elapsed * (total_ - done_) / done_) + " left"
+                                     : "estimating the time left";
+    std::fprintf(stderr, "\r\033[K[%s%s] %d/%d  %s elapsed, %s", std::string(std::size_t(filled), '#').c_str(),
+                 std::string(std::size_t(kWidth - filled), ' ').c_str(), done_, total_,
+                 minutes_seconds(elapsed).c_str(), done_ == total_ ? "done" : estimate.c_str());
+    std::fflush(stderr);
+  }
+
   int total_;
+  int done_ = 0;
   bool shown_;
+  std::chrono::steady_clock::time_point start_;
 };
+
+// A file already there is somebody's work: it is replaced only when asked.
+bool refuse_existing(const std::string& command, const std::vector<fs::path>& paths, bool force) {
+  if (force) return false;
+  for (const fs::path& path : paths) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec) {
+      std::cerr << "taut-levels: " << command << ": " << path.string() << " already exists; --force replaces it\n";
+      return true;
+    }
+  }
+  return false;
+}
+
+// The output folder may be new, but only the folder named: a mistyped parent is not made up.
+bool make_output_folder(const std::string& command, const fs::path& dir) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(dir, ec);
+  if (fs::is_directory(st)) return true;
+  if (fs::exists(st)) {
+    std::cerr << "taut-levels: " << command << ": " << dir.string() << " is not a folder\n";
+    return false;
+  }
+  const fs::path parent = dir.has_parent_path() ? dir.parent_path() : fs::path(".");
+  if (!fs::is_directory(parent, ec)) {
+    std::cerr << "taut-levels: " << command << ": cannot create " << dir.string() << ": its parent folder "
+              << parent.string() << " does not exist\n";
+    return false;
+  }
+  if (!fs::create_directory(dir, ec) && !fs::is_directory(dir, ec)) {
+    std::cerr << "taut-levels: " << command << ": cannot create " << dir.string() << "\n";
+    return false;
+  }
+  return true;
+}
 
 int cmd_check(const std::string& dir) {
   std::error_code ec;
@@ -120,7 +199,10 @@ int cmd_solve(const std::string& path) {
   if (!level) return 1;
   puzzle::SolveResult result = puzzle::solve(*level, 2);
   if (result.count == 0) {
-    std::cout << path << ": no solution\n";
+    // The loader's own check can often say why: a sum over the board, a number with no room.
+    puzzle::LoadResult checked = puzzle::load_level_file(path);
+    puzzle::require_solvable(checked);
+    std::cout << (checked.ok() ? path + ": no solution" : checked.message()) << "\n";
     return 1;
   }
   std::cout << path << ": " << (result.count == 1 ? "unique solution" : "more than one solution; the first:") << "\n";
@@ -149,6 +231,15 @@ int cmd_grade(const std::string& path) {
   auto level = load_or_report(path);
   if (!level) return 1;
   puzzle::Grade g = puzzle::grade(*level);
+  if (g.value == 0) {
+    // Grade 0 means the steps did not lead to one answer; say which way the level is broken.
+    const int solutions = puzzle::solve(*level, 2).count;
+    if (solutions != 1) {
+      std::cout << path << ": " << (solutions == 0 ? "no solution" : "not unique: the level has more than one solution")
+                << ", so it has no grade\n";
+      return 1;
+    }
+  }
   std::cout << path << ": grade=" << g.value << " " << g.label << " effort=" << g.effort() << "\n";
   for (int s = 1; s <= puzzle::kMaxGrade; ++s) {
     if (g.steps[std::size_t(s)] > 0) std::cout << "  " << puzzle::grade_label(s) << ": " << g.steps[std::size_t(s)] << "\n";
@@ -157,8 +248,6 @@ int cmd_grade(const std::string& path) {
 }
 
 bool write_file(const fs::path& path, const std::string& text) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   return bool(out);
@@ -174,7 +263,13 @@ std::string level_text(const puzzle::Level& level, const std::string& origin) {
 
 int cmd_generate(const std::vector<std::string>& args) {
   std::map<std::string, std::string> flags;
+  bool force = false;
   for (std::size_t i = 0; i < args.size(); i += 2) {
+    if (args[i] == "--force") {
+      force = true;
+      --i;
+      continue;
+    }
     if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size()) return usage_error("generate: expected --flag value, got " + args[i]);
     flags[args[i].substr(2)] = args[i + 1];
   }
@@ -184,45 +279,69 @@ int cmd_generate(const std::vector<std::string>& args) {
   }
   auto size = puzzle::grid_size_from_name(flags["size"]);
   if (!size) return usage_error("generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12");
-  auto difficulty = to_number(flags["difficulty"]);
-  if (!difficulty || *difficulty < 1 || *difficulty > puzzle::kMaxGrade) return usage_error("generate: --difficulty must be 1 to 6");
-  auto seed = to_number(flags.count("seed") ? flags["seed"] : "1");
-  auto count = to_number(flags.count("count") ? flags["count"] : "1");
-  if (!seed || *seed < 0) return usage_error("generate: --seed must be a whole number");
-  if (!count || *count < 1) return usage_error("generate: --count must be 1 or more");
+  // One flag, its value and its range, so the check and the message cannot drift apart.
+  auto number = [&](const std::string& flag, const std::string& fallback, std::uint64_t lo,
+                    std::uint64_t hi) -> std::optional<std::uint64_t> {
+    const std::string text = flags.count(flag) ? flags[flag] : fallback;
+    auto n = to_number(text, lo, hi);
+    if (!n) usage_error(range_error(flag, lo, hi, text));
+    return n;
+  };
+  constexpr std::uint64_t kMaxCount = 100000;
+  auto difficulty = number("difficulty", "", 1, puzzle::kMaxGrade);
+  if (!difficulty) return 2;
+  auto count = number("count", "1", 1, kMaxCount);
+  if (!count) return 2;
+  // The last level's seed is S + K - 1, which must still be a seed.
+  auto seed = number("seed", "1", 0, UINT64_MAX - (*count - 1));
+  if (!seed) return 2;
   puzzle::GenerateOptions options;
+  const auto cells = std::uint64_t(puzzle::grid_width(*size) * puzzle::grid_height(*size));
   for (auto [flag, field] : {std::pair{"min-clues", &options.min_clues}, std::pair{"max-clues", &options.max_clues}}) {
     if (!flags.count(flag)) continue;
-    auto n = to_number(flags[flag]);
-    if (!n || *n < 0) return usage_error(std::string("generate: --") + flag + " must be a whole number");
+    auto n = number(flag, "", 1, cells);
+    if (!n) return 2;
     *field = int(*n);
   }
+  if (options.min_clues > 0 && options.max_clues > 0 && options.min_clues > options.max_clues) {
+    return usage_error("generate: --min-clues " + std::to_string(options.min_clues) + " is above --max-clues " +
+                       std::to_string(options.max_clues));
+  }
   fs::path out = flags.count("out") ? flags["out"] : ".";
+  auto name_of = [&](std::uint64_t s) {
+    return out / (std::string(puzzle::grid_size_name(*size)) + "_d" + std::to_string(*difficulty) + "_s" +
+                  std::to_string(s) + ".level");
+  };
+  std::vector<fs::path> targets;
+  for (std::uint64_t i = 0; i < *count; ++i) targets.push_back(name_of(*seed + i));
+  if (refuse_existing("generate", targets, force) || !make_output_folder("generate", out)) return 1;
   Progress progress{int(*count)};
   int missing = 0;
-  for (long long i = 0; i < *count; ++i) {
-    std::uint64_t s = std::uint64_t(*seed + i);
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    const std::uint64_t s = *seed + i;
     auto level = puzzle::generate(*size, int(*difficulty), s, options);
-    std::string name = std::string(puzzle::grid_size_name(*size)) + "_d" + std::to_string(*difficulty) + "_s" + std::to_string(s) + ".level";
     if (!level) {
       ++missing;
-      std::cerr << "\rno level of grade " << *difficulty << " found for seed " << s << "\n";
+      progress.say(std::cerr, "no level of grade " + std::to_string(*difficulty) + " found for seed " + std::to_string(s));
     } else {
       std::string origin = "generate --size " + std::string(puzzle::grid_size_name(*size)) + " --difficulty " +
                            std::to_string(*difficulty) + " --seed " + std::to_string(s);
-      if (!write_file(out / name, level_text(*level, origin))) {
-        std::cerr << "\rcannot write " << (out / name).string() << "\n";
+      if (!write_file(name_of(s), level_text(*level, origin))) {
+        progress.say(std::cerr, "cannot write " + name_of(s).string());
         return 1;
       }
-      std::cout << (out / name).string() << "\n";
+      progress.say(std::cout, name_of(s).string());
     }
     progress.update(int(i + 1));
   }
   return missing == 0 ? 0 : 1;
 }
 
-int cmd_pack(const std::string& dir) {
+int cmd_pack(const std::string& dir, bool force) {
   const auto& recipe = tool::pack_recipe();
+  std::vector<fs::path> targets;
+  for (const tool::PackEntry& e : recipe) targets.push_back(fs::path(dir) / e.path);
+  if (refuse_existing("pack", targets, force) || !make_output_folder("pack", dir)) return 1;
   Progress progress{int(recipe.size())};
   struct Made {
     puzzle::Level level;
@@ -249,7 +368,7 @@ int cmd_pack(const std::string& dir) {
       made[i] = Made{*level, seed, puzzle::grade(*level).effort()};
     } else {
       ++missing;
-      std::cerr << "\r" << e.path << ": no level found for seed " << e.seed << "\n";
+      progress.say(std::cerr, e.path + ": no level found for seed " + std::to_string(e.seed));
     }
     progress.update(int(i + 1));
   }
@@ -265,6 +384,8 @@ int cmd_pack(const std::string& dir) {
     if (!made[i]) continue;
     std::string origin = "pack recipe: " + std::string(puzzle::grid_size_name(e.size)) + ", grade " +
                          std::to_string(e.difficulty) + ", seed " + std::to_string(made[i]->seed);
+    std::error_code ec;
+    fs::create_directories((fs::path(dir) / e.path).parent_path(), ec);  // the pack's own subfolders
     if (!write_file(fs::path(dir) / e.path, level_text(made[i]->level, origin))) {
       std::cerr << "cannot write " << (fs::path(dir) / e.path).string() << "\n";
       return 1;
@@ -286,11 +407,17 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "generate") return cmd_generate(rest);
-  static const std::vector<std::string> single = {"check", "solve", "grade", "pack"};
+  if (command == "pack") {
+    const auto force = std::find(rest.begin(), rest.end(), std::string("--force"));
+    const bool forced = force != rest.end();
+    if (forced) rest.erase(force);
+    if (rest.size() != 1) return usage_error("pack takes one folder and, optionally, --force");
+    return cmd_pack(rest[0], forced);
+  }
+  static const std::vector<std::string> single = {"check", "solve", "grade"};
   if (std::find(single.begin(), single.end(), command) == single.end()) return usage_error("unknown command " + command);
   if (rest.size() != 1) return usage_error(command + " takes exactly one argument");
   if (command == "check") return cmd_check(rest[0]);
   if (command == "solve") return cmd_solve(rest[0]);
-  if (command == "grade") return cmd_grade(rest[0]);
-  return cmd_pack(rest[0]);
+  return cmd_grade(rest[0]);
 }
