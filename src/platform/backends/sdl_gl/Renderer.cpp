@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -581,6 +582,19 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
+namespace {
+// Mesa's llvmpipe and softpipe, and the other CPU renderers, say so in their renderer string.
+bool software_rasteriser() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  std::string r = name;
+  for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software"})
+    if (r.find(soft) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
@@ -672,9 +686,11 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+  // Four samples cost a software rasteriser four times the fill of every pixel, the better part
+  // of its frame; there the frame is drawn with one sample, and with four only on a real GPU.
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  s.samples = std::min(4, static_cast<int>(max_samples));
+  s.samples = software_rasteriser() ? 1 : std::min(4, static_cast<int>(max_samples));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;
