@@ -35,7 +35,7 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
   generate --size SIZE --difficulty N --seed S [--count K] [--out DIR]
                    [--min-clues N] [--max-clues N]
                    make K levels (seeds S, S+1, ...) and write them to DIR (default: .).
-                   SIZE is one of x3_3, x5_5, x5_9, x9_9, x9_12; N is a grade, 1 to 6.
+                   SIZE is one of x3_3, x5_5, x5_9, x9_9, x9_12; N is a grade, 1 to 5.
   pack DIR         rebuild the shipped level pack into DIR from its recipe.
   --help           this text.
 
@@ -176,7 +176,12 @@ int cmd_generate(const std::vector<std::string>& args) {
   auto size = puzzle::grid_size_from_name(flags["size"]);
   if (!size) return usage_error("generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12");
   auto difficulty = to_number(flags["difficulty"]);
-  if (!difficulty || *difficulty < 1 || *difficulty > puzzle::kMaxGrade) return usage_error("generate: --difficulty must be 1 to 6");
+  // Grade 6 is rated, never made: a level that needs a guess is unique yet defeats every step
+  // the grader knows, and cutting boards and climbing towards the grade does not land on one (on
+  // 9x12 no seed tried found one in the 16 s the search takes to give up).
+  if (difficulty && *difficulty == puzzle::kMaxGrade)
+    return usage_error("generate: grade 6 (guess) cannot be generated; the search never finds one, ask for 1 to 5");
+  if (!difficulty || *difficulty < 1 || *difficulty > puzzle::kMaxGrade - 1) return usage_error("generate: --difficulty must be 1 to 5");
   auto seed = to_number(flags.count("seed") ? flags["seed"] : "1");
   auto count = to_number(flags.count("count") ? flags["count"] : "1");
   if (!seed || *seed < 0) return usage_error("generate: --seed must be a whole number");
