@@ -74,16 +74,13 @@ void RubberBand::Init(Vec3 p) {
 
 void RubberBand::Move(Vec3 c, Vec3 deltaPos, float time) {
   auto& tweens = engine().tweens();
-  engine::Ref<RubberBand> self(this);
   Vec3 target{c.x, POS_Y, c.z};
   if (time < 0.05f) {
     place(D, target);
   } else {
     start_routine(ShakePoints(time));
     if (auto* d = D.get())
-      tweens.move(*d, target, time).on_update([self] {
-        if (auto* band = self.get()) band->UpdateLines();
-      });
+      tweens.move(*d, target, time).tie_to(*this).on_update([this] { UpdateLines(); });
   }
   if (deltaPos.x != 0)
     if (auto* b = B.get()) {
@@ -278,17 +275,13 @@ void RubberBand::DestroyMe() {
   Vec3 t = pos(*corners[engine().random().range_int(0, 4)]);
   start_routine(ShakePoints(0.15f));
   auto& tweens = engine().tweens();
-  engine::Ref<RubberBand> self(this);
   if (auto* a = A.get())
     tweens.move(*a, t, 0.15f)
-        .on_update([self] {
-          if (auto* band = self.get()) band->UpdateLines();
-        })
-        .on_complete([self] {
-          if (auto* band = self.get()) {
-            band->stop_all_routines();
-            band->engine().destroy(band->game_object(), 0.05f);
-          }
+        .tie_to(*this)
+        .on_update([this] { UpdateLines(); })
+        .on_complete([this] {
+          stop_all_routines();
+          engine().destroy(game_object(), 0.05f);
         });
   for (auto* corner : {&B, &C, &D})
     if (auto* o = corner->get()) tweens.move(*o, t, 0.15f);

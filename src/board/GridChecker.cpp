@@ -49,7 +49,7 @@ bool GridChecker::RubberIsCorrect() {
   }
   ChangeNumberColors(verdict);
   NumberAnimation(verdict);
-  if (verdict) OnCorrectMatch.invoke();
+  if (verdict) OnCorrectMatch.raise();
   return verdict;
 }
 

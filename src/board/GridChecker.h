@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/GameObject.h"
 
 namespace taut {
@@ -15,7 +15,7 @@ class GridChecker : public engine::Component {
   int Count = 0;
   std::vector<engine::Ref<engine::GameObject>> numbers;
   bool animatePlayed = false;
-  engine::WiredEvent OnCorrectMatch;
+  engine::Signal<> OnCorrectMatch;
   // Shown while the number is satisfied, so that colour is not the only sign of it.
   engine::Ref<engine::GameObject> satisfiedMark;
 

@@ -24,10 +24,7 @@ void Pole::on_start() {
   child = engine::Ref<engine::GameObject>(transform().child(0));
   MoveHead(kLowered);
   if (GameController* gc = GameController::Instance()) {
-    engine::Ref<Pole> self(this);
-    gc->OnCheckPoles += [self] {
-      if (auto* p = self.get()) p->invoke("CheckRubbers", 0.1f);
-    };
+    gc->OnCheckPoles.add(*this, [this] { invoke("CheckRubbers", 0.1f); }, "CheckRubbers");
   }
 }
 

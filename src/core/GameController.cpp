@@ -38,10 +38,7 @@ float GameController::MaxDistanceFor(GridSize size) {
 void GameController::on_create() {
   Manager<GameController>::on_create();
   if (GameManager* gm = GameManager::Instance()) {
-    engine::Ref<GameController> self(this);
-    gm->OnGameStart += [self] {
-      if (auto* c = self.get()) c->LevelSetUp();
-    };
+    gm->OnGameStart.add(*this, [this] { LevelSetUp(); }, "LevelSetUp");
   }
 }
 

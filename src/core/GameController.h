@@ -6,7 +6,7 @@
 
 #include "board/GridSize.h"
 #include "core/Manager.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 
 namespace taut {
 
@@ -15,9 +15,9 @@ class LevelProperties;
 
 class GameController : public Manager<GameController> {
  public:
-  engine::Action OnCheckPoles;
+  engine::Signal<> OnCheckPoles;
   // Raised as a band settles or starts its removal: whatever was worked out from the board is stale.
-  engine::Action OnBandsChanged;
+  engine::Signal<> OnBandsChanged;
   int GetCurrentOrderInLayer = 0;
   std::vector<engine::Ref<GridChecker>> gridCheckers;
   std::vector<engine::Ref<engine::GameObject>> GridTemplates;

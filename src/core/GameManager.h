@@ -4,15 +4,15 @@
 
 #include "core/GameStatus.h"
 #include "core/Manager.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 
 namespace taut {
 
 class GameManager : public Manager<GameManager> {
  public:
-  engine::Action OnGameStart;
-  engine::Action OnGameFail;
-  engine::Action OnGameWin;
+  engine::Signal<> OnGameStart;
+  engine::Signal<> OnGameFail;
+  engine::Signal<> OnGameWin;
   taut::GameStatus GameStatus = taut::GameStatus::Null;
   bool PlayModeInStart = false;
 

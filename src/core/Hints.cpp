@@ -12,12 +12,8 @@
 namespace taut {
 
 void Hints::on_start() {
-  engine::Ref<Hints> self(this);
-  auto hide = [self] {
-    if (Hints* h = self.get()) h->HideHint();
-  };
-  if (GameController* gc = GameController::Instance()) gc->OnBandsChanged += hide;
-  if (GameManager* gm = GameManager::Instance()) gm->OnGameWin += hide;
+  if (GameController* gc = GameController::Instance()) gc->OnBandsChanged.add(*this, [this] { HideHint(); }, "HideHint");
+  if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { HideHint(); }, "HideHint");
 }
 
 std::vector<puzzle::Rect> Hints::DrawnBands() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/Math.h"
 #include "puzzle/Grader.h"
 
@@ -21,8 +21,8 @@ class Hints : public engine::Component {
     engine::Vec3 from{}, to{};
   };
 
-  engine::Action OnHintShown;
-  engine::Action OnHintHidden;
+  engine::Signal<> OnHintShown;
+  engine::Signal<> OnHintHidden;
 
   const std::optional<Shown>& Current() const { return current; }
   // Only while a level is played; a hint with nothing to say shows nothing.

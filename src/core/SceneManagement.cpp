@@ -96,10 +96,10 @@ void SceneManagement::on_create() {
     if (PopUpManager* popup = bossLevelPopup.get()) {
       engine::log_info("[game] boss level offered at level " + std::to_string(n));
       popup->start_routine(popup->ShowBossLevelPopUp());
-      popup->OnPlayButtonClicked += [] {
+      popup->OnPlayButtonClicked.add([] {
         SetIsBossLevel(true);
         load();
-      };
+      });
     }
   }
   int i = n > MaxLevel ? RegularIndexFor(n, MaxLevel) : loadLastIndex();

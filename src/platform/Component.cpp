@@ -61,7 +61,10 @@ void Component::cancel_invoke() { engine().cancel_calls(*this, {}); }
 bool Component::is_invoking(std::string_view name) const { return engine().has_pending_call(*this, name); }
 
 RoutineHandle Component::start_routine(Routine routine) { return engine().start_routine(*this, std::move(routine)); }
-void Component::stop_routine(RoutineHandle handle) { engine().stop_routine(*this, handle); }
+RoutineHandle Component::start_routine(Routine routine, Object& owner) {
+  return engine().start_routine(*this, std::move(routine), &owner);
+}
+void Component::stop_routine(RoutineHandle handle) { engine().stop_routine(handle); }
 void Component::stop_all_routines() { engine().stop_all_routines(*this); }
 
 std::string_view Component::type_name() const {

@@ -92,6 +92,9 @@ class Component : public Object {
 
   // Routines hosted by this component.
   RoutineHandle start_routine(Routine routine);
+  // Hosted here for `owner`, and ended with it too (see Engine::start_routine).
+  RoutineHandle start_routine(Routine routine, Object& owner);
+  // Any routine, whichever component hosts it: the handle names its host.
   void stop_routine(RoutineHandle handle);
   void stop_all_routines();
 

@@ -34,6 +34,8 @@ constexpr double kTimeEpsilon = 1e-6;
 struct Engine::RoutineEntry {
   uint64_t id;
   Ref<Component> host;
+  Ref<Object> owner;  // when tied: the routine ends once this is gone
+  bool tied = false;
   Routine::Handle handle;
   uint64_t resume_frame = 0;
   double resume_time = 0;
@@ -295,7 +297,7 @@ void Engine::run_calls() {
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle Engine::start_routine(Component& host, Routine routine) {
+RoutineHandle Engine::start_routine(Component& host, Routine routine, Object* owner) {
   if (!routine) return {};
   if (!host.game_object().active_in_hierarchy() || host.destroy_pending()) {
     log_info("[engine] a routine cannot start on " + host.game_object().name + ": its object is switched off");
@@ -304,10 +306,12 @@ RoutineHandle Engine::start_routine(Component& host, Routine routine) {
   auto entry = std::make_unique<RoutineEntry>();
   entry->id = next_routine_id_++;
   entry->host = Ref<Component>(&host);
+  entry->owner = Ref<Object>(owner);
+  entry->tied = owner != nullptr;
   entry->handle = routine.release();
   RoutineEntry* e = entry.get();
   routines_[e->id] = std::move(entry);
-  RoutineHandle handle{e->id};
+  RoutineHandle handle{e->id, host.instance_id()};
   // The first step runs inside this call.
   e->running = true;
   e->handle.resume();
@@ -325,9 +329,15 @@ RoutineHandle Engine::start_routine(Component& host, Routine routine) {
   return handle;
 }
 
-void Engine::stop_routine(const Component& host, RoutineHandle handle) {
+void Engine::stop_routine(RoutineHandle handle) {
   auto it = routines_.find(handle.id);
-  if (it == routines_.end() || it->second->host.id() != host.instance_id()) return;
+  if (it == routines_.end()) return;
+  if (it->second->host.id() != handle.host) {
+    // Ids are never reused, so only a handle made up by hand gets here.
+    log_info("[engine] ERROR: a routine handle names host " + std::to_string(handle.host) +
+             " but its routine is hosted by " + std::to_string(it->second->host.id()) + "; not stopped");
+    return;
+  }
   RoutineEntry* e = it->second.get();
   if (e->running) {
     e->stopped = true;  // destroyed once its current step returns
@@ -341,12 +351,13 @@ void Engine::stop_all_routines(const Component& host) {
   std::vector<uint64_t> ids;
   for (auto& [id, e] : routines_)
     if (e->host.id() == host.instance_id()) ids.push_back(id);
-  for (uint64_t id : ids) stop_routine(host, RoutineHandle{id});
+  for (uint64_t id : ids) stop_routine(RoutineHandle{id, host.instance_id()});
 }
 
 bool Engine::routine_running(RoutineHandle handle) const {
   auto it = routines_.find(handle.id);
-  return it != routines_.end() && !it->second->stopped;
+  // One whose owner is gone is as good as ended, though the scheduler frees it only on its next pass.
+  return it != routines_.end() && !it->second->stopped && (!it->second->tied || it->second->owner);
 }
 
 std::size_t Engine::routine_count() const {
@@ -366,7 +377,7 @@ void Engine::run_routines() {
     if (it == routines_.end()) continue;
     RoutineEntry* e = it->second.get();
     Component* host = e->host.get();
-    if (!host || host->destroy_pending() || !host->game_object().active_in_hierarchy()) {
+    if (!host || host->destroy_pending() || !host->game_object().active_in_hierarchy() || (e->tied && !e->owner)) {
       e->handle.destroy();
       routines_.erase(it);
       continue;

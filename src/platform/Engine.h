@@ -103,8 +103,11 @@ class Engine {
   void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
   // --- routines ---
-  RoutineHandle start_routine(Component& host, Routine routine);
-  void stop_routine(const Component& host, RoutineHandle handle);
+  // A routine tied to an owner also ends, unresumed, once the owner is gone: one hosted by a
+  // manager on another object's behalf.
+  RoutineHandle start_routine(Component& host, Routine routine, Object* owner = nullptr);
+  // Stops the routine on the host the handle names, whoever asks; a finished one is left be.
+  void stop_routine(RoutineHandle handle);
   void stop_all_routines(const Component& host);
   bool routine_running(RoutineHandle handle) const;
   std::size_t routine_count() const;

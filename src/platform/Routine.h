@@ -73,9 +73,11 @@ inline NextFrame next_frame() { return {}; }
 // Game time: resumes in the first later frame at which the engine clock has moved on by `s`.
 inline WaitSeconds wait_seconds(double s) { return {s}; }
 
-// Names a started routine; an empty handle names none.
+// Names a started routine and the component that hosts it, so any component can stop it through
+// the handle alone; an empty handle names none.
 struct RoutineHandle {
   uint64_t id = 0;
+  uint64_t host = 0;  // the host's instance id
   explicit operator bool() const { return id != 0; }
   bool operator==(const RoutineHandle&) const = default;
 };

@@ -124,7 +124,7 @@ void TweenManager::update(float dt) {
   for (std::size_t i = 0; i < end; ++i) {
     Tween* t = tweens_[i].get();
     if (t->finished_) continue;
-    if (!t->alive_) {
+    if (!t->alive()) {
       t->finished_ = true;
       continue;
     }
@@ -141,10 +141,10 @@ void TweenManager::update(float dt) {
                   ? 1.0f
                   : static_cast<float>(std::max(0.0, active) / t->duration_);
     if (t->apply_) t->apply_(apply_ease(t->ease_, u));
-    if (t->on_update_ && !t->finished_) t->on_update_();
+    if (t->on_update_ && !t->finished_ && t->alive()) t->on_update_();
     if (u >= 1.0f && !t->finished_) {
       t->finished_ = true;
-      if (t->on_complete_ && t->alive_) t->on_complete_();
+      if (t->on_complete_ && t->alive()) t->on_complete_();
     }
   }
   for (auto& t : tweens_) {

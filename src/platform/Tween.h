@@ -1,6 +1,7 @@
 // A small tweening library: move, local-height move, scale, rotate and fade over a duration.
 // A tween advances from the frame it is made in, captures its start value when its start delay has
-// passed, eases out quadratically unless told otherwise, and ends silently when its target is gone.
+// passed, eases out quadratically unless told otherwise, and ends silently when its target (or the
+// owner it is tied to) is gone.
 // kill(target) drops a target's tweens without running their completion.
 #pragma once
 
@@ -28,15 +29,19 @@ class Tween {
   Tween& set_ease(Ease e) { ease_ = e; return *this; }
   Tween& on_update(std::function<void()> fn) { on_update_ = std::move(fn); return *this; }
   Tween& on_complete(std::function<void()> fn) { on_complete_ = std::move(fn); return *this; }
+  // The tween also ends silently once `owner` is gone, so its callbacks may use the owner freely.
+  Tween& tie_to(Object& owner) { owner_ = Ref<Object>(&owner); tied_ = true; return *this; }
   float duration() const { return duration_; }
   float delay() const { return delay_; }
-  uint64_t target_id() const { return target_id_; }
   bool finished() const { return finished_; }
+  bool alive() const { return alive_ && (!tied_ || owner_); }
 
  private:
   friend class TweenManager;
   uint64_t target_id_ = 0;  // what kill() matches
   Ref<Object> alive_;       // the tween ends silently once this is gone
+  Ref<Object> owner_;       // and, when tied, once this is
+  bool tied_ = false;
   float duration_ = 0, delay_ = 0;
   double age_ = 0;  // double, like the engine clock, so long tweens end on the frame they are due
   Ease ease_ = Ease::OutQuad;

@@ -101,7 +101,7 @@ std::pair<Vec2, Vec2> Image::pixel_adjusted_rect() const {
 
 void Button::click() {
   if (!interactable || !is_active_and_enabled()) return;
-  on_click.invoke();
+  on_click.raise();
 }
 
 void RectTransform::apply_layout() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
 
@@ -98,7 +98,7 @@ using RichText = Text;
 
 class Button : public Component {
  public:
-  WiredEvent on_click;
+  Signal<> on_click;
   bool interactable = true;
   bool pressed_visual() const { return pressed_; }
   void click();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
@@ -19,7 +19,7 @@ class PopUpManager : public engine::Component {
   engine::Ref<engine::GameObject> popUp;
   engine::Ref<engine::Image> bg;
   std::vector<engine::Ref<engine::GameObject>> UIObjs;
-  engine::Action OnPlayButtonClicked;
+  engine::Signal<> OnPlayButtonClicked;
 
   engine::Routine ShowBossLevelPopUp();
   void ShowBossLevelPopup();

@@ -58,19 +58,17 @@ engine::Routine VisualManager::GridCapsulesWavesAnimationEnum(std::vector<engine
   int count = static_cast<int>(pins.size());
   float d = 0;
   auto& tweens = engine().tweens();
-  engine::Ref<VisualManager> self(this);
   for (int i = 0; i < count; ++i) {
     engine::GameObject* pin = pins[static_cast<std::size_t>(i)];
     pin->set_active(true);
     tweens.kill(*pin);
     float h = engine().random().range(0.2f, 1.0f);
-    engine::Ref<engine::GameObject> keep(pin);
-    tweens.local_move_y(*pin, h, 0.125f).set_delay(d).on_complete([self, keep, i, count, onComplete] {
-      if (auto* vm = self.get())
-        if (auto* p = keep.get()) vm->SettlePin(*p, i, count, onComplete);
+    // A tween's completion runs only while its pin (and, when tied, this manager) is there.
+    tweens.local_move_y(*pin, h, 0.125f).set_delay(d).tie_to(*this).on_complete([this, pin, i, count, onComplete] {
+      SettlePin(*pin, i, count, onComplete);
     });
-    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([keep] {
-      if (auto* p = keep.get()) engine::current_engine().tweens().scale(*p, Vec3::one(), 0.2f);
+    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([pin] {
+      engine::current_engine().tweens().scale(*pin, Vec3::one(), 0.2f);
     });
     if (i % 10 == 0) d += 0.0125f;
   }

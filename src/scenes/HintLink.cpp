@@ -8,13 +8,8 @@ namespace TS = QUENTARO::TUTORIAL_SYSTEM;
 void HintLink::on_start() {
   taut::Hints* h = hints.get();
   if (!h) return;
-  engine::Ref<HintLink> self(this);
-  h->OnHintShown += [self] {
-    if (HintLink* l = self.get()) l->Show();
-  };
-  h->OnHintHidden += [self] {
-    if (HintLink* l = self.get()) l->Hide();
-  };
+  h->OnHintShown.add(*this, [this] { Show(); }, "Show");
+  h->OnHintHidden.add(*this, [this] { Hide(); }, "Hide");
   Hide();
 }
 

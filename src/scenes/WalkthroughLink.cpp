@@ -10,10 +10,7 @@ void WalkthroughLink::on_start() {
   auto* first = scene().find_object_of_type<taut::GridChecker>();
   auto* target = trigger.get();
   if (!first || !target) return;
-  engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger> t = trigger;
-  first->OnCorrectMatch.add(*target, [t] {
-    if (auto* tr = t.get()) tr->CallMyEvent();
-  }, "FirstMatch.CallMyEvent");
+  first->OnCorrectMatch.add(*target, [target] { target->CallMyEvent(); }, "FirstMatch.CallMyEvent");
 }
 
 }  // namespace scenes

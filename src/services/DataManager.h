@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Manager.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/Render.h"
 #include "services/MoneyType.h"
 
@@ -11,7 +11,7 @@ namespace taut {
 class DataManager : public Manager<DataManager> {
  public:
   engine::SpriteRef CoinIcon, GemIcon;
-  engine::Action OnEarnedCoin, OnSpentCoin, OnEarnedGem, OnSpentGem;
+  engine::Signal<> OnEarnedCoin, OnSpentCoin, OnEarnedGem, OnSpentGem;
 
   int Coin() const;
   void SetCoin(int v);

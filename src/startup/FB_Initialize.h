@@ -4,6 +4,10 @@
 
 #include "platform/Component.h"
 
+namespace engine {
+class Services;
+}
+
 namespace taut {
 
 class FB_Initialize : public engine::Component {
@@ -11,7 +15,7 @@ class FB_Initialize : public engine::Component {
   void on_create() override;
 
  private:
-  void InitCallback();
+  static void InitCallback(engine::Services& services);
 };
 
 class GA_Initialize : public engine::Component {

@@ -8,23 +8,23 @@
 namespace QUENTARO::TUTORIAL_SYSTEM {
 
 void CollisionListener::on_collision_begin(const engine::Collision& c) {
-  if (!OnCollision.HasCalls() || !c.body_object) return;
-  OnCollision.Invoke(c.body_object->tag);
+  if (OnCollision.empty() || !c.body_object) return;
+  OnCollision.raise(c.body_object->tag);
 }
 
 void CollisionListener::on_trigger_begin(const engine::Collision& c) {
-  if (!OnTrigger.HasCalls() || !c.collider) return;
-  OnTrigger.Invoke(c.collider->game_object().tag);
+  if (OnTrigger.empty() || !c.collider) return;
+  OnTrigger.raise(c.collider->game_object().tag);
 }
 
 void CollisionListener::on_collision_begin_2d(const engine::Collision& c) {
-  if (!OnCollision2D.HasCalls() || !c.body_object) return;
-  OnCollision2D.Invoke(c.body_object->tag);
+  if (OnCollision2D.empty() || !c.body_object) return;
+  OnCollision2D.raise(c.body_object->tag);
 }
 
 void CollisionListener::on_trigger_begin_2d(const engine::Collision& c) {
-  if (!OnTrigger2D.HasCalls() || !c.collider2d) return;
-  OnTrigger2D.Invoke(c.collider2d->game_object().tag);
+  if (OnTrigger2D.empty() || !c.collider2d) return;
+  OnTrigger2D.raise(c.collider2d->game_object().tag);
 }
 
 }  // namespace QUENTARO::TUTORIAL_SYSTEM

@@ -1,10 +1,11 @@
-// The walkthrough's parameterless action list (per-frame checks, event and distance callbacks).
+// The walkthrough's parameterless action list (per-frame checks, event and distance callbacks): the
+// engine's signal, whose add / take-back-the-last-equal / run-a-snapshot rules are the list's own.
 #pragma once
 
-#include "tutorial/ActionList.h"
+#include "platform/Signal.h"
 
 namespace QUENTARO::TUTORIAL_SYSTEM {
 
-class StandardAction : public ActionList<> {};
+using StandardAction = engine::Signal<>;
 
 }  // namespace QUENTARO::TUTORIAL_SYSTEM

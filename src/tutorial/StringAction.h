@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "tutorial/ActionList.h"
+#include "platform/Signal.h"
 
 namespace QUENTARO::TUTORIAL_SYSTEM {
 
-class StringAction : public ActionList<const std::string&> {};
+using StringAction = engine::Signal<const std::string&>;
 
 }  // namespace QUENTARO::TUTORIAL_SYSTEM

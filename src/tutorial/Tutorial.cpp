@@ -44,7 +44,7 @@ void Tutorial::NextStage() {
 void Tutorial::FinishTheTutorial() {
   if (TutorialIsCompleted) return;
   TutorialIsCompleted = true;
-  OnThisTutorialCompleted.invoke();
+  OnThisTutorialCompleted.raise();
   TutorialManager::DebugLog("Tutorial: " + TutorialName + " completed", DebugType::Successful);
   if (TutorialManager* m = TutorialManager::Instance.get()) m->ShowNextTutorial();
 }

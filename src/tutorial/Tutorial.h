@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/Object.h"
 
 namespace QUENTARO::TUTORIAL_SYSTEM {
@@ -20,7 +20,7 @@ class Tutorial : public engine::Component {
   bool TutorialIsCompleted = false;
   int32_t CurrentStageIndex = 0;
   std::vector<engine::Ref<TutorialStage>> Stages;
-  engine::WiredEvent OnThisTutorialCompleted;
+  engine::Signal<> OnThisTutorialCompleted;
 
   void Init(int tutorialIndex);
   void StartTheTutorial();

@@ -46,7 +46,7 @@ void TutorialColliderTrigger::Initialize(int tutorialIndex, int stageIndex, bool
     }
     auto& listener = obj.add_component<CollisionListener>();
     collider->is_trigger = IsTrigger;
-    (IsTrigger ? listener.OnTrigger2D : listener.OnCollision2D).Add(this, "TagTest", tagTest, owner);
+    (IsTrigger ? listener.OnTrigger2D : listener.OnCollision2D).add({this, "TagTest"}, tagTest, owner);
   } else {
     engine::Collider* collider = TargetCollider.get();
     if (!collider) return;
@@ -59,7 +59,7 @@ void TutorialColliderTrigger::Initialize(int tutorialIndex, int stageIndex, bool
     }
     auto& listener = obj.add_component<CollisionListener>();
     collider->is_trigger = IsTrigger;
-    (IsTrigger ? listener.OnTrigger : listener.OnCollision).Add(this, "TagTest", tagTest, owner);
+    (IsTrigger ? listener.OnTrigger : listener.OnCollision).add({this, "TagTest"}, tagTest, owner);
   }
 }
 

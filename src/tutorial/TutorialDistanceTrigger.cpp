@@ -15,9 +15,9 @@ void TutorialDistanceTrigger::CheckDistance() {
   }
   float d = engine::distance(A->transform().position(), B->transform().position());
   if (!(d < MinDistance)) return;
-  if (OnApproached.HasCalls()) OnApproached.Invoke();
+  OnApproached.raise();
   _isCompleted = true;
-  if (TutorialManager* m = TutorialManager::Instance.get()) m->OnUpdate.Remove(this, "CheckDistance");
+  if (TutorialManager* m = TutorialManager::Instance.get()) m->OnUpdate.remove_last(this, "CheckDistance");
 }
 
 }  // namespace QUENTARO::TUTORIAL_SYSTEM

@@ -4,7 +4,7 @@
 namespace QUENTARO::TUTORIAL_SYSTEM {
 
 void TutorialEventTrigger::CallMyEvent() {
-  if (MyStandardEvent.HasCalls()) MyStandardEvent.Invoke();
+  MyStandardEvent.raise();
 }
 
 const engine::CallTable* TutorialEventTrigger::call_table() const {

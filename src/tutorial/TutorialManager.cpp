@@ -40,14 +40,14 @@ void TutorialManager::on_start() {
 }
 
 void TutorialManager::on_update() {
-  if (OnUpdate.HasCalls()) OnUpdate.Invoke();
+  OnUpdate.raise();
 }
 
 void TutorialManager::ShowNextTutorial() {
   // We never store a negative index; one found anyway (an edited save) means "from the start".
   int k = currentTutorialIndex < 0 ? 0 : currentTutorialIndex;
   if (k > static_cast<int>(Tutorials.size()) - 1) {
-    OnAllTutorialsCompleted.invoke();
+    OnAllTutorialsCompleted.raise();
     DebugLog("All tutorials completed!", DebugType::Normal);
     return;
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/Object.h"
 #include "tutorial/DebugType.h"
 #include "tutorial/StandardAction.h"
@@ -24,7 +24,7 @@ class TutorialManager : public engine::Component {
   int32_t currentTutorialIndex = 0;
   static engine::Ref<TutorialManager> Instance;
   StandardAction OnUpdate;
-  engine::WiredEvent OnAllTutorialsCompleted;
+  engine::Signal<> OnAllTutorialsCompleted;
 
   void ShowNextTutorial();
   bool CompleteTheTutorial(int tutorialIndex);

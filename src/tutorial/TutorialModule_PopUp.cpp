@@ -37,7 +37,7 @@ void TutorialModule_PopUp::CloseMe() {
     case PopUpType::SlideToTop: start_routine(Slide(true, 0)); break;
   }
   // The scene moves on at once; the exit plays out on its own.
-  OnNextButtonClicked.invoke();
+  OnNextButtonClicked.raise();
 }
 
 engine::Routine TutorialModule_PopUp::Scale(float startScale, float endScale) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
@@ -20,7 +20,7 @@ class TutorialModule_PopUp : public TutorialModule {
   enum PopUpType PopUpType = PopUpType::None;
   float startDelay = 0;
   float speed = 1;
-  engine::WiredEvent OnNextButtonClicked;
+  engine::Signal<> OnNextButtonClicked;
   engine::Ref<engine::GameObject> child;
   std::string content;
   std::string button;

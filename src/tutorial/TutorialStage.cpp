@@ -12,10 +12,10 @@ namespace {
 // stands in the per-frame list twice.
 void WireDistance(TutorialStage& stage, TutorialDistanceTrigger& record, const char* operation, void (TutorialStage::*call)()) {
   if (TutorialManager* m = TutorialManager::Instance.get()) {
-    m->OnUpdate.Remove(&record, "CheckDistance");
-    m->OnUpdate.Add(&record, "CheckDistance", [&record] { record.CheckDistance(); }, &stage);
+    m->OnUpdate.remove_last(&record, "CheckDistance");
+    m->OnUpdate.add({&record, "CheckDistance"}, [&record] { record.CheckDistance(); }, &stage);
   }
-  record.OnApproached.Add(stage, operation, [&stage, call] { (stage.*call)(); });
+  record.OnApproached.add(stage, [&stage, call] { (stage.*call)(); }, operation);
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void TutorialStage::WireStart() {
       break;
     case TriggerType::Event:
       if (TutorialEventTrigger* e = StartEventTriggerTarget.get())
-        e->MyStandardEvent.Add(*this, "StageStarted", [this] { StageStarted(); });
+        e->MyStandardEvent.add(*this, [this] { StageStarted(); }, "StageStarted");
       break;
     case TriggerType::Distance:
       WireDistance(*this, StartDistanceTriggerTarget, "StageStarted", &TutorialStage::StageStarted);
@@ -65,7 +65,7 @@ void TutorialStage::WireEnd() {
                                 DebugType::Error);
       break;
     case TriggerType::AutomaticRun:
-      if (TutorialManager* m = TutorialManager::Instance.get()) m->start_routine(StageCompletedEnum());
+      if (TutorialManager* m = TutorialManager::Instance.get()) m->start_routine(StageCompletedEnum(), *this);
       break;
     case TriggerType::Collision:
       EndCollisionTarget.Initialize(TutorialIndex, StageIndex, false);
@@ -76,7 +76,7 @@ void TutorialStage::WireEnd() {
       break;
     case TriggerType::Event:
       if (TutorialEventTrigger* e = EndEventTriggerTarget.get())
-        e->MyStandardEvent.Add(*this, "StageCompleted", [this] { StageCompleted(); });
+        e->MyStandardEvent.add(*this, [this] { StageCompleted(); }, "StageCompleted");
       break;
     case TriggerType::Distance:
       WireDistance(*this, EndDistanceTriggerTarget, "StageCompleted", &TutorialStage::StageCompleted);
@@ -85,33 +85,30 @@ void TutorialStage::WireEnd() {
 }
 
 void TutorialStage::StageStarted() {
-  if (TutorialManager* m = TutorialManager::Instance.get()) m->start_routine(StageStartedEnum());
+  // Hosted by the manager and tied to this stage, which may be gone by the time the wait is over.
+  if (TutorialManager* m = TutorialManager::Instance.get()) m->start_routine(StageStartedEnum(), *this);
 }
 
 engine::Routine TutorialStage::StageStartedEnum() {
-  // Hosted by the manager, so this stage may be gone by the time the wait is over.
-  engine::Ref<TutorialStage> self(this);
   if (StageIsCompleted) {
     if (Tutorial* t = OwningTutorial()) t->NextStage();
     co_return;
   }
   co_await engine::wait_seconds(startDelay);
-  if (!self) co_return;
   TutorialManager::DebugLog("Stage: " + TutorialStageName + " started", DebugType::Info);
-  OnStageStart.invoke();
+  OnStageStart.raise();
 }
 
 engine::Routine TutorialStage::StageCompletedEnum() {
-  engine::Ref<TutorialStage> self(this);
   co_await engine::wait_seconds(0.05f);
-  if (self) StageCompleted();
+  StageCompleted();
 }
 
 void TutorialStage::StageCompleted() {
   if (StageIsCompleted) return;
   StageIsCompleted = true;
   TutorialManager::DebugLog("Stage: " + TutorialStageName + " completed", DebugType::Successful);
-  OnStageEnd.invoke();
+  OnStageEnd.raise();
   if (Tutorial* t = OwningTutorial()) t->NextStage();
 }
 

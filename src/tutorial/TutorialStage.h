@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/Events.h"
+#include "platform/Signal.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
@@ -38,8 +38,8 @@ class TutorialStage : public engine::Component {
   engine::Ref<TutorialEventTrigger> EndEventTriggerTarget;
   TutorialDistanceTrigger EndDistanceTriggerTarget;
 
-  engine::WiredEvent OnStageStart;
-  engine::WiredEvent OnStageEnd;
+  engine::Signal<> OnStageStart;
+  engine::Signal<> OnStageEnd;
 
   void Init(int tutorialIndex, int stageIndex);
   void StartTheStage();

@@ -58,7 +58,7 @@ TEST_F(GameFixture, StatusMachineWithReportsAndScreens) {
   auto& services = eng().services();
   services.clear_record();
   int starts = 0;
-  gm().OnGameStart += [&] { ++starts; };
+  gm().OnGameStart.add([&] { ++starts; });
   play();
   EXPECT_EQ(gm().GameStatus, GameStatus::Playing);
   EXPECT_FALSE(scene().find("MenuPanel"));
@@ -126,7 +126,7 @@ TEST_F(GameFixture, LevelSetUpPerBoardSize) {
 
   // The repeating refresh: 0.1 s after start, then every 0.5 s; a second start adds another.
   int refreshes = 0;
-  gc->OnCheckPoles += [&] { ++refreshes; };
+  gc->OnCheckPoles.add([&] { ++refreshes; });
   refreshes = 0;
   seconds(1.1);  // from 0.033 s after start: refreshes at 0.1, 0.6, 1.1
   EXPECT_EQ(refreshes, 3);
@@ -150,7 +150,7 @@ TEST_F(GameFixture, SettledAndDeletedBandsScheduleTheirChecks) {
   auto* gc = taut::GameController::Instance();
   gc->cancel_invoke("CheckPoles");  // only the band-change schedules from here on
   int refreshes = 0;
-  gc->OnCheckPoles += [&] { ++refreshes; };
+  gc->OnCheckPoles.add([&] { ++refreshes; });
   gc->SettledRubberBand();
   step(6);  // 0.1 s
   gc->DeletedRubberBand();
@@ -284,8 +284,8 @@ TEST_F(GameFixture, BalancesStoreRaiseEventsAndLabel) {
   EXPECT_EQ(coin_label->text, "$0");
   EXPECT_EQ(gem_label->text, "$0");
   int earned = 0, spent = 0;
-  data->OnEarnedCoin += [&] { ++earned; };
-  data->OnSpentCoin += [&] { ++spent; };
+  data->OnEarnedCoin.add([&] { ++earned; });
+  data->OnSpentCoin.add([&] { ++spent; });
   data->AddCoin(0);
   EXPECT_EQ(earned + spent, 0);
   data->AddCoin(1500);

@@ -57,7 +57,7 @@ TEST_F(GameFixture, PlayButtonPulsesAndRaisesItsEvent) {
   step(1);
   auto* p = popup(scene());
   int raised = 0;
-  p->OnPlayButtonClicked += [&] { ++raised; };
+  p->OnPlayButtonClicked.add([&] { ++raised; });
   eng().haptics().clear_record();
   p->PlayButtonClicked();
   EXPECT_EQ(raised, 1);

@@ -157,9 +157,6 @@ TEST_F(RoutineTest, StopByHandleEndsOnlyThatRoutineAndFreesIt) {
   auto a = host->start_routine(host->Ticker("a", a_alive));
   auto b = host->start_routine(host->Ticker("b", b_alive));
   step(2);
-  // Another component cannot stop a routine it does not host.
-  other->stop_routine(a);
-  EXPECT_TRUE(engine.routine_running(a));
   host->stop_routine(a);
   EXPECT_FALSE(engine.routine_running(a));
   EXPECT_FALSE(*a_alive);
@@ -170,6 +167,29 @@ TEST_F(RoutineTest, StopByHandleEndsOnlyThatRoutineAndFreesIt) {
   host->stop_routine(a);  // again: harmless
   host->stop_routine({});
   EXPECT_TRUE(engine.routine_running(b));
+}
+
+TEST_F(RoutineTest, TheHandleNamesItsHostSoAnyComponentCanStopIt) {
+  auto a_alive = std::make_shared<bool>(false);
+  auto a = host->start_routine(host->Ticker("a", a_alive));
+  EXPECT_EQ(a.host, host->instance_id());
+  step();
+  other->stop_routine(a);
+  EXPECT_FALSE(engine.routine_running(a));
+  EXPECT_FALSE(*a_alive);
+  step(2);
+  EXPECT_EQ(trace.frames_of("a").size(), 2u);
+  EXPECT_TRUE(host->is_active_and_enabled()) << "the host itself is untouched";
+}
+
+TEST_F(RoutineTest, AHandleThatNamesTheWrongHostStopsNothingAndSaysSo) {
+  engine::LogCapture log;
+  auto a_alive = std::make_shared<bool>(false);
+  auto a = host->start_routine(host->Ticker("a", a_alive));
+  engine::RoutineHandle forged{a.id, other->instance_id()};
+  host->stop_routine(forged);
+  EXPECT_TRUE(engine.routine_running(a));
+  EXPECT_TRUE(log.contains("not stopped")) << "a wrong host is never a silent no-op";
 }
 
 TEST_F(RoutineTest, StopAllEndsEveryRoutineOfTheHostAndNoOther) {

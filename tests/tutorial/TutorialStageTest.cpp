@@ -312,7 +312,7 @@ TEST(TutorialDistanceTrigger, OnlyAStrictlySmallerDistanceFires) {
     EXPECT_EQ(st->StageIsCompleted, c.fires);
     EXPECT_EQ(st->EndDistanceTriggerTarget._isCompleted, c.fires);
     // A fired check leaves the per-frame list; a waiting one stays in it once.
-    EXPECT_EQ(m->OnUpdate.Count(), c.fires ? 0u : 1u);
+    EXPECT_EQ(m->OnUpdate.size(), c.fires ? 0u : 1u);
   }
 }
 
@@ -393,7 +393,7 @@ TEST(TutorialDistanceTrigger, RewiringAStageKeepsOneCheckButAddsAnotherCallback)
   });
   w.step();
   st->StartTheStage();
-  EXPECT_EQ(m->OnUpdate.Count(&st->StartDistanceTriggerTarget, "CheckDistance"), 1u);
+  EXPECT_EQ(m->OnUpdate.count(&st->StartDistanceTriggerTarget, "CheckDistance"), 1u);
   b->transform().set_position({0, 0, 0});
   w.step(3);
   EXPECT_EQ(w.messages(), (Strings{"Info: Stage: Near started", "Info: Stage: Near started"}));
