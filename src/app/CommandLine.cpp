@@ -30,6 +30,7 @@ starts with --):
   --seed N              seed of the game's random generator (default 1)
   --input FILE          play an input script (see below)
   --screenshot FILE     write a PNG of the window after --seconds (default 3)
+  --window-size WxH     the window's size in pixels (default 540x960; 1000x560 is landscape)
   --dump-scene FILE     write the live scene as JSON when the run ends
   --autoplay N          play N levels from the saved progress through the pointer
   --accept-boss         with --autoplay: accept boss offers and play them
@@ -110,6 +111,7 @@ struct Option {
 using Limits64 = std::numeric_limits<int64_t>;
 using LimitsSeed = std::numeric_limits<uint64_t>;
 using LimitsInt = std::numeric_limits<int>;
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
 
 const Option kOptions[] = {
     {"--headless", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
@@ -158,6 +160,20 @@ const Option kOptions[] = {
        auto seed = whole_number<uint64_t>(v, 0, LimitsSeed::max());
        if (!seed) return whole_number_error<uint64_t>("--seed", 0, LimitsSeed::max(), v);
        c.seed = *seed;
+       return std::nullopt;
+     }},
+    {"--window-size", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       const std::size_t x = v.find('x');
+       std::optional<int> w, h;
+       if (x != std::string::npos) {
+         w = whole_number<int>(v.substr(0, x), kMinWindowSide, kMaxWindowSide);
+         h = whole_number<int>(v.substr(x + 1), kMinWindowSide, kMaxWindowSide);
+       }
+       if (!w || !h)
+         return "--window-size needs WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) + " to " +
+                std::to_string(kMaxWindowSide) + " pixels, got " + quoted(v);
+       c.window_width = *w;
+       c.window_height = *h;
        return std::nullopt;
      }},
     {"--autoplay", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {

@@ -29,6 +29,7 @@ struct CommandLine {
   uint64_t seed = 1;
   std::string input, screenshot, dump_scene, assets;
   int autoplay = 0;
+  int window_width = 540, window_height = 960;  // --window-size
   bool accept_boss = false;
   bool fail_social = false;
   PrefsCommand prefs;  // with Action::Prefs

@@ -14,7 +14,10 @@ FrontEnd make_front_end(const FrontEndWish& wish) {
   if (wish.window || wish.screenshot) {
 #if TAUT_HAVE_WINDOW
     std::string error;
-    if (auto window = engine::WindowBackend::create({}, &error)) {
+    engine::WindowOptions options;
+    options.width = wish.width;
+    options.height = wish.height;
+    if (auto window = engine::WindowBackend::create(options, &error)) {
       out.backend = std::move(window);
       out.windowed = true;
       return out;

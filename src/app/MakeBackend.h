@@ -11,6 +11,7 @@ namespace app {
 struct FrontEndWish {
   bool window = true;       // false: headless
   bool screenshot = false;  // a window is then required, even for a headless run
+  int width = 540, height = 960;  // the window's size in pixels
 };
 
 struct FrontEnd {

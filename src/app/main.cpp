@@ -221,7 +221,8 @@ int play(const app::CommandLine& line) {
   if (!line.input.empty() && !(script = load_script(line.input))) return 2;
 
   // Made before the engine so that it outlives the engine, which holds its devices.
-  app::FrontEnd front = app::make_front_end({!line.headless, !line.screenshot.empty()});
+  app::FrontEnd front =
+      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height});
   if (!front.backend) {
     std::fprintf(stderr, "taut: %s\n", front.error.c_str());
     return 1;

@@ -231,6 +231,9 @@ void RubberBand::CheckOverlapBoxOnFillCollider() {
     return;
   }
   myGrids.clear();
+  // Neighbours must never look like one band: take a colour none of the touching bands shows.
+  if (VisualManager* vm = VisualManager::Instance(); vm && Line)
+    Line->material = vm->ColourApartFrom(Line->material, TouchingColours());
   engine::MaterialRef mat = Line ? Line->material : nullptr;
   for (engine::Collider* c : hits) {
     if (c->game_object().tag != board::kCellTag) continue;
@@ -240,6 +243,20 @@ void RubberBand::CheckOverlapBoxOnFillCollider() {
     }
   }
   if (VisualManager* vm = VisualManager::Instance()) vm->GridCapsulesWaveAnimation(myGrids, pos(A), [] {});
+}
+
+std::vector<engine::MaterialRef> RubberBand::TouchingColours() const {
+  std::vector<engine::MaterialRef> out;
+  const engine::Bounds mine = GetBounds(0);
+  constexpr float kTouch = 0.05f;  // posts are a whole unit apart; this only absorbs rounding
+  for (RubberBand* other : scene().find_objects_of_type<RubberBand>()) {
+    if (other == this || !other->isSettled || other->isDestroyed || !other->Line) continue;
+    const engine::Bounds b = other->GetBounds(0);
+    if (std::fabs(b.center.x - mine.center.x) <= (b.size.x + mine.size.x) * 0.5f + kTouch &&
+        std::fabs(b.center.z - mine.center.z) <= (b.size.z + mine.size.z) * 0.5f + kTouch)
+      out.push_back(other->Line->material);
+  }
+  return out;
 }
 
 void RubberBand::CheckMinDistance() {

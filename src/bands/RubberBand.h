@@ -68,6 +68,8 @@ class RubberBand : public engine::Component {
   void PlaySound();
   void SetLineColor();
   void CheckMinDistance();
+  // The colours of the settled bands that share an edge or a corner post with this one.
+  std::vector<engine::MaterialRef> TouchingColours() const;
 
   bool isSettled = false;
   bool isCorrectSettled = false;

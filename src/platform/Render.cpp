@@ -15,6 +15,11 @@ float Camera::aspect() const {
   return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+float Camera::view_half_height() const {
+  float h = orthographic_size / (zoom > 1e-6f ? zoom : 1e-6f);
+  return h > 0 ? h : 1;
+}
+
 Vec3 Camera::world_to_screen(Vec3 world) const {
   Vec2 screen = screen_size();
   const Transform& t = transform();
@@ -22,7 +27,7 @@ Vec3 Camera::world_to_screen(Vec3 world) const {
   Vec3 r = t.right(), u = t.up(), f = t.forward();
   float depth = dot(rel, f);
   if (orthographic) {
-    float ppu = screen.y / (2 * orthographic_size);
+    float ppu = screen.y / (2 * view_half_height());
     return {screen.x * 0.5f + dot(rel, r) * ppu, screen.y * 0.5f + dot(rel, u) * ppu, depth};
   }
   float half_h = std::tan(field_of_view * 0.5f * kDegToRad);
@@ -37,7 +42,7 @@ Ray Camera::screen_point_to_ray(Vec2 p) const {
   const Transform& t = transform();
   Vec3 r = t.right(), u = t.up(), f = t.forward();
   if (orthographic) {
-    float upp = (2 * orthographic_size) / (screen.y > 0 ? screen.y : 1);
+    float upp = (2 * view_half_height()) / (screen.y > 0 ? screen.y : 1);
     Vec3 origin = t.position() + r * ((p.x - screen.x * 0.5f) * upp) + u * ((p.y - screen.y * 0.5f) * upp);
     return {origin + f * near_clip, f};
   }

@@ -25,7 +25,9 @@ inline MaterialRef make_material(std::string name, Color c, bool unlit = false) 
 
 // Sprites are drawn procedurally by the backend from their kind; sliced sprites carry a border
 // (left, bottom, right, top) in sprite pixels.
-enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Hand, HandPressed, SoundOn, SoundOff, VibrateOn, VibrateOff, Coin, Gem, Star, Arrow, Restart, Crown };
+// RoundedHole is the outside of a rounded rectangle: its corners are filled and its middle is
+// see-through, so a tint with one laid over a control leaves a rounded window onto it.
+enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Hand, HandPressed, SoundOn, SoundOff, VibrateOn, VibrateOff, Coin, Gem, Star, Arrow, Restart, Crown, RoundedHole };
 struct Sprite {
   std::string name;
   SpriteShape shape = SpriteShape::Rect;
@@ -46,12 +48,18 @@ inline SpriteRef make_sprite(std::string name, SpriteShape shape, Vec2 size = {1
 class Camera : public Component {
  public:
   bool orthographic = true;
-  float orthographic_size = 5;  // half the view height in world units
+  float orthographic_size = 5;  // half the view height in world units, before the zoom
+  // The scene's framing on top of the size the game asks for: the view shows orthographic_size /
+  // zoom world units above and below its centre, so a scene can fit its content to any window
+  // while the game keeps setting its own sizes.
+  float zoom = 1;
   float field_of_view = 60;     // perspective cameras, degrees
   Color background = Color::rgb(0x20252e);
   float near_clip = 0.01f, far_clip = 100;
 
   float aspect() const;
+  // Half the shown height in world units (orthographic cameras): orthographic_size / zoom.
+  float view_half_height() const;
   // Screen pixels from the bottom-left corner; z is the depth along the camera's forward axis.
   Vec3 world_to_screen(Vec3 world) const;
   Ray screen_point_to_ray(Vec2 screen) const;
@@ -92,6 +100,8 @@ class SpriteRenderer : public Component {
   SpriteRef sprite;
   Color color;
   Vec2 size{1, 1};  // world units
+  // Rounded-rectangle sprites: the corners' radius in world units (0: the shape's own rounding).
+  float corner_radius = 0;
   int sorting_order = 0;
   std::string_view type_name() const override { return "SpriteRenderer"; }
 };

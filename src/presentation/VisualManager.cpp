@@ -35,6 +35,25 @@ engine::MaterialRef VisualManager::GetSortedMaterial() {
   return Materials[static_cast<std::size_t>(index)];
 }
 
+engine::MaterialRef VisualManager::ColourApartFrom(const engine::MaterialRef& own,
+                                                  const std::vector<engine::MaterialRef>& touching) const {
+  auto shown = [&](const engine::MaterialRef& m) {
+    for (const auto& t : touching)
+      if (t == m || (t && m && t->color == m->color)) return true;
+    return false;
+  };
+  if (!own || !shown(own) || Materials.empty()) return own;
+  const std::size_t n = Materials.size();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (Materials[i] == own) start = i;
+  for (std::size_t k = 1; k <= n; ++k) {
+    const engine::MaterialRef& m = Materials[(start + k) % n];
+    if (m && !shown(m)) return m;
+  }
+  return own;
+}
+
 void VisualManager::GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Grids, Vec3 pivotPos,
                                               std::function<void()> onComplete) {
   start_routine(GridCapsulesWavesAnimationEnum(std::move(Grids), pivotPos, std::move(onComplete)));

@@ -26,6 +26,10 @@ class VisualManager : public Manager<VisualManager> {
   void SetSceneMaterials(engine::MaterialRef white, engine::MaterialRef green, engine::MaterialRef red);
 
   engine::MaterialRef GetSortedMaterial();
+  // A placed band's colour: its own, unless a band it touches already shows it; then the next
+  // palette entry after it that none of them shows (its own again when every entry is taken).
+  engine::MaterialRef ColourApartFrom(const engine::MaterialRef& own,
+                                      const std::vector<engine::MaterialRef>& touching) const;
   void GridCapsulesWaveAnimation(std::vector<engine::Ref<Grid>> Grids, engine::Vec3 pivotPos,
                                  std::function<void()> onComplete);
   void PlayCorrectRubberParticle(engine::GameObject& correctParticle, std::vector<engine::Vec3> points,

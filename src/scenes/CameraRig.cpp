@@ -1,23 +1,121 @@
-// Camera placement per board size.
+// Camera placement and zoom per board size and window: the board's corners are projected through
+// the camera's tilt, and the view is scaled and shifted so they land inside the free area.
 #include "scenes/CameraRig.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "board/BoardSpace.h"
 #include "board/LevelProperties.h"
-#include "platform/GameObject.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 #include "puzzle/Level.h"
 
 namespace scenes {
 
-void CameraRig::on_start() {
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+using Rect = std::pair<Vec2, Vec2>;
+
+// The on-screen rectangles of every visible graphic under `root`, backdrops left out.
+void collect(engine::GameObject& root, Vec2 screen, std::vector<Rect>& out) {
+  root.visit_depth_first(false, [&](engine::GameObject& o) {
+    auto* g = o.get_component<engine::Graphic>();
+    auto* rt = o.get_component<engine::RectTransform>();
+    if (g && rt && g->is_active_and_enabled() && g->color.a > 0.01f) {
+      Rect r = rt->world_rect();
+      Vec2 size = r.second - r.first;
+      if (size.x > 0 && size.y > 0 && size.y < screen.y * 0.6f) out.push_back(r);
+    }
+    return true;
+  });
+}
+// A layout rectangle at its rest size: centre where the object stands, size scaled by the canvas.
+bool rest_rect(engine::GameObject& o, Rect& out) {
+  auto* rt = o.get_component<engine::RectTransform>();
+  auto* canvas = o.get_component_in_parent<engine::Canvas>();
+  if (!rt || !canvas) return false;
+  Vec3 c = o.transform().position();
+  Vec2 half = rt->size() * (canvas->scale_factor() * 0.5f);
+  out = {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}};
+  return true;
+}
+}  // namespace
+
+Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float gap) {
+  // Controls in the upper half push the board's top down, those in the lower half its bottom up;
+  // the board keeps the window's full width.
+  float top = screen.y, bottom = 0;
+  for (const Rect& r : controls) {
+    float mid = (r.first.y + r.second.y) * 0.5f;
+    if (mid >= screen.y * 0.5f) top = std::min(top, r.first.y - gap);
+    else bottom = std::max(bottom, r.second.y + gap);
+  }
+  if (top - bottom < screen.y * 0.25f) {  // controls everywhere: use the whole window
+    top = screen.y;
+    bottom = 0;
+  }
+  return {{gap, bottom}, {screen.x - gap, top}};
+}
+
+void CameraRig::on_start() { frame(true); }
+void CameraRig::on_late_update() { frame(!framed_); }
+
+void CameraRig::frame(bool snap) {
+  auto* cam = game_object().get_component<engine::Camera>();
   auto* level = scene().find_object_of_type<taut::LevelProperties>();
   auto size = level ? level->GridSize : puzzle::GridSize::x3_3;
-  engine::Vec3 centre = taut::board::board_centre(puzzle::grid_width(size), puzzle::grid_height(size));
+  const int w = puzzle::grid_width(size), h = puzzle::grid_height(size);
   engine::Quat rot = engine::Quat::euler({pitch, 0, 0});
-  engine::Vec3 forward = rot * engine::Vec3::forward();
-  engine::Vec3 up = rot * engine::Vec3::up();
+  const Vec3 right = rot * Vec3{1, 0, 0}, up = rot * Vec3::up(), forward = rot * Vec3::forward();
   transform().set_rotation(rot);
-  transform().set_position(centre - forward * distance - up * lift);
+
+  // The board's extent on the view plane: every corner of its box, from the tiles to the posts.
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 p{(i & 1) ? w + margin : -margin, (i & 2) ? board_top : -0.5f, (i & 4) ? -(h + margin) : margin};
+    x0 = std::min(x0, dot(p, right));
+    x1 = std::max(x1, dot(p, right));
+    y0 = std::min(y0, dot(p, up));
+    y1 = std::max(y1, dot(p, up));
+  }
+  const Vec3 centre = taut::board::board_centre(w, h);
+  Vec2 screen = engine().screen_size();
+  if (!cam || !cam->orthographic || screen.x <= 0 || screen.y <= 0) {
+    transform().set_position(centre - forward * distance);
+    return;
+  }
+  // The game sets a new size when the level starts: frame it at once.
+  if (cam->orthographic_size != last_size_) snap = true;
+  last_size_ = cam->orthographic_size;
+  std::vector<Rect> controls;
+  for (auto& root : keep_clear)
+    if (engine::GameObject* r = root.get(); r && r->active_in_hierarchy()) collect(*r, screen, controls);
+  for (auto& box : keep_clear_boxes) {
+    Rect r;
+    if (engine::GameObject* b = box.get(); b && b->active_in_hierarchy() && rest_rect(*b, r)) controls.push_back(r);
+  }
+  auto [lo, hi] = free_area(screen, controls, gap);
+  const float ppu = std::min((hi.x - lo.x) / (x1 - x0), (hi.y - lo.y) / (y1 - y0));
+  if (ppu <= 0 || cam->orthographic_size <= 0) return;
+  const float zoom = cam->orthographic_size / (screen.y / (2 * ppu));
+  // Put the middle of the board's extent on the middle of the free area.
+  const Vec2 want{(lo.x + hi.x) * 0.5f - screen.x * 0.5f, (lo.y + hi.y) * 0.5f - screen.y * 0.5f};
+  const float mid_x = (x0 + x1) * 0.5f - dot(centre, right), mid_y = (y0 + y1) * 0.5f - dot(centre, up);
+  const Vec3 at = centre + right * (mid_x - want.x / ppu) + up * (mid_y - want.y / ppu) - forward * distance;
+  // A new framing (a pop-up came or went) is eased into; the first one and a new size are not.
+  // The board never moves under a finger: a pending change waits for the release.
+  if (!snap && engine().input().pointer_held()) return;
+  const float k = snap ? 1 : 1 - std::exp(-settle_rate * engine().delta_time());
+  cam->zoom += (zoom - cam->zoom) * k;
+  const Vec3 from = transform().position();
+  transform().set_position(from + (at - from) * k);
+  framed_ = true;
 }
 
 }  // namespace scenes

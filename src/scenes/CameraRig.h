@@ -1,17 +1,43 @@
-// Scene content: frames the main camera on the level's board. The game only sets the camera's
-// size; where it stands is up to the scene.
+// Scene content: frames the main camera on the level's board. The game sets the camera's size per
+// board; the rig decides where the camera stands and how much of that size the window shows, so
+// the whole board fits the free part of the window, clear of every control around it.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
 
 namespace scenes {
 
 class CameraRig : public engine::Component {
  public:
-  float pitch = 62;      // degrees below the horizon
-  float distance = 14;   // from the board's centre along the view direction
-  float lift = 0.6f;     // board centre shifted up the screen, clear of the bottom controls
+  float pitch = 70;       // degrees below the horizon
+  float distance = 14;    // from the board's centre along the view direction
+  float margin = 0.3f;    // world units of board kept in view past the outer posts
+  float gap = 12;         // pixels between the board and the nearest control
+  float board_top = 0.9f;  // the highest a raised post reaches, world units
+  // Screen-space roots whose visible graphics the board must stay clear of (the in-game controls,
+  // the boss banner). Full-screen backdrops under them are ignored.
+  std::vector<engine::Ref<engine::GameObject>> keep_clear;
+  // Screen-space objects whose whole layout rectangle is kept clear while they are switched on,
+  // measured at rest size so that a pop-up's entrance does not make the board breathe.
+  std::vector<engine::Ref<engine::GameObject>> keep_clear_boxes;
+  float settle_rate = 12;  // how fast the view follows a new framing, per second
+
   void on_start() override;
+  void on_late_update() override;
+  // The free window area for the board, in screen pixels (min, max), given the control
+  // rectangles; exposed for tests.
+  static std::pair<engine::Vec2, engine::Vec2> free_area(engine::Vec2 screen,
+                                                         const std::vector<std::pair<engine::Vec2, engine::Vec2>>& controls,
+                                                         float gap);
+
+ private:
+  void frame(bool snap);
+  bool framed_ = false;
+  float last_size_ = -1;
 };
 
 }  // namespace scenes

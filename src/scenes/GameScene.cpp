@@ -59,13 +59,22 @@ struct Sprites {
   engine::SpriteRef crown = engine::make_sprite("crown", engine::SpriteShape::Crown);
 };
 
-// The walkthrough belongs to the very first level only: a fresh player on regular level 1.
+struct Menu {
+  GameObject& panel;
+  GameObject& play;
+  GameObject& play_glow;  // the focus ring the walkthrough shows round the play control
+};
+
+// The walkthrough belongs to the very first level: a fresh player on regular level 1. Its closing
+// word never covers the first win card: it waits for the next board, so the walkthrough is built
+// there too while that word is still due.
 void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, GameObject& canvas,
-                                 GameObject& play, bool menu_shown) {
+                                 const Menu& menu, GameObject& win_panel, bool menu_shown) {
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
-  if (prefs.get_int("isBossLevel", 0) == 1 || taut::SceneManagement::loadLastIndex() != 1) return;
-  fit_walkthrough_to_screen(prefs, menu_shown);
+  if (prefs.get_int("isBossLevel", 0) == 1) return;
+  if (taut::SceneManagement::loadLastIndex() == 1) fit_walkthrough_to_screen(prefs, menu_shown);
+  else if (!walkthrough_closing_due(prefs)) return;
   // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
   if (solved.count == 0 || solved.first.empty()) return;
@@ -73,12 +82,20 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   if (!stroke) return;
   WalkthroughRefs refs;
   refs.canvas = &canvas;
-  refs.menu_play_button = &play;
+  refs.menu_play_button = &menu.play;
+  refs.menu_play_glow = &menu.play_glow;
+  refs.closing_waits_for_play = menu_shown;
   refs.drag_from = taut::board::post_position(stroke->from.i, stroke->from.j, taut::board::kBandHeight);
   refs.drag_to = taut::board::post_position(stroke->to.i, stroke->to.j, taut::board::kBandHeight);
   auto* trigger = build_walkthrough(scene, refs);
-  scene.create_object("WalkthroughLink").add_component<WalkthroughLink>().trigger =
-      engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
+  auto& link = scene.create_object("WalkthroughLink").add_component<WalkthroughLink>();
+  link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
+  link.winPanel = engine::Ref<GameObject>(&win_panel);
+  link.closing = engine::Ref<GameObject>(scene.find("Closing", true));
+  // The walkthrough's words sit over the board's area: the board makes room for them.
+  if (auto* rig = scene.find_object_of_type<CameraRig>())
+    for (const char* name : {"DragHint", "Closing"})
+      if (GameObject* o = scene.find(name, true)) rig->keep_clear_boxes.emplace_back(o);
 }
 
 void build_camera(engine::Scene& scene) {
@@ -167,11 +184,6 @@ taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSc
   return sm;
 }
 
-struct Menu {
-  GameObject& panel;
-  GameObject& play;
-};
-
 // Menu: title and the play control.
 Menu build_menu(GameObject& canvas, taut::UIManager& ui) {
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
@@ -180,9 +192,16 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui) {
   ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
   ui::label(menu, "MenuLevel", "Level " + std::to_string(taut::SceneManagement::loadLastIndex()), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
-  GameObject& play = ui::button(menu, "PlayButton", "Play", {0.5f, 0.5f}, {0, -200}, {520, 170}, L::kAccent, L::kInk,
+  // A focus ring round the play control, made before it so it is drawn under it: a light pill
+  // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
+  const Vec2 play_size{520, 170}, ring{play_size.x + 44, play_size.y + 44}, gap{play_size.x + 20, play_size.y + 20};
+  GameObject& play_glow = ui::rect(menu, "PlayGlow", {0.5f, 0.5f}, {0, -200}, ring);
+  ui::image(play_glow, L::kAccentLight, ring.y * 0.5f);
+  ui::image(ui::rect(play_glow, "PlayGlowGap", {0.5f, 0.5f}, {0, 0}, gap), L::kPanel, gap.y * 0.5f);
+  play_glow.set_active(false);
+  GameObject& play = ui::button(menu, "PlayButton", "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
-  return {menu, play};
+  return {menu, play, play_glow};
 }
 
 struct GamePanel {
@@ -201,7 +220,7 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   auto& coin_text = ui::label(coin_chip, "CoinText", "$0", {0.5f, 0.5f}, {30, 0}, {200, 90}, 50, L::kTextLight, true);
   GameObject& gem_chip = ui::rect(game_panel, "GemChip", {1, 1}, {-190, -120}, {300, 96});
   ui::image(gem_chip, engine::Color(0, 0, 0, 0.25f), 48);
-  ui::image(ui::rect(gem_chip, "GemIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::band_palette()[1], 0, sp.gem);
+  ui::image(ui::rect(gem_chip, "GemIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kGem, 0, sp.gem);
   auto& gem_text = ui::label(gem_chip, "GemText", "$0", {0.5f, 0.5f}, {30, 0}, {200, 90}, 50, L::kTextLight, true);
 
   auto& settings = scene.create_object("Settings").add_component<taut::Settings>();
@@ -333,6 +352,13 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
   sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.panel.transform().child(2))};
 }
 
+// The board keeps clear of every control shown over it.
+void keep_board_clear(engine::Scene& scene, const GamePanel& game, const BossBanner& banner) {
+  if (auto* rig = scene.find_object_of_type<CameraRig>())
+    rig->keep_clear = {engine::Ref<GameObject>(&game.panel), engine::Ref<GameObject>(&banner.panel),
+                       engine::Ref<GameObject>(&banner.decor), engine::Ref<GameObject>(scene.find("UnsavedText", true))};
+}
+
 // Last on the canvas, so it shows over every screen while saving fails.
 void build_save_warning(engine::Scene& scene, GameObject& canvas) {
   auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 300}, {1040, 110}, 36, L::kNumberRed, true);
@@ -369,9 +395,10 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
   wire_screens(m.ui, menu, game, win, lose);
-  build_first_run_walkthrough(scene, config, canvas, menu.play, menu_shown);
+  build_first_run_walkthrough(scene, config, canvas, menu, win, menu_shown);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
+  keep_board_clear(scene, game, banner);
 }
 
 }  // namespace scenes

@@ -21,15 +21,23 @@ inline const Color kBandTemplate = Color::rgb(0xFFFFFF);
 inline const Color kSpark = Color::rgb(0xFFF4B8);
 inline const Color kBadge = Color::rgb(0xE9EDF5);
 inline const Color kMarkRing = Color::rgb(0xF3F5FA);  // bright on the dark tiles, whatever the hue
-constexpr float kMarkRingSize = 0.9f;                  // diameters, in cells; the disc is 0.56
+constexpr float kMarkRingSize = 0.9f;                  // diameters, in cells, round the badge (below)
 constexpr float kMarkGapSize = 0.72f;
 
-// Band colours, handed out in turn. Chosen to stay apart under the common colour-vision
-// deficiencies; see the palette test of the window backend.
+inline const Color kGem = Color::rgb(0xFF4F8A);
+
+// Band colours, handed out in turn (a band that would match a neighbour takes the next free one).
+// Chosen to stay apart under the common colour-vision deficiencies, with no white (the posts and
+// badges) and no hue near the numbers' green or red, which must only ever mean right and wrong;
+// see the palette test of the window backend.
 inline const std::vector<Color>& band_palette() {
   static const std::vector<Color> p = {
-      Color::rgb(0xF9D83C), Color::rgb(0xFF4F8A), Color::rgb(0x66BEC4), Color::rgb(0x7E57C2),
-      Color::rgb(0xBE9520), Color::rgb(0xBA163E), Color::rgb(0x128C72), Color::rgb(0xFFFFFF),
+      Color::rgb(0x009A9F),  // teal
+      Color::rgb(0xEDEC3C),  // lemon
+      Color::rgb(0x654EFF),  // indigo
+      Color::rgb(0xD1A474),  // sand
+      Color::rgb(0xC4A4FF),  // lavender
+      Color::rgb(0x827233),  // bronze
   };
   return p;
 }
@@ -40,14 +48,27 @@ inline const Color kCard = Color::rgb(0xF7F3EA);
 inline const Color kInk = Color::rgb(0x1D2433);
 inline const Color kAccent = Color::rgb(0xFFB547);
 inline const Color kAccentDark = Color::rgb(0xE0902A);
+inline const Color kAccentLight = Color::rgb(0xFFD9A0);
 inline const Color kTextLight = Color::rgb(0xF3F5FA);
 inline const Color kMuted = Color::rgb(0xA9B4C8);
 inline const Color kBoss = Color::rgb(0xD8435A);
 
-// Heights on the board (world units), below the bands' height (board/BoardSpace.h).
-constexpr float kTileTop = -0.45f;
-constexpr float kPinRestY = -0.55f;
-constexpr float kCameraPitch = 62;     // degrees below the horizon
+// Heights on the board (world units). Band corners sit at the bands' height (board/BoardSpace.h), so the tiles' tops are just under
+// them, and whatever belongs to a cell (its pins, its badge, its number) is kept within a tenth or
+// two of that plane: seen through the tilted camera, things at different heights part on screen.
+constexpr float kTileTop = 0.15f;         // also where the pointer's ray meets the board
+constexpr float kPinLift = 0.5f;          // a pin's capsule above the pin's own height
+constexpr float kPinRestY = -0.4f;        // pins of a bare cell show only their tips
+constexpr float kBadgeY = kTileTop + 0.01f;
+constexpr float kNumberY = 0.2f;          // a number's centre, over its badge
+constexpr float kPostBallLift = 0.75f;    // a post's ball above its head's height: raised 0.75, lowered 0.2
+constexpr float kCameraPitch = 70;     // degrees below the horizon
 constexpr float kCameraDistance = 14;  // along the view direction from the board's centre
+
+// Number badges, world units: a disc for one digit, a pill as wide as two digits need.
+constexpr float kBadgeDisc = 0.62f;
+constexpr float kBadgePillWidth = 0.88f;
+constexpr float kNumberFont = 0.8f;
+constexpr int kBadgeSortingOrder = -10;  // the flat layer's first: under numbers and bands
 
 }  // namespace scenes::look

@@ -120,11 +120,31 @@ GameObject& build_board(engine::Scene& scene, puzzle::GridSize size) {
         GameObject& pin = scene.create_object("Pin", &cell);
         pin.transform().set_local_position({s.x, look::kPinRestY, s.z});
         GameObject& capsule = scene.create_object("Capsule", &pin);
+        capsule.transform().set_local_position({0, look::kPinLift, 0});
         capsule.transform().set_local_scale({0.14f, 0.17f, 0.14f});
         mesh(capsule, engine::MeshKind::Capsule, shared("pin-rest", look::kPinRest));
         grid.GridPins.emplace_back(&pin);
       }
     }
+  // A ring of press area round the cells, tagged and layered as they are but with no cell of its
+  // own: a finger on the outer half of an edge post still lands on the board.
+  const float ring = 0.5f;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const struct { float col, row, across, along; } strips[] = {  // centre in columns and rows, size
+      {fw * 0.5f, -ring * 0.5f, fw + 2 * ring, ring},  // above the top row
+      {fw * 0.5f, fh + ring * 0.5f, fw + 2 * ring, ring},  // below the bottom row
+      {-ring * 0.5f, fh * 0.5f, ring, fh},  // left of the first column
+      {fw + ring * 0.5f, fh * 0.5f, ring, fh},  // right of the last
+  };
+  for (const auto& st : strips) {
+    GameObject& edge = scene.create_object("EdgePressArea", &board);
+    edge.tag = space::kCellTag;
+    edge.layer = space::kBoardLayer;
+    edge.transform().set_local_position({space::column_x(st.col), 0, space::row_z(st.row)});
+    auto& box = edge.add_component<engine::BoxCollider>();
+    box.set_center({0, -0.15f, 0});
+    box.set_size({st.across, 0.6f, st.along});
+  }
   return board;
 }
 
@@ -139,8 +159,9 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     cell.transform().set_local_position(space::cell_centre(clue.col, clue.row));
     auto& checker = cell.add_component<taut::GridChecker>();
     checker.Count = clue.value;
+    const float holder_y = 0.5f;  // where the checker keeps its holder at rest
     GameObject& holder = scene.create_object("Holder", &cell);  // first child: lifted on success
-    holder.transform().set_local_position({0, 0.5f, 0});
+    holder.transform().set_local_position({0, holder_y, 0});
     GameObject& spin = scene.create_object("Spin", &holder);
     auto& anim = spin.add_component<engine::Animator>();
     anim.add_state("numberRotateAnim", {0.6f, [](GameObject& o, float t) {
@@ -149,22 +170,31 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
                                         }});
     for (int k = 1; k <= clue.value; ++k) {
       GameObject& n = scene.create_object("N" + std::to_string(k), &spin);
-      // Just above the band's height, so the number reads as lying on its own cell.
-      n.transform().set_local_position({0, -0.2f, 0});
+      // Facing the camera, centred over the badge, in the plane of the tiles.
+      n.transform().set_local_position({0, look::kNumberY - holder_y, 0});
       n.transform().set_local_euler({look::kCameraPitch, 0, 0});
       auto& text = n.add_component<engine::Text>();
       text.text = std::to_string(k);
-      text.font_size = 0.78f;
+      text.font_size = look::kNumberFont;
       text.bold = true;
       text.color = look::kNumberRed;
       checker.numbers.emplace_back(&n);
     }
-    // A light disc under each number, outside the checker so that it keeps its colour while the
-    // number turns red or green on it; shifted back so that it sits behind the hovering number.
+    // A light badge under each number, outside the checker so that it keeps its colour while the
+    // number turns red or green on it. It lies in the tiles' plane and is drawn with the flat
+    // layer, after the pins, so a popping pin never covers it; the number is drawn over it.
     GameObject& badge = scene.create_object("Badge", &numbers);
-    badge.transform().set_local_position(space::cell_centre(clue.col, clue.row, look::kTileTop + 0.012f) + Vec3{0, 0, 0.3f});
-    badge.transform().set_local_scale({0.56f, 0.01f, 0.56f});
-    mesh(badge, engine::MeshKind::Cylinder, shared("badge", look::kBadge, true));
+    badge.transform().set_local_position(space::cell_centre(clue.col, clue.row, look::kBadgeY));
+    badge.transform().set_local_euler({90, 0, 0});
+    auto& disc = badge.add_component<engine::SpriteRenderer>();
+    const bool wide = clue.value >= 10;
+    static const engine::SpriteRef kDisc = engine::make_sprite("badge", engine::SpriteShape::Circle);
+    static const engine::SpriteRef kPill = engine::make_sprite("badge-wide", engine::SpriteShape::RoundedRect);
+    disc.sprite = wide ? kPill : kDisc;
+    disc.size = {wide ? look::kBadgePillWidth : look::kBadgeDisc, look::kBadgeDisc};
+    disc.corner_radius = wide ? look::kBadgeDisc * 0.5f : 0;
+    disc.color = look::kBadge;
+    disc.sorting_order = look::kBadgeSortingOrder;
     // A satisfied number also wears a ring round its disc: a sign that does not rest on telling
     // green from red. A bright band, a gap of tile colour, then the disc on top of both.
     GameObject& mark = scene.create_object("Mark_" + std::to_string(clue.col) + "_" + std::to_string(clue.row), &numbers);
@@ -193,13 +223,17 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
       box.set_center({0, 0.15f, 0});
       box.set_size({0.2f, 0.3f, 0.2f});
       post.add_component<taut::Pole>();
-      GameObject& head = scene.create_object("Head", &post);  // first child: raised and lowered
-      head.transform().set_local_scale(Vec3::one() * 0.2f);
-      mesh(head, engine::MeshKind::Sphere, shared("post-head", look::kPostHead));
-      GameObject& stem = scene.create_object("Stem", &post);
-      float bottom = look::kTileTop, top = -0.08f;
-      stem.transform().set_local_position({0, (bottom + top) * 0.5f, 0});
-      stem.transform().set_local_scale({0.08f, (top - bottom) * 0.5f, 0.08f});
+      // First child: raised and lowered by the post. Ball and stem ride on it, so a lowered post is
+      // a ball resting on the tiles and a raised one stands up on its stem, the band round its foot.
+      GameObject& head = scene.create_object("Head", &post);
+      GameObject& ball = scene.create_object("Ball", &head);
+      ball.transform().set_local_position({0, look::kPostBallLift, 0});
+      ball.transform().set_local_scale(Vec3::one() * 0.2f);
+      mesh(ball, engine::MeshKind::Sphere, shared("post-head", look::kPostHead));
+      GameObject& stem = scene.create_object("Stem", &head);
+      const float stem_length = 0.6f;
+      stem.transform().set_local_position({0, look::kPostBallLift - stem_length * 0.5f, 0});
+      stem.transform().set_local_scale({0.08f, stem_length * 0.5f, 0.08f});
       mesh(stem, engine::MeshKind::Cylinder, shared("post", look::kPost));
     }
   return root;

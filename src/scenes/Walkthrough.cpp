@@ -26,18 +26,19 @@ using engine::Vec3;
 namespace {
 
 // What a designer would tune.
-const Color kTint = Color::rgb(0x0B1020, 0.72f);
-const Color kHoleGlow = Color::rgb(0xFFFFFF, 0.12f);
+// Light enough that the title and the words under it stay readable: the see-through window and
+// the glow behind the play control are what draw the eye.
+const Color kTint = Color::rgb(0x0B1020, 0.3f);
 const Color kCard = Color::rgb(0xF7F3EA);
 const Color kInk = Color::rgb(0x1D2433);
 const Color kAccent = Color::rgb(0xFFB547);
 constexpr float kHolePadding = 36;    // reference pixels around the play control
-constexpr float kMaskRadius = 0.8f;
+constexpr float kMaskRadius = 1;      // the window's corners as round as its height allows
 constexpr float kCover = 4000;        // reaches past any screen edge, in reference pixels
 const Vec3 kHandLift{0, 0.6f, 0};     // the hand hovers over the post instead of sinking into it
 constexpr float kHandSize = 1.1f;     // world units
 constexpr float kHintDelay = 0.3f;
-constexpr float kClosingDelay = 0.6f;  // let the first band settle before praising it
+constexpr float kClosingDelay = 0.6f;  // let the new board come in first
 const char* const kDragText = "Drag from a post to stretch a band over the number";
 const char* const kClosingText = "Nice! Cover every number to win.";
 
@@ -90,11 +91,12 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
   const float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
   const float y0 = centre.y - size.y / 2, y1 = centre.y + size.y / 2;
 
+  // The window: tint in its corners only, so the play control shows through a rounded hole.
   GameObject& hole = s.create_object("MaskObject", &obj);
   rect(hole, centre, size);
   auto& hole_img = hole.add_component<engine::Image>();
   hole_img.type = engine::ImageType::Sliced;
-  hole_img.sprite = engine::make_sprite("RoundedRect", engine::SpriteShape::RoundedRect, {128, 128}, 48);
+  hole_img.sprite = engine::make_sprite("RoundedHole", engine::SpriteShape::RoundedHole, {128, 128}, 48);
 
   auto piece = [&](const char* name, float ax0, float ay0, float ax1, float ay1) -> engine::Image& {
     GameObject& p = s.create_object(name, &obj);
@@ -113,9 +115,7 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
   mask.HolePosition = centre;
   mask.HoleScale = size;
   mask.on_edit();
-  // Our sprites have no see-through centre: the window itself must neither hide the play control
-  // nor catch the touch meant for it, so it only glows faintly.
-  hole_img.color = kHoleGlow;
+  // The window's rectangle covers the play control: it must not catch the touch meant for it.
   hole_img.raycast_target = false;
   return obj;
 }
@@ -124,9 +124,10 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
 TS::TutorialModule_PopUp& build_popup(engine::Scene& s, GameObject& ui, const std::string& name, Vec2 pos,
                                       const char* text, const std::string& button_caption, float delay) {
   GameObject& obj = s.create_object(name, &ui);
-  rect(obj, pos, {900, 360});
+  const Vec2 size{900, button_caption.empty() ? 220.0f : 360.0f};
+  rect(obj, pos, size);  // as big as its card: the board keeps clear of it
   auto& popup = obj.add_component<TS::TutorialModule_PopUp>();
-  GameObject& card = panel(s, obj, name + "Panel", {0, 0}, {900, button_caption.empty() ? 220.0f : 360.0f}, kCard);
+  GameObject& card = panel(s, obj, name + "Panel", {0, 0}, size, kCard);
   popup.contentText = &label(s, card, name + "Message", {0, button_caption.empty() ? 0.0f : 60.0f}, {820, 180}, 50, kInk);
   popup.content = text;
   if (!button_caption.empty()) {
@@ -153,6 +154,7 @@ void hide_on_end(TS::TutorialStage& stage, GameObject& module) {
 // The stages in the order build_walkthrough makes them.
 constexpr int kPlayStage = 0;
 constexpr int kDragStage = 1;
+constexpr int kClosingStage = 2;
 constexpr int kFirstRunTutorial = 0;
 
 }  // namespace
@@ -195,6 +197,11 @@ void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown) 
   if (fitting != saved) prefs.set_int(key, fitting);
 }
 
+bool walkthrough_closing_due(engine::PreferenceStore& prefs) {
+  return prefs.get_int(TS::kTutorialsCompletedKey) != 1 &&
+         prefs.get_int(TS::SavedStageIndexKey(kFirstRunTutorial)) >= kClosingStage;
+}
+
 TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughRefs& refs) {
   GameObject& root = s.create_object("Walkthrough");
   auto& manager = root.add_component<TS::TutorialManager>();
@@ -207,7 +214,7 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
 
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
   auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
-  auto& closing = build_popup(s, ui, "Closing", {0, 600}, kClosingText, "OK", kClosingDelay);  // above the win card
+  auto& closing = build_popup(s, ui, "Closing", {0, 600}, kClosingText, "OK", kClosingDelay);
   auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
 
   GameObject& first_run = s.create_object("FirstRun", &root);
@@ -222,6 +229,10 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   if (refs.menu_play_button) play.EndButtonTarget = refs.menu_play_button->get_component<engine::Button>();
   show_on_start(play, mask);
   hide_on_end(play, mask);
+  if (refs.menu_play_glow) {
+    show_on_start(play, *refs.menu_play_glow);
+    hide_on_end(play, *refs.menu_play_glow);
+  }
 
   // 2. The first number: a hand shows the drag until the first correct match calls the trigger.
   GameObject& matched = s.create_object("FirstMatch", &root);
@@ -236,7 +247,10 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
     hide_on_end(drag, *m);
   }
 
-  // 3. A closing word; its button closes it and marks the walkthrough done for good.
+  // 3. A closing word; its button closes it and marks the walkthrough done for good. The first
+  // number usually wins the first level, and the win card is no place for it: the scene keeps it
+  // off while that card is up, and it shows on the next board (after a press of play, when that
+  // board opens on the menu).
   GameObject& closed = s.create_object("ClosingClosed", &root);
   auto& closing_closed = closed.add_component<TS::TutorialEventTrigger>();
   closing.OnNextButtonClicked.add(closing_closed, [&closing_closed] { closing_closed.CallMyEvent(); },
@@ -244,6 +258,10 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   auto& done = s.create_object("Done", &first_run).add_component<TS::TutorialStage>();
   done.TutorialStageName = "Done";
   done.StageStartTrigger = TS::TriggerType::AutomaticRun;
+  if (refs.closing_waits_for_play && refs.menu_play_button) {
+    done.StageStartTrigger = TS::TriggerType::ButtonClick;
+    done.StartButtonTarget = refs.menu_play_button->get_component<engine::Button>();
+  }
   done.StageEndTrigger = TS::TriggerType::Event;
   done.EndEventTriggerTarget = &closing_closed;
   show_on_start(done, closing.game_object());

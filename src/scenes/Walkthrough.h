@@ -17,6 +17,8 @@ namespace scenes {
 struct WalkthroughRefs {
   engine::GameObject* canvas = nullptr;            // screen-space canvas, reference 1080x1920
   engine::GameObject* menu_play_button = nullptr;  // the menu's play control (has engine::Button and RectTransform)
+  engine::GameObject* menu_play_glow = nullptr;    // a focus ring drawn behind it, off until the walkthrough shows it
+  bool closing_waits_for_play = false;             // the board opened on the menu: the closing word waits for play
   engine::GameObject* world_root = nullptr;
   engine::Vec3 drag_from{}, drag_to{};  // world positions of the two posts of the first number's solution
 };
@@ -36,5 +38,8 @@ QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand& build_pointing_hand(engin
 // The walkthrough resumes its saved stage, but a stage only makes sense on its own screen: the
 // play highlight on the menu, the drag hint on the board. Call before the scene starts.
 void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown);
+
+// True while only the closing word is left: the first number was matched, the word not yet read.
+bool walkthrough_closing_due(engine::PreferenceStore& prefs);
 
 }  // namespace scenes

@@ -124,9 +124,11 @@ case "$case_name" in
     cat >"$work/script" <<'SCRIPT'
 0.5 click PlayButton
 1.0 drag board 0.08 -0.08 2.92 -2.92 0.3
-3.0 click ClosingButton
+3.0 click NextButton
+4.0 click PlayButton
+5.5 click ClosingButton
 SCRIPT
-    run --seconds 4 --input "$work/script"
+    run --seconds 6 --input "$work/script"
     expect_in '<color=#9F7FFF>QUENTARO TUTORIAL SYSTEM:</color>' "$work/err"
     expect_in '<color=#00D2FF>Stage: First drag started</color>' "$work/err"
     expect_in 'Tutorial: First run completed' "$D/taut.log"

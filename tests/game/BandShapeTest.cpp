@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"mid_cell_takes_the_first_corner", kOpen3x3, 1.5f, -1.5f, true, 1, -1},
         PressCase{"only_post_in_reach", kOpen3x3, 2.3f, -1.7f, true, 2, -2},
         PressCase{"no_post_in_reach", kCornersOnly, 1.5f, -1.5f, false, 0, 0},
-        PressCase{"off_the_board", kOpen3x3, -0.3f, 0.3f, false, 0, 0}),
+        // The board's press area reaches half a cell past the edge posts, so a finger on the outer
+        // side of a corner post still takes it; farther out is off the board.
+        PressCase{"outside_the_corner_post", kOpen3x3, -0.3f, 0.3f, true, 0, 0},
+        PressCase{"off_the_board", kOpen3x3, -0.8f, 0.8f, false, 0, 0}),
     testing_support::CaseName());
 
 TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {

@@ -5,6 +5,7 @@
 
 #include "BandTestSupport.h"
 #include "NamedCase.h"
+#include "scenes/Look.h"
 
 namespace testing_game {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
     }
   for (auto& pin : pins_of(1, 1)) {
     EXPECT_EQ(pin_material(pin)->name, "pin-rest");
-    EXPECT_NEAR(pin->transform().local_position().y, -0.55f, 1e-4f) << "an uncovered cell stays at rest";
+    EXPECT_NEAR(pin->transform().local_position().y, scenes::look::kPinRestY, 1e-4f) << "an uncovered cell stays at rest";
   }
 
   // A removed band does not hand its colour back; the pins it covered sink and switch off.

@@ -2,11 +2,10 @@
 // Machado, Oliveira and Fernandes (2009) simulation of full protanopia, deuteranopia and
 // tritanopia, and every pair is compared with CIEDE2000 in CIELAB (D65).
 //
-// Palette proposed for the game (min CIEDE2000 over all pairs and all four kinds of vision):
-//   F9D83C sunflower, FF4F8A pink, 66BEC4 lagoon, 7E57C2 violet, BE9520 mustard, BA163E crimson,
-//   128C72 teal, FFFFFF white: 16.2 (normal 17.9, protan 16.9, deutan 16.2, tritan 16.5); every
-//   colour stays at least 19.6 from the tile and the background.
-// The seven colours of the Okabe-Ito set plus white reach 10.9 (tritan is the tight one).
+// Palette of the game (min CIEDE2000 over all pairs and all four kinds of vision):
+//   009A9F teal, EDEC3C lemon, 654EFF indigo, D1A474 sand, C4A4FF lavender, 827233 bronze: 18.2
+//   (normal 22.2, protan 18.9, deutan 18.2, tritan 18.7). No white, and no hue within 45 degrees
+//   of the numbers' green or red: a band must never read as a verdict.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -148,6 +147,32 @@ TEST(BandPalette, ColoursStandOutFromTheBoard) {
         double d = ciede2000(lab_as_seen(band, v), lab_as_seen(board, v));
         EXPECT_GE(d, kMinBoardDistance) << v.name << ": band " << hex(band) << " on " << hex(board);
       }
+}
+
+// Hue angle in CIELAB (degrees) and chroma of a colour as most people see it.
+std::pair<double, double> hue_chroma(engine::Color c) {
+  Vec lab = lab_as_seen(c, kVisions[0]);
+  double h = deg(std::atan2(lab[2], lab[1]));
+  return {h < 0 ? h + 360 : h, std::hypot(lab[1], lab[2])};
+}
+
+TEST(BandPalette, NoBandLooksLikeAVerdictOrAPost) {
+  using namespace scenes::look;
+  constexpr double kMinHueGap = 45;       // degrees of CIELAB hue from green and red
+  constexpr double kMinFromMarks = 20;    // CIEDE2000 from the numbers' colours and the whites
+  constexpr double kMinChroma = 25;       // a greyish band would read as white on the dark board
+  for (engine::Color band : band_palette()) {
+    auto [h, chroma] = hue_chroma(band);
+    EXPECT_GE(chroma, kMinChroma) << hex(band) << " is nearly grey";
+    for (engine::Color verdict : {kNumberGreen, kNumberRed}) {
+      double gap = std::fabs(h - hue_chroma(verdict).first);
+      gap = std::min(gap, 360 - gap);
+      EXPECT_GE(gap, kMinHueGap) << hex(band) << " has nearly the hue of " << hex(verdict);
+    }
+    for (engine::Color mark : {kNumberGreen, kNumberRed, kPostHead, kBadge})
+      EXPECT_GE(ciede2000(lab_as_seen(band, kVisions[0]), lab_as_seen(mark, kVisions[0])), kMinFromMarks)
+          << hex(band) << " is too close to " << hex(mark);
+  }
 }
 
 }  // namespace

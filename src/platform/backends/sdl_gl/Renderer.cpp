@@ -84,7 +84,8 @@ void main() {
 )";
 
 // Modes: 0 solid, 1 shape atlas, 2 distance-field glyph, 3 rounded rectangle (uv = position from
-// the centre, params.xy = half size, params.z = corner radius), 4 spark glow (uv in -1..1).
+// the centre, params.xy = half size, params.z = corner radius), 4 spark glow (uv in -1..1),
+// 5 the outside of a rounded rectangle (as 3, coverage inverted).
 // Output is premultiplied, so the spark can be partly additive under the same blend state.
 const char* kFlatFragment = R"(#version 300 es
 precision highp float;
@@ -104,12 +105,13 @@ void main() {
     float d = texture(u_font, v_uv).r;
     float w = max(fwidth(d) * 0.7, 1e-4);
     cover = smoothstep(0.502 - w, 0.502 + w, d);
-  } else if (mode == 3) {
+  } else if (mode == 3 || mode == 5) {
     vec2 h = v_params.xy;
     float r = min(v_params.z, min(h.x, h.y));
     vec2 q = abs(v_uv) - h + vec2(r);
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     cover = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+    if (mode == 5) cover = 1.0 - cover;
   } else if (mode == 4) {
     float r2 = dot(v_uv, v_uv);
     cover = exp(-3.5 * r2) * step(r2, 1.0);
@@ -128,7 +130,7 @@ struct FlatVertex {
 };
 static_assert(sizeof(FlatVertex) == 40);
 
-enum Mode { kSolid = 0, kShape = 1, kGlyph = 2, kRounded = 3, kSpark = 4 };
+enum Mode { kSolid = 0, kShape = 1, kGlyph = 2, kRounded = 3, kSpark = 4, kRoundedHole = 5 };
 
 uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -336,9 +338,9 @@ struct Renderer::Impl {
     SpriteShape shape = sprite ? sprite->shape : SpriteShape::Rect;
     if (shape == SpriteShape::Rect && corner_local <= 0) shape = SpriteShape::Rect;
     if ((shape == SpriteShape::Rect && corner_local > 0) || shape == SpriteShape::RoundedRect ||
-        (shape == SpriteShape::Circle && corner_local > 0)) {
+        (shape == SpriteShape::Circle && corner_local > 0) || shape == SpriteShape::RoundedHole) {
       float r = corner_local > 0 ? corner_local * scale.x : 0.35f * std::min(hx, hy);
-      const float p[4] = {hx, hy, r, kRounded};
+      const float p[4] = {hx, hy, r, static_cast<float>(shape == SpriteShape::RoundedHole ? kRoundedHole : kRounded)};
       quad(p00, p10, p11, p01, -hx, -hy, hx, hy, c, p);
       return;
     }
@@ -366,7 +368,8 @@ struct Renderer::Impl {
     c.b *= shade;
     const Sprite* sp = img.sprite.get();
     float corner = img.corner_radius;
-    if (sp && img.type == ImageType::Sliced && (sp->shape == SpriteShape::RoundedRect || sp->shape == SpriteShape::Circle)) {
+    if (sp && img.type == ImageType::Sliced &&
+        (sp->shape == SpriteShape::RoundedRect || sp->shape == SpriteShape::Circle || sp->shape == SpriteShape::RoundedHole)) {
       // Border slices are sprite pixels; a larger multiplier packs more of them into a unit, so
       // the corners get smaller, and 0 gives the largest corners the rectangle allows.
       float b = std::max(std::max(sp->border[0], sp->border[1]), std::max(sp->border[2], sp->border[3]));
@@ -410,7 +413,9 @@ struct Renderer::Impl {
     Affine xf(sr.transform());
     Vec3 s = sr.transform().lossy_scale();
     float hx = sr.size.x * 0.5f, hy = sr.size.y * 0.5f;
-    shaped_rect(xf, -hx, -hy, hx, hy, sr.color, sr.sprite.get(), 0, {std::fabs(s.x), std::fabs(s.y)});
+    // The corner is given in world units; shaped_rect wants it in the object's local ones.
+    float sx = std::fabs(s.x) > 1e-6f ? std::fabs(s.x) : 1;
+    shaped_rect(xf, -hx, -hy, hx, hy, sr.color, sr.sprite.get(), sr.corner_radius / sx, {std::fabs(s.x), std::fabs(s.y)});
   }
 
   void emit_sparks(const ParticleEmitter& pe) {
@@ -706,7 +711,7 @@ Mat4 camera_matrix(const Camera& cam, float aspect) {
   float n = cam.near_clip, fa = cam.far_clip > cam.near_clip ? cam.far_clip : cam.near_clip + 1;
   Mat4 m;
   if (cam.orthographic) {
-    float hh = cam.orthographic_size > 0 ? cam.orthographic_size : 1, hw = hh * aspect;
+    float hh = cam.view_half_height(), hw = hh * aspect;
     float k = 2 / (fa - n);
     m.set_row(0, r.x / hw, r.y / hw, r.z / hw, -dot(c, r) / hw);
     m.set_row(1, u.x / hh, u.y / hh, u.z / hh, -dot(c, u) / hh);
@@ -771,7 +776,7 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
     s.cam_up = ct.up();
     s.cam_forward = ct.forward();
     Mat4 view_proj = camera_matrix(*cam, static_cast<float>(w) / static_cast<float>(h));
-    s.pixels_per_unit = cam->orthographic && cam->orthographic_size > 0 ? static_cast<float>(h) / (2 * cam->orthographic_size) : 0;
+    s.pixels_per_unit = cam->orthographic ? static_cast<float>(h) / (2 * cam->view_half_height()) : 0;
 
     struct Item {
       int order;
@@ -829,7 +834,7 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
         if (col->is_active_and_enabled()) g.wire_cube(col->world_bounds().center, col->world_bounds().size, Color{0.3f, 1, 0.45f, 1});
       std::size_t first = s.verts.size();
       // Two pixels wide, whatever the zoom.
-      float half = cam->orthographic ? cam->orthographic_size / static_cast<float>(h) * 1.5f : 0.01f;
+      float half = cam->orthographic ? cam->view_half_height() / static_cast<float>(h) * 1.5f : 0.01f;
       for (const auto& b : g.boxes) s.wire_box(b.bounds, half, b.color);
       for (const auto& l : g.lines) s.strip(l.a, l.b, half, l.color);
       s.add_run(first);

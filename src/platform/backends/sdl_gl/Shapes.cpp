@@ -96,6 +96,8 @@ float shape_distance(SpriteShape shape, float x, float y) {
       return box(p, {0, 0}, {1, 1});
     case SpriteShape::RoundedRect:
       return rounded_box(p, {0, 0}, {0.98f, 0.98f}, 0.35f);
+    case SpriteShape::RoundedHole:  // drawn as a shape of its own, never from the atlas
+      return -rounded_box(p, {0, 0}, {0.98f, 0.98f}, 0.35f);
     case SpriteShape::Circle:
       return circle(p, {0, 0}, 0.97f);
     case SpriteShape::Ring:

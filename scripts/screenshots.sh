@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds Taut (release) and writes the screenshots a look at the game starts from into one folder:
+# the menu, the walkthrough, the first win, boards of every kind in play, the boss offer and board,
+# and a landscape window. Each shot is a fresh player with the saved values it needs, an input
+# script from scripts/screenshots/ and the offscreen video driver, so every run draws the same.
+#
+#   scripts/screenshots.sh [OUT_DIR]      (default build/screenshots)
+#   README_DIR=docs/screenshots scripts/screenshots.sh   also redraws the README's three small ones there
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/deps.sh"
+build="$here/build/release"
+out="${1:-$here/build/screenshots}"
+inputs="$here/scripts/screenshots"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAUT_TESTS=OFF >/dev/null
+cmake --build "$build" --target taut -j 4 >/dev/null
+taut="$build/src/app/taut"
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+mkdir -p "$out"
+rm -rf "$out/data"
+
+# shot NAME SECONDS INPUT SIZE [KEY=VALUE ...]: a new player, the saved values, the input, a PNG.
+shot() {
+  local name="$1" seconds="$2" input="$3" size="$4"
+  shift 4
+  local data="$out/data/$name"
+  mkdir -p "$data"
+  local kv
+  for kv in "$@"; do "$taut" prefs set "${kv%%=*}" "${kv#*=}" --data-dir "$data"; done
+  local args=(--data-dir "$data" --seconds "$seconds" --window-size "$size" --screenshot "$out/$name.png")
+  [ "$input" != - ] && args+=(--input "$inputs/$input.txt")
+  # Four at a time: the shots are independent and each one is mostly waiting on software GL.
+  while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
+  ( "$taut" "${args[@]}" 2>"$data/stderr.txt" >/dev/null || { cat "$data/stderr.txt" >&2; exit 1; }
+    echo "$out/$name.png" ) &
+}
+# Fails when any shot failed.
+finish() { local ok=0 pid; for pid in $(jobs -p); do wait "$pid" || ok=1; done; return $ok; }
+
+done_walkthrough=(tutorials_completed=1 first=1)
+shot 01-menu              1.5  -               540x960
+shot 02-walkthrough       2.4  play            540x960
+shot 03-first-win         4.0  first-win       540x960
+shot 04-five-by-five      6.0  five-by-five    540x960  "${done_walkthrough[@]}" SceneSaved=11
+shot 05-nine-by-twelve    15.6 nine-by-twelve  540x960  "${done_walkthrough[@]}" SceneSaved=46
+shot 06-boss-offer        2.5  -               540x960  "${done_walkthrough[@]}" SceneSaved=10
+shot 07-boss-board        5.0  boss            540x960  "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1
+shot 08-landscape         9.0  nine-by-twelve-part 1000x560 "${done_walkthrough[@]}" SceneSaved=46
+shot 09-landscape-boss    5.0  boss            1000x560 "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1
+shot 10-landscape-menu    1.5  -               1000x560
+finish
+
+# The README shows three of them, drawn straight into a small window so the files stay small.
+if [ -n "${README_DIR:-}" ]; then
+  mkdir -p "$here/$README_DIR"
+  out="$here/$README_DIR"
+  shot menu  1.5 -            360x640
+  shot board 6.0 five-by-five 360x640 "${done_walkthrough[@]}" SceneSaved=11
+  shot win   4.0 first-win    360x640
+  finish
+  rm -rf "$out/data"
+fi
