@@ -43,9 +43,12 @@ TEST(Managers, RegistrationRules) {
   e.destroy(second->game_object());
   e.step(0.016f);
   EXPECT_EQ(Probe::Instance(), first_again);  // the next lookup searches
+  // By id: a new component may well be given the old one's address.
+  const uint64_t old_id = first_again->instance_id();
   e.load_scene("S");
   e.step(0.016f);
-  EXPECT_NE(Probe::Instance(), first_again);  // never the destroyed one of the old scene
+  ASSERT_NE(Probe::Instance(), nullptr);
+  EXPECT_NE(Probe::Instance()->instance_id(), old_id);  // never the destroyed one of the old scene
   EXPECT_EQ(Probe::Instance()->game_object().name, "second");
 }
 
