@@ -122,7 +122,6 @@ class Engine {
   Services& services() { return *services_; }
   Camera* main_camera() const;
   Vec2 screen_size() const { return screen_size_; }
-  void set_screen_size(Vec2 s) { screen_size_ = s; }
   Backend* backend() const { return backend_; }
   void set_backend(Backend* b);
   const EngineConfig& config() const { return config_; }

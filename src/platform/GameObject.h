@@ -68,7 +68,6 @@ class Transform {
 
   Vec3 transform_point(Vec3 local) const;
   Vec3 inverse_transform_point(Vec3 world) const;
-  Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 up() const { return rotation() * Vec3::up(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -119,7 +118,6 @@ class GameObject : public Object {
   bool active_in_hierarchy() const;
   void set_active(bool on);
   bool destroy_pending() const { return destroy_pending_; }
-  bool compare_tag(std::string_view t) const { return tag == t; }
 
   template <class T, class... Args>
   T& add_component(Args&&... args) {

@@ -1,8 +1,10 @@
-// The engine's one random generator, seedable so a replay with the same seed is identical.
+// The engine's one random generator, seeded, so a replay with the same seed is the same game on
+// every platform: it draws through the raw-engine helpers, never the standard distributions.
 #pragma once
 
 #include <cstdint>
-#include <random>
+
+#include "util/RawRandom.h"
 
 namespace engine {
 
@@ -11,22 +13,17 @@ class Random {
   explicit Random(uint64_t seed = 1) : gen_(seed) {}
   void seed(uint64_t s) { gen_.seed(s); }
   // Uniform in [lo, hi], both ends included.
-  float range(float lo, float hi) {
-    std::uniform_real_distribution<double> d(0.0, 1.0);
-    double u = d(gen_);
-    if (u > 0.999999) u = 1.0;
-    return static_cast<float>(lo + (hi - lo) * u);
-  }
+  float range(float lo, float hi) { return static_cast<float>(lo + (hi - lo) * util::unit_closed(gen_)); }
   // Uniform integer in [lo, hi_exclusive).
   int range_int(int lo, int hi_exclusive) {
     if (hi_exclusive <= lo) return lo;
-    std::uniform_int_distribution<int> d(lo, hi_exclusive - 1);
-    return d(gen_);
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(hi_exclusive) - lo);
+    return static_cast<int>(lo + static_cast<int64_t>(util::below(gen_, span)));
   }
   float value() { return range(0.0f, 1.0f); }
 
  private:
-  std::mt19937_64 gen_;
+  util::RawEngine gen_;
 };
 
 }  // namespace engine

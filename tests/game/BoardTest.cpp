@@ -1,10 +1,14 @@
 // What the board does around placed bands: the numbers' verdicts, the posts that light up under a
 // band's edges, the pins that pop up in the band's colour and sink when it goes, and the particle
 // that runs along an accepted band.
+#include <algorithm>
+#include <string>
 #include <tuple>
 
 #include "BandTestSupport.h"
 #include "NamedCase.h"
+#include "platform/Render.h"
+#include "puzzle/Level.h"
 #include "scenes/Look.h"
 
 namespace testing_game {
@@ -294,6 +298,41 @@ TEST_F(BandTest, ThirtyCellBandPopsThreeTimesAsItsWaveSpreads) {
   ASSERT_EQ(pops.size(), 3u);
   const double expected[3] = {0.1 + 0.125, 0.1 + 0.0625 + 0.125, 0.1 + 0.125 + 0.125};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(pops[static_cast<std::size_t>(i)] - t, expected[i], kFrame + 1e-6) << i;
+}
+
+// Every board size is shown whole, and large, and is played with the reach the puzzle model plans
+// its levels with.
+TEST_F(BandTest, EachBoardSizeIsFramedWholeAndPlaysWithTheModelsReach) {
+  for (puzzle::GridSize size : puzzle::kAllGridSizes) {
+    const std::string name(puzzle::grid_size_name(size));
+    SCOPED_TRACE(name);
+    const int w = puzzle::grid_width(size), h = puzzle::grid_height(size);
+    // One band per row: each row's first cell asks for the whole row.
+    std::string text = "size " + name + "\ngrid\n";
+    for (int r = 0; r < h; ++r) {
+      text += std::to_string(w);
+      for (int c = 1; c < w; ++c) text += " .";
+      text += "\n";
+    }
+    start_level(text);
+    engine::Camera* camera = eng().main_camera();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 screen = eng().screen_size();
+    float lo_x = 1e9f, hi_x = -1e9f, lo_y = 1e9f, hi_y = -1e9f;
+    for (Vec3 corner : {Vec3{0, 0, 0}, Vec3{float(w), 0, 0}, Vec3{0, 0, -float(h)}, Vec3{float(w), 0, -float(h)}}) {
+      Vec3 s = camera->world_to_screen(corner);
+      lo_x = std::min(lo_x, s.x), hi_x = std::max(hi_x, s.x);
+      lo_y = std::min(lo_y, s.y), hi_y = std::max(hi_y, s.y);
+    }
+    EXPECT_GE(lo_x, 0.0f);
+    EXPECT_LE(hi_x, screen.x);
+    EXPECT_GE(lo_y, 0.0f);
+    EXPECT_LE(hi_y, screen.y);
+    EXPECT_TRUE(hi_x - lo_x >= 0.5f * screen.x || hi_y - lo_y >= 0.5f * screen.y)
+        << "the board takes " << (hi_x - lo_x) << " by " << (hi_y - lo_y) << " of " << screen.x << " by " << screen.y;
+    EXPECT_FLOAT_EQ(taut::GameController::Instance()->GetMaxRubberBandDistance(),
+                    static_cast<float>(puzzle::max_band_distance(size)));
+  }
 }
 
 }  // namespace

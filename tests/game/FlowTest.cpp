@@ -43,9 +43,12 @@ TEST(Managers, RegistrationRules) {
   e.destroy(second->game_object());
   e.step(0.016f);
   EXPECT_EQ(Probe::Instance(), first_again);  // the next lookup searches
+  // By id: a new component may well be given the old one's address.
+  const uint64_t old_id = first_again->instance_id();
   e.load_scene("S");
   e.step(0.016f);
-  EXPECT_NE(Probe::Instance(), first_again);  // never the destroyed one of the old scene
+  ASSERT_NE(Probe::Instance(), nullptr);
+  EXPECT_NE(Probe::Instance()->instance_id(), old_id);  // never the destroyed one of the old scene
   EXPECT_EQ(Probe::Instance()->game_object().name, "second");
 }
 
@@ -99,17 +102,9 @@ TEST_F(GameFixture, FirstLoginFlagPersists) {
   EXPECT_FALSE(gm().IsFirstLogin());
 }
 
+// How each board size is framed and how far its bands reach is tested by what the player sees
+// (BoardTest); here, that the set-up applies its size's values and nothing for an unknown size.
 TEST_F(GameFixture, LevelSetUpPerBoardSize) {
-  struct Row {
-    taut::GridSize size;
-    float camera, reach;
-  } rows[] = {{taut::GridSize::x3_3, 4.6f, 4.25f},  {taut::GridSize::x5_5, 6.6f, 7.1f},
-              {taut::GridSize::x5_9, 6.6f, 7.1f},   {taut::GridSize::x9_9, 11.5f, 12.72f},
-              {taut::GridSize::x9_12, 11.5f, 12.72f}};
-  for (auto r : rows) {
-    EXPECT_FLOAT_EQ(taut::GameController::CameraSizeFor(r.size), r.camera);
-    EXPECT_FLOAT_EQ(taut::GameController::MaxDistanceFor(r.size), r.reach);
-  }
   EXPECT_FLOAT_EQ(taut::GameController::MaxDistanceFor(static_cast<taut::GridSize>(9)), 0);
   EXPECT_LT(taut::GameController::CameraSizeFor(static_cast<taut::GridSize>(9)), 0);
 
@@ -117,8 +112,8 @@ TEST_F(GameFixture, LevelSetUpPerBoardSize) {
   step(2);
   auto* gc = taut::GameController::Instance();
   play();
-  EXPECT_FLOAT_EQ(eng().main_camera()->orthographic_size, 4.6f);
-  EXPECT_FLOAT_EQ(gc->GetMaxRubberBandDistance(), 4.25f);
+  EXPECT_FLOAT_EQ(eng().main_camera()->orthographic_size, taut::GameController::CameraSizeFor(taut::GridSize::x3_3));
+  EXPECT_FLOAT_EQ(gc->GetMaxRubberBandDistance(), taut::GameController::MaxDistanceFor(taut::GridSize::x3_3));
   int on = 0;
   for (auto& b : gc->GridTemplates) on += b->active_self();
   EXPECT_EQ(on, 1);

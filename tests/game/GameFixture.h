@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StepUntil.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -67,12 +68,9 @@ class GameFixture : public ::testing::Test {
     }
   }
   void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
-  bool step_until(const std::function<bool()>& done, int max_frames = 600) {
-    for (int i = 0; i < max_frames; ++i) {
-      if (done()) return true;
-      step();
-    }
-    return done();
+  // See testing_support::step_until.
+  int step_until(int max_frames, const std::function<bool()>& done) {
+    return testing_support::step_until(max_frames, done, [&] { step(); });
   }
   taut::GameManager& gm() { return *taut::GameManager::Instance(); }
   void play() {

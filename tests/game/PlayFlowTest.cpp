@@ -63,7 +63,7 @@ TEST_F(PlayFlow, NextAndRestartGoStraightToAPlayingBoard) {
   EXPECT_TRUE(on("MenuPanel")) << "the menu shows at launch";
   tap("PlayButton");
   stroke(0.1f, -0.1f, 2.95f, -2.95f);
-  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
 
   tap("NextButton");
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
@@ -74,7 +74,7 @@ TEST_F(PlayFlow, NextAndRestartGoStraightToAPlayingBoard) {
 
   // The board takes a band at once, without a press on any menu.
   stroke(0.1f, -0.1f, 2.95f, -2.95f);
-  ASSERT_TRUE(step_until([&] { return on("WinPanel"); }, 120));
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
   tap("NextButton");
   tap("RestartButton");
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);

@@ -53,7 +53,7 @@ class Progression : public GameFixture {
   void reload_via(const std::string& button) {
     uint64_t loads = eng().scene_loads();
     eng().input().queue_click(button);
-    ASSERT_TRUE(step_until([&] { return eng().scene_loads() > loads; }, 120)) << button;
+    ASSERT_GT(step_until(120, [&] { return eng().scene_loads() > loads; }), 0) << button;
     step(2);
   }
   std::string pack_, data_;

@@ -20,7 +20,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   play();
   engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2.95f, -2.95f));
   const double released = eng().time();
-  ASSERT_TRUE(step_until([&] { return gm().GameStatus == taut::GameStatus::Win; }, 60));
+  ASSERT_GT(step_until(60, [&] { return gm().GameStatus == taut::GameStatus::Win; }), 0);
   EXPECT_NEAR(eng().time() - released, 0.2, kFrame + 1e-6);
   ASSERT_TRUE(band);
   EXPECT_EQ(band->GetGridCounts(), 9);
@@ -32,7 +32,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
 
   const double won = eng().time();
   EXPECT_FALSE(scene().find("WinPanel"));
-  ASSERT_TRUE(step_until([&] { return scene().find("WinPanel") != nullptr; }, 60));
+  ASSERT_GT(step_until(60, [&] { return scene().find("WinPanel") != nullptr; }), 0);
   EXPECT_NEAR(eng().time() - won, 0.5, kFrame + 1e-6);
   std::vector<double> win_sound = play_times("win");
   ASSERT_EQ(win_sound.size(), 1u);
@@ -76,7 +76,7 @@ TEST_P(Scripts, PlayTheFirstShippedLevel) {
   start();
   script_ = *parsed;
   script_.set_board_height(taut::board::kBoardSurface);
-  step_until([&] { return script_.finished(); }, 600);
+  ASSERT_GT(step_until(600, [&] { return script_.finished(); }), 0);
   seconds(1.5);
   EXPECT_EQ(gm().GameStatus, GetParam().wins ? taut::GameStatus::Win : taut::GameStatus::Playing);
   EXPECT_EQ(plays("win"), GetParam().wins ? 1 : 0);

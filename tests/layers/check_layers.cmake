@@ -7,17 +7,19 @@ cmake_minimum_required(VERSION 3.20)
 
 # Each layer and what it may include besides itself, bottom up. A folder under src/ that is not
 # listed here is an error too, so a new folder must be given its place.
+# util (header-only helpers that must be the same for the puzzle model and the engine) lies below all.
 set(game_layers core board bands presentation services startup)
-set(allowed_puzzle)
-set(allowed_platform)
-set(allowed_backends platform)
-set(allowed_tutorial platform)
+set(allowed_util)
+set(allowed_puzzle util)
+set(allowed_platform util)
+set(allowed_backends platform util)
+set(allowed_tutorial platform util)
 foreach(layer IN LISTS game_layers)
-  set(allowed_${layer} ${game_layers} platform puzzle)
+  set(allowed_${layer} ${game_layers} platform puzzle util)
 endforeach()
-set(allowed_scenes ${game_layers} tutorial platform puzzle)
-set(allowed_app scenes ${game_layers} tutorial platform backends puzzle)
-set(layers puzzle platform backends tutorial ${game_layers} scenes app)
+set(allowed_scenes ${game_layers} tutorial platform puzzle util)
+set(allowed_app scenes ${game_layers} tutorial platform backends puzzle util)
+set(layers util puzzle platform backends tutorial ${game_layers} scenes app)
 
 if(NOT SRC_DIR OR NOT IS_DIRECTORY "${SRC_DIR}")
   message(FATAL_ERROR "check_layers: SRC_DIR '${SRC_DIR}' is not a directory")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StepUntil.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -46,14 +47,10 @@ class EngineTest : public ::testing::Test {
   void step(int frames = 1, float dt = kDt) {
     for (int i = 0; i < frames; ++i) engine.step(dt);
   }
-  // Steps until pred holds; returns the number of frames stepped, or -1 after `limit` frames.
+  // See testing_support::step_until.
   template <class Pred>
-  int step_until(int limit, Pred pred, float dt = kDt) {
-    for (int i = 1; i <= limit; ++i) {
-      engine.step(dt);
-      if (pred()) return i;
-    }
-    return -1;
+  int step_until(int max_frames, Pred pred, float dt = kDt) {
+    return testing_support::step_until(max_frames, pred, [&] { engine.step(dt); });
   }
 };
 

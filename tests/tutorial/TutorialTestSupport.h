@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "StepUntil.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -40,14 +41,10 @@ struct World {
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.step(kDt);
   }
-  // Frames stepped until pred holds, or -1 after `limit` frames.
+  // See testing_support::step_until.
   template <class Pred>
-  int step_until(int limit, Pred pred) {
-    for (int i = 1; i <= limit; ++i) {
-      engine.step(kDt);
-      if (pred()) return i;
-    }
-    return -1;
+  int step_until(int max_frames, Pred pred) {
+    return testing_support::step_until(max_frames, pred, [&] { engine.step(kDt); });
   }
   int pref(const std::string& key) { return engine.prefs().get_int(key, 0); }
 

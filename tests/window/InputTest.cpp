@@ -146,11 +146,18 @@ TEST(WindowAudio, DummyDriverGivesADeviceThatTakesPlays) {
   ASSERT_NE(b, nullptr) << error;
   AudioDevice* dev = b->audio_device();
   ASSERT_NE(dev, nullptr);
+  EXPECT_EQ(b->sounding_voices(), 0u);
+  // A minute long, so the driver's thread cannot play it out while the test looks.
   auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(4410, 0.5f);
+  clip->samples.assign(44100 * 60, 0.5f);
   dev->play(clip, 1, 1.5f);
+  EXPECT_EQ(b->sounding_voices(), 1u) << "the play reached the mixer";
   dev->set_paused(true);
+  dev->play(clip, 1, 1);
+  EXPECT_EQ(b->sounding_voices(), 1u) << "a play while paused is dropped";
   dev->set_paused(false);
+  dev->play(clip, 1, 1);
+  EXPECT_EQ(b->sounding_voices(), 2u);
   ASSERT_NE(b->haptic_device(), nullptr);
   b->haptic_device()->pulse(HapticKind::Medium);  // no controller here: must be a quiet no-op
 }

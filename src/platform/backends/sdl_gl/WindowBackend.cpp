@@ -60,6 +60,12 @@ class SdlAudio : public AudioDevice {
     mixer_->set_paused(paused);
     SDL_UnlockAudioDevice(device_);
   }
+  std::size_t voices() const {
+    SDL_LockAudioDevice(device_);
+    std::size_t n = mixer_->voice_count();
+    SDL_UnlockAudioDevice(device_);
+    return n;
+  }
 
  private:
   SdlAudio() = default;
@@ -340,5 +346,7 @@ bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& heig
 AudioDevice* WindowBackend::audio_device() { return audio_.get(); }
 HapticDevice* WindowBackend::haptic_device() { return haptics_.get(); }
 long WindowBackend::draw_calls_last_frame() const { return renderer_ ? renderer_->draw_calls() : 0; }
+
+std::size_t WindowBackend::sounding_voices() const { return audio_ ? audio_->voices() : 0; }
 
 }  // namespace engine

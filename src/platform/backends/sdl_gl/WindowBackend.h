@@ -62,6 +62,8 @@ class WindowBackend : public engine::Backend {
   engine::AudioDevice* audio_device() override;  // nullptr when no audio device could be opened
   engine::HapticDevice* haptic_device() override;
   long draw_calls_last_frame() const;
+  // The voices the mixer is sounding now (0 without an audio device), so a test can see a play land.
+  std::size_t sounding_voices() const;
   long frames_presented() const { return frames_; }
 
  private:

@@ -1,11 +1,8 @@
 // The band palette must stay apart for colour-blind players. Each colour is passed through the
 // Machado, Oliveira and Fernandes (2009) simulation of full protanopia, deuteranopia and
-// tritanopia, and every pair is compared with CIEDE2000 in CIELAB (D65).
-//
-// Palette of the game (min CIEDE2000 over all pairs and all four kinds of vision):
-//   009A9F teal, EDEC3C lemon, 654EFF indigo, D1A474 sand, C4A4FF lavender, 827233 bronze: 18.2
-//   (normal 22.2, protan 18.9, deutan 18.2, tritan 18.7). No white, and no hue within 45 degrees
-//   of the numbers' green or red: a band must never read as a verdict.
+// tritanopia, and every pair is compared with CIEDE2000 in CIELAB (D65). No band may sit near the
+// numbers' green or red either: a band must never read as a verdict. Pure arithmetic on whatever
+// palette the scenes use, so it needs no window.
 #include <gtest/gtest.h>
 
 #include <array>
