@@ -129,15 +129,21 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
   return script;
 }
 
-void set_up_game(engine::Engine& engine, const app::CommandLine& line, const RunFiles& files) {
+// False when the asset folder cannot be played from (said on the terminal).
+bool set_up_game(engine::Engine& engine, const app::CommandLine& line, const RunFiles& files) {
   engine.services().set_record_file(files.record);
   engine.services().set_clock(wall_clock);
   engine.services().set_social_init_fails(line.fail_social);
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
   scenes::Registration reg = scenes::register_all(engine, options);
+  if (!reg.asset_problem.empty()) {
+    std::fprintf(stderr, "taut: %s\n", engine::printable(reg.asset_problem).c_str());
+    return false;
+  }
   engine::log_info("[app] " + std::to_string(reg.max_level) + " levels and " + std::to_string(reg.boss_level) +
                    " boss levels");
+  return true;
 }
 
 struct RunEnd {
@@ -228,7 +234,7 @@ int play(const app::CommandLine& line) {
     return 1;
   }
   engine::Engine engine({line.data_dir, line.seed});
-  set_up_game(engine, line, files);
+  if (!set_up_game(engine, line, files)) return 2;
   engine.set_backend(front.backend.get());
   std::unique_ptr<app::Autoplay> autoplay;
   if (line.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, line.autoplay, line.accept_boss);

@@ -17,7 +17,12 @@ constexpr float kRayLength = 20;
 
 void InputController::CheckInput() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->GameStatus != GameStatus::Playing) return;
+  if (!gm || gm->GameStatus != GameStatus::Playing) {
+    // The level ended mid-drag: the drag ends with it instead of staying half-drawn on the board.
+    if (RubberBand* band = lastRubberBand.get()) band->Abandon();
+    lastRubberBand.reset();
+    return;
+  }
   engine::Camera* cam = engine().main_camera();
   if (!cam) return;
   engine::Input& input = engine().input();

@@ -222,6 +222,9 @@ void RubberBand::CheckOverlapBoxOnFillCollider() {
   Vec3 size = rubberTension < 0.04f ? Vec3::one() * 0.001f : f.size;
   auto hits = engine::overlap_box(scene(), f.center, size * 0.5f);
   if (!isSettled) {
+    // Once the level is decided a band still being drawn removes nobody: the won board stays.
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->IsPlaying()) return;
     engine::GameObject* own = fillCollider ? &fillCollider->game_object() : &game_object();
     for (engine::Collider* c : hits) {
       if (&c->game_object() == own) continue;
@@ -303,6 +306,14 @@ void RubberBand::DestroyMe() {
   for (auto* corner : {&B, &C, &D})
     if (auto* o = corner->get()) tweens.move(*o, t, 0.15f);
   if (GameController* gc = GameController::Instance()) gc->DeletedRubberBand();
+}
+
+void RubberBand::Abandon() {
+  if (isDestroyed || isSettled) return;
+  isDestroyed = true;
+  cancel_invoke();
+  stop_all_routines();
+  engine().destroy(game_object());
 }
 
 void RubberBand::on_press() {

@@ -54,6 +54,9 @@ class RubberBand : public engine::Component {
   void CheckOverlapBoxOnFillCollider();
   void SettledAnimation(bool correctSetled);
   void DestroyMe();
+  // A band still being drawn when the level ends goes at once and quietly: it covers nothing, and
+  // nothing it had pending may change the board after the win. A settled band is left alone.
+  void Abandon();
 
   void on_start() override;
   void on_press() override;

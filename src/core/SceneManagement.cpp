@@ -122,7 +122,14 @@ void SceneManagement::instantiate_level(const std::string& path, const std::stri
   }
   engine::log_info("[game] level template: " + chosen);
   level = engine::Ref<engine::GameObject>(e.instantiate(chosen));
-  if (!level) engine::log_info("[game] no level could be loaded; the board stays empty");
+  if (!level) {
+    std::string message = "This level could not be loaded (" + chosen + "). The log says why.";
+    engine::log_info("[game] no level could be loaded from " + chosen + "; saying so on screen");
+    if (engine::Text* text = levelMessage.get()) {
+      text->text = message;
+      text->game_object().set_active(true);
+    }
+  }
 }
 
 void FirstSceneLoad::on_start() { engine().load_scene(kGameScene); }

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/UI.h"
 
 namespace taut {
 
@@ -15,6 +16,8 @@ class PopUpManager;
 class SceneManagement : public engine::Component {
  public:
   engine::Ref<engine::GameObject> level;
+  // Shown in place of the board when no level could be loaded.
+  engine::Ref<engine::Text> levelMessage;
   int MaxLevel = 5;
   int BossLevel = 5;
   bool _isBosLevel = false;

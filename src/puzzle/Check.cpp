@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "puzzle/LevelFile.h"
 #include "puzzle/Solver.h"
@@ -98,10 +100,44 @@ std::vector<std::string> find_level_files(const std::string& dir) {
   std::vector<std::string> paths;
   std::error_code ec;
   for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".level") paths.push_back(it->path().string());
+    // Anything named like a level is listed, so a folder or a pipe by that name is reported, not
+    // passed over.
+    if (it->path().extension() == ".level") paths.push_back(it->path().string());
   }
   std::sort(paths.begin(), paths.end(), natural_less);
   return paths;
+}
+
+}  // namespace puzzle
+
+namespace puzzle {
+
+std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
+  // Per folder and name ("Level", "BossLevel"), the numbers present.
+  std::map<std::pair<std::string, std::string>, std::set<long>> series;
+  for (const std::string& p : paths) {
+    std::filesystem::path path(p);
+    std::string stem = path.stem().string();
+    std::size_t digits = stem.find_last_not_of("0123456789") + 1;
+    if (digits == 0 || digits == stem.size() || stem.size() - digits > 6) continue;
+    series[{path.parent_path().string(), stem.substr(0, digits)}].insert(std::stol(stem.substr(digits)));
+  }
+  std::vector<std::string> gaps;
+  for (const auto& [key, numbers] : series) {
+    const auto& [dir, name] = key;
+    auto at = [&](long n) { return (std::filesystem::path(dir) / (name + std::to_string(n))).string(); };
+    long expect = 1;
+    for (long n : numbers) {
+      if (n > expect) {
+        long last = *numbers.rbegin();
+        gaps.push_back(at(expect) + ".level is missing, so " +
+                       (last == n ? at(n) + " is" : at(n) + " to " + at(last) + " are") + " never played");
+        break;
+      }
+      expect = n + 1;
+    }
+  }
+  return gaps;
 }
 
 }  // namespace puzzle

@@ -376,6 +376,13 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
   sm.deavtiveObjcetsInBossLevel = {engine::Ref<GameObject>(menu.panel.transform().child(2))};
 }
 
+// Where the board would be, when no level could be loaded: a word instead of an empty board.
+void build_level_message(GameObject& canvas, taut::SceneManagement& sm) {
+  auto& text = ui::label(canvas, "LevelMessage", "", {0.5f, 0.5f}, {0, 0}, {1000, 300}, 48, L::kNumberRed, true);
+  text.game_object().set_active(false);
+  sm.levelMessage = engine::Ref<engine::Text>(&text);
+}
+
 // The board keeps clear of every control shown over it.
 void keep_board_clear(engine::Scene& scene, const GamePanel& game, const BossBanner& banner) {
   if (auto* rig = scene.find_object_of_type<CameraRig>())
@@ -420,6 +427,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config);
   wire_screens(m.ui, menu, game, win, lose);
   build_first_run_walkthrough(scene, config, canvas, menu, win, menu_shown);
+  build_level_message(canvas, sm);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);

@@ -19,16 +19,53 @@ namespace scenes {
 namespace fs = std::filesystem;
 
 namespace {
+// Why the game cannot read its levels from dir, or empty when it can.
+std::string asset_problem(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path levels = dir / taut::kLevelFolder;
+  const std::string expected = "; the asset folder is the one that holds " + std::string(taut::kLevelFolder) + "/Level1" +
+                               taut::kLevelFileExtension;
+  if (!fs::exists(dir, ec)) return "the asset folder " + dir.string() + " does not exist" + expected;
+  if (!fs::is_directory(dir, ec)) return dir.string() + " is a file, not an asset folder" + expected;
+  if (fs::is_directory(levels, ec)) return {};
+  if (dir.filename() == taut::kLevelFolder || fs::exists(dir / (std::string("Level1") + taut::kLevelFileExtension), ec))
+    return dir.string() + " is the level folder itself; give the folder that holds it (" +
+           dir.lexically_normal().parent_path().string() + ")";
+  return dir.string() + " has no " + taut::kLevelFolder + " folder" + expected;
+}
+
+// The first and the last i past first_missing with a file: the levels a gap at first_missing hides.
+std::pair<int, int> files_after_gap(const fs::path& asset_dir, std::string (*template_name)(int), int first_missing) {
+  // A series is short (tens of levels); looking a little past the gap finds any run after it.
+  int first = 0, last = 0;
+  std::error_code ec;
+  for (int i = first_missing + 1; i <= first_missing + 1000; ++i) {
+    if (!fs::exists(asset_dir / (template_name(i) + taut::kLevelFileExtension), ec)) continue;
+    if (first == 0) first = i;
+    last = i;
+  }
+  return {first, last};
+}
+
 // Registers template_name(i) for every "<asset_dir>/<template_name(i)>.level" and returns the
 // contiguous count from 1.
 int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::string (*template_name)(int),
-                    int& rejected, std::vector<puzzle::GridSize>& sizes, std::optional<puzzle::Level>* first = nullptr) {
+                    Registration& reg, std::vector<puzzle::GridSize>& sizes,
+                    std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
+  int& rejected = reg.rejected;
   for (int i = 1;; ++i) {
     std::string path = template_name(i);
     fs::path file = asset_dir / (path + taut::kLevelFileExtension);
     std::error_code ec;
-    if (!fs::exists(file, ec)) break;
+    if (!fs::exists(file, ec)) {
+      if (auto [first, last] = files_after_gap(asset_dir, template_name, i); first > 0) {
+        std::string hidden = first == last ? template_name(first) + " is" : template_name(first) + " to " + template_name(last) + " are";
+        reg.gaps.push_back(path + taut::kLevelFileExtension + " is missing, so " + hidden + " never played");
+        engine::log_info("[levels] " + reg.gaps.back());
+      }
+      break;
+    }
     count = i;
     puzzle::LoadResult result = puzzle::load_playable_level(file.string());
     if (!result.ok()) {
@@ -54,9 +91,14 @@ Registration register_all(engine::Engine& engine, const Options& options) {
   fs::path assets(options.asset_dir);
   std::optional<puzzle::Level> first_level;
   std::vector<puzzle::GridSize> regular_sizes, boss_sizes;
-  reg.max_level = register_levels(engine, assets, taut::level_template, reg.rejected, regular_sizes, &first_level);
-  reg.boss_level = register_levels(engine, assets, taut::boss_level_template, reg.rejected, boss_sizes);
-  if (reg.max_level == 0) engine::log_info("[levels] no level files under " + (assets / taut::kLevelFolder).string());
+  reg.asset_problem = asset_problem(assets);
+  if (reg.asset_problem.empty()) {
+    reg.max_level = register_levels(engine, assets, taut::level_template, reg, regular_sizes, &first_level);
+    reg.boss_level = register_levels(engine, assets, taut::boss_level_template, reg, boss_sizes);
+  } else {
+    engine::log_info("[levels] " + reg.asset_problem);
+  }
+  if (reg.max_level == 0 && reg.asset_problem.empty()) engine::log_info("[levels] no level files under " + (assets / taut::kLevelFolder).string());
   register_band_template(engine);
   register_audio_source_template(engine);
 

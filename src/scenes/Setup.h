@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -19,6 +20,11 @@ struct Registration {
   int max_level = 0;   // regular templates found, contiguous from 1
   int boss_level = 0;  // boss templates found, contiguous from 1
   int rejected = 0;    // level files the loader refused
+  // Why the asset folder cannot be played from (it is missing, a file, or the level folder
+  // itself), naming the folder expected; empty when it can. Nothing is registered then.
+  std::string asset_problem;
+  // A missing number in a series ("Level10 is missing, so Level11 to Level40 are never played").
+  std::vector<std::string> gaps;
 };
 
 Registration register_all(engine::Engine& engine, const Options& options = {});

@@ -275,6 +275,30 @@ LINES
     expect_in 'saves failed' "$work/err"
     [ "$(grep -c 'progress cannot be saved' "$work/err")" = 1 ] || fail "the failure was said more than once"
     ;;
+  levels_check_names_gaps_and_odd_entries)
+    five_pack
+    rm "$work/pack/LevelData/Level3.level"
+    mkdir "$work/pack/LevelData/BossLevels/BossLevel6.level"
+    if "$levels" check "$work/pack/LevelData" >"$work/out"; then fail "a gap passed the check"; fi
+    expect_in "GAP $work/pack/LevelData/Level3.level is missing, so $work/pack/LevelData/Level4 to $work/pack/LevelData/Level5 are never played" "$work/out"
+    expect_in "BossLevel6.level FAIL $work/pack/LevelData/BossLevels/BossLevel6.level:0: is a folder, not a level file" "$work/out"
+    expect_in "10 levels checked, 1 failed, 1 gap in the numbering" "$work/out"
+    "$levels" check "$work/pack/LevelData/Level1.level" >"$work/out" || { cat "$work/out"; fail "check of one file failed"; }
+    expect_in "1 levels checked, 0 failed" "$work/out"
+    mkdir "$work/empty"
+    if "$levels" check "$work/empty" >"$work/out"; then fail "an empty folder passed"; fi
+    expect_in "no .level files under $work/empty" "$work/out"
+    ;;
+  assets_refused_at_start)
+    five_pack
+    for bad in "$work/missing" "$work/pack/LevelData" "$work/pack/LevelData/Level1.level"; do
+      if run --seconds 1 --assets "$bad"; then fail "--assets $bad was accepted"; fi
+      grep -F "taut: " "$work/err" | grep -qF "$bad" || fail "the message does not name $bad"
+      expect_not_in "falling back" "$work/err"
+    done
+    expect_in "is a file, not an asset folder; the asset folder is the one that holds LevelData/Level1.level" "$work/err"
+    run --seconds 1 --assets "$work/pack" || fail "a good asset folder was refused"
+    ;;
   bad_input_script)
     printf '0.5 click PlayButton\nsoon press 1 2\n' >"$work/script"
     if run --seconds 1 --input "$work/script"; then fail "a bad script was accepted"; fi

@@ -1,9 +1,12 @@
 // Level progression across real reloads of the Game scene: which template each saved state shows,
 // the boss offer, and the controls for next, restart and leaving a boss level.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GameFixture.h"
 #include "core/SceneManagement.h"
+#include "platform/UI.h"
 #include "presentation/PopUpManager.h"
 
 using namespace testing_game;
@@ -195,4 +198,64 @@ TEST_F(Progression, NoTemplatesAtAllIsSurvived) {
   EXPECT_TRUE(log.contains("BossLevel 0 is below 1; using 1"));
   EXPECT_TRUE(log.contains("no level could be loaded"));
   EXPECT_EQ(shown(), "");
+}
+
+TEST_F(GameFixture, AnAssetFolderThatCannotBeUsedIsRefusedNamingTheFolderExpected) {
+  const std::string root = make_pack("assets-kinds", 1, 1);
+  const std::string file = root + "/a-file";
+  std::ofstream(file) << "x";
+  const std::string empty = fresh_dir("assets-empty");
+  struct Case {
+    std::string dir, problem;
+  };
+  const Case cases[] = {
+      {root + "/missing", "the asset folder " + root + "/missing does not exist; the asset folder is the one that holds LevelData/Level1.level"},
+      {file, file + " is a file, not an asset folder; the asset folder is the one that holds LevelData/Level1.level"},
+      {root + "/LevelData", root + "/LevelData is the level folder itself; give the folder that holds it (" + root + ")"},
+      {empty, empty + " has no LevelData folder; the asset folder is the one that holds LevelData/Level1.level"},
+      {root, ""},
+  };
+  for (const Case& c : cases) {
+    engine::Engine e;
+    scenes::Options options;
+    options.asset_dir = c.dir;
+    scenes::Registration reg = scenes::register_all(e, options);
+    EXPECT_EQ(reg.asset_problem, c.problem);
+    EXPECT_EQ(reg.max_level, c.problem.empty() ? 1 : 0);
+  }
+}
+
+TEST_F(GameFixture, AGapInTheLevelNumbersIsNamed) {
+  const std::string root = make_pack("assets-gap", 7, 1);
+  std::filesystem::remove(root + "/LevelData/Level4.level");
+  scenes::Options options;
+  options.asset_dir = root;
+  engine::LogCapture log;
+  start("", options);
+  EXPECT_EQ(reg_.max_level, 3);
+  ASSERT_EQ(reg_.gaps.size(), 1u);
+  EXPECT_EQ(reg_.gaps[0], "LevelData/Level4.level is missing, so LevelData/Level5 to LevelData/Level7 are never played");
+  EXPECT_TRUE(log.contains(reg_.gaps[0]));
+}
+
+TEST_F(GameFixture, ALevelThatCannotLoadSaysSoOnScreen) {
+  const std::string root = make_pack("assets-bad", 1, 1);
+  std::ofstream(root + "/LevelData/Level1.level") << "size x3_3\ngrid\n. . .\n. 7 .\n. . .\n";
+  scenes::Options options;
+  options.asset_dir = root;
+  engine::LogCapture log;
+  start("", options);
+  step(2);
+  auto* message = scene().find("LevelMessage", true);
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->active_in_hierarchy());
+  EXPECT_NE(message->get_component<engine::Text>()->text.find("could not be loaded"), std::string::npos);
+  EXPECT_TRUE(log.contains("[levels] rejected"));
+  EXPECT_TRUE(log.contains("no level could be loaded"));
+  // A level that loads shows no such message.
+  const std::string good = make_pack("assets-good", 1, 1);
+  options.asset_dir = good;
+  start("", options);
+  step(2);
+  EXPECT_FALSE(scene().find("LevelMessage", true)->active_self());
 }

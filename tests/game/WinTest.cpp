@@ -96,3 +96,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace testing_game
+
+namespace testing_game {
+namespace {
+
+// One number in the corner: its band wins the level, and the rest of the board is free for a
+// second band to be drawn while the win check is pending.
+const char* const kCornerOne = "size x3_3\ngrid\n1 . .\n. . .\n. . .\n";
+
+TEST_F(BandTest, AWinEndsADragInProgressAndNothingChangesTheBoardAfter) {
+  start_level(kCornerOne);
+  engine::Ref<taut::RubberBand> winner(stroke(0.1f, -0.1f, 0.95f, -0.95f));
+  // A second band is being drawn when the win check falls due.
+  press(2.1f, -2.1f);
+  engine::Ref<taut::RubberBand> held(newest_band());
+  ASSERT_TRUE(held && held.get() != winner.get());
+  move(2.6f, -2.6f);
+  ASSERT_GT(step_until(60, [&] { return gm().GameStatus == taut::GameStatus::Win; }), 0);
+  step(2);  // the frame after the win ends the drag; the one after that has it gone
+  EXPECT_FALSE(held) << "the band being drawn stayed half-drawn on the won board";
+  // Whatever the pointer does after the win, over the winning band and off: nothing changes.
+  move(0.5f, -0.5f);
+  move(0.2f, -0.2f);
+  release();
+  press(1.1f, -1.1f);
+  move(2.9f, -2.9f);
+  release();
+  seconds(2);
+  ASSERT_TRUE(winner) << "something removed the winning band after the win";
+  EXPECT_TRUE(winner->IsCorrectSettled());
+  EXPECT_EQ(bands().size(), 1u);
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
+}
+
+}  // namespace
+}  // namespace testing_game

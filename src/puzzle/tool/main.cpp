@@ -76,8 +76,13 @@ class Progress {
 
 int cmd_check(const std::string& dir) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return usage_error("check: " + dir + " is not a folder");
-  std::vector<std::string> paths = puzzle::find_level_files(dir);
+  const bool one_file = fs::is_regular_file(dir, ec);
+  if (!one_file && !fs::is_directory(dir, ec)) return usage_error("check: " + dir + " is neither a level file nor a folder");
+  std::vector<std::string> paths = one_file ? std::vector<std::string>{dir} : puzzle::find_level_files(dir);
+  if (paths.empty()) {
+    std::cout << "no .level files under " << dir << "\n";
+    return 1;
+  }
   int failed = 0;
   for (const auto& path : paths) {
     puzzle::CheckResult r = puzzle::check_level_file(path);
@@ -88,8 +93,12 @@ int cmd_check(const std::string& dir) {
       std::cout << path << " FAIL " << r.reason << "\n";
     }
   }
-  std::cout << paths.size() << " levels checked, " << failed << " failed\n";
-  return failed == 0 && !paths.empty() ? 0 : 1;
+  std::vector<std::string> gaps = puzzle::numbering_gaps(paths);
+  for (const auto& gap : gaps) std::cout << "GAP " << gap << "\n";
+  std::cout << paths.size() << " levels checked, " << failed << " failed";
+  if (!gaps.empty()) std::cout << ", " << gaps.size() << (gaps.size() == 1 ? " gap" : " gaps") << " in the numbering";
+  std::cout << "\n";
+  return failed == 0 && gaps.empty() ? 0 : 1;
 }
 
 std::optional<puzzle::Level> load_or_report(const std::string& path) {
