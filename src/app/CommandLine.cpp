@@ -44,7 +44,8 @@ input scripts: one event per line, "<seconds> <command>", # starts a comment:
   1.1 move board 2 -1             pointer to a board point (x, z) through the camera
   1.2 release                     pointer up
   2.0 drag board 0 0 3 -3 0.4     press, move over 0.4 s, release
-  3.0 key A                       a key press
+  3.0 key A                       a key press (also Space, Return, Left, Right, Up, Down,
+                                  Escape, F1, F2, and letters as Ctrl+Z or Ctrl+Shift+Z)
   4.0 quit
 )";
 

@@ -2,6 +2,7 @@
 // checks, the correct-band display and the collapse on removal.
 #include "bands/RubberBand.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/Grid.h"
@@ -50,9 +51,11 @@ void RubberBand::on_start() { SetLineColor(); }
 void RubberBand::SetLineColor() {
   engine::LineRenderer* line = Line.get();
   if (!line) return;
-  if (GameController* gc = GameController::Instance()) line->sorting_order = gc->GetCurrentOrderInLayer;
+  if (colourOrder < 0)
+    if (GameController* gc = GameController::Instance()) colourOrder = gc->GetCurrentOrderInLayer;
+  if (colourOrder >= 0) line->sorting_order = colourOrder;
   if (VisualManager* vm = VisualManager::Instance())
-    if (engine::MaterialRef m = vm->GetSortedMaterial()) line->material = m;
+    if (engine::MaterialRef m = vm->MaterialFor(std::max(colourOrder, 0))) line->material = m;
 }
 
 engine::Bounds RubberBand::GetBounds(float sizePadding) const {

@@ -40,6 +40,9 @@ class RubberBand : public engine::Component {
   int GetGridCounts() const { return static_cast<int>(myGrids.size()); }
   // The post the dragged corner snaps onto at release (the corner itself is still on its way).
   engine::Vec3 FarCorner() const { return farCorner; }
+  // The band counter value the band takes its colour and drawing order from; left at -1, the
+  // counter's value when the band starts. A band brought back by undo keeps its old one.
+  int colourOrder = -1;
   float rubberTension = 0;
   float lastTension = 0;
   bool soundPlayed = false;

@@ -50,6 +50,13 @@ namespace key {
 constexpr int Escape = 27;
 constexpr int F1 = 0x1001;
 constexpr int F2 = 0x1002;
+constexpr int Left = 0x1010;
+constexpr int Right = 0x1011;
+constexpr int Up = 0x1012;
+constexpr int Down = 0x1013;
+// Held with a letter, these are added to its code: Ctrl+Z is Ctrl | 'Z', a key of its own.
+constexpr int Ctrl = 0x10000;
+constexpr int Shift = 0x20000;
 }  // namespace key
 
 }  // namespace engine

@@ -154,13 +154,29 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       std::string k;
       if (!(in >> k)) return fail("key needs a key name");
       e.kind = ScriptEvent::Key;
+      const std::string named = k;
+      int mods = 0;
+      for (auto [prefix, bit] : {std::pair<std::string_view, int>{"Ctrl+", key::Ctrl}, {"Shift+", key::Shift}})
+        if (k.compare(0, prefix.size(), prefix) == 0) {
+          mods |= bit;
+          k.erase(0, prefix.size());
+        }
+      const bool letter = k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0]));
       if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0]))) e.key = std::toupper(static_cast<unsigned char>(k[0]));
       else if (k == "Space") e.key = ' ';
       else if (k == "Return") e.key = '\r';
       else if (k == "Escape") e.key = key::Escape;
       else if (k == "F1") e.key = key::F1;
       else if (k == "F2") e.key = key::F2;
-      else return fail("unknown key " + quoted(k) + " (a letter, a digit, Space, Return, Escape, F1 or F2)");
+      else if (k == "Left") e.key = key::Left;
+      else if (k == "Right") e.key = key::Right;
+      else if (k == "Up") e.key = key::Up;
+      else if (k == "Down") e.key = key::Down;
+      else
+        return fail("unknown key " + quoted(named) +
+                    " (a letter, a digit, Space, Return, Escape, F1, F2, Left, Right, Up or Down; Ctrl+ and Shift+ go with a letter)");
+      if (mods && !letter) return fail("unknown key " + quoted(named) + " (Ctrl+ and Shift+ go with a letter)");
+      e.key |= mods;
     } else if (cmd == "quit") {
       e.kind = ScriptEvent::Quit;
     } else {

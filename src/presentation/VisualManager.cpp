@@ -22,6 +22,11 @@ void VisualManager::SetSceneMaterials(engine::MaterialRef white, engine::Materia
 }
 
 engine::MaterialRef VisualManager::GetSortedMaterial() {
+  GameController* gc = GameController::Instance();
+  return MaterialFor(gc ? gc->GetCurrentOrderInLayer : 0);
+}
+
+engine::MaterialRef VisualManager::MaterialFor(int order) {
   int n = static_cast<int>(Materials.size());
   if (n == 0) {
     // Without a palette there is nothing to pick; the band keeps its template colour.
@@ -29,9 +34,7 @@ engine::MaterialRef VisualManager::GetSortedMaterial() {
     loggedEmptyPalette = true;
     return nullptr;
   }
-  GameController* gc = GameController::Instance();
-  int o = gc ? gc->GetCurrentOrderInLayer : 0;
-  int index = std::clamp(o % n, 0, n - 1);
+  int index = std::clamp(order % n, 0, n - 1);
   return Materials[static_cast<std::size_t>(index)];
 }
 

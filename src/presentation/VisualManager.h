@@ -26,6 +26,8 @@ class VisualManager : public Manager<VisualManager> {
   void SetSceneMaterials(engine::MaterialRef white, engine::MaterialRef green, engine::MaterialRef red);
 
   engine::MaterialRef GetSortedMaterial();
+  // The palette colour of the band counter value `order` (what GetSortedMaterial picks for it).
+  engine::MaterialRef MaterialFor(int order);
   // A placed band's colour: its own, unless a band it touches already shows it; then the next
   // palette entry after it that none of them shows (its own again when every entry is taken).
   engine::MaterialRef ColourApartFrom(const engine::MaterialRef& own,

@@ -2,7 +2,9 @@
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
 #include "scenes/GameScene.h"
 
+#include "bands/BandHistory.h"
 #include "bands/InputController.h"
+#include "bands/KeyboardPlay.h"
 #include "bands/ItemManager.h"
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
@@ -14,6 +16,7 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
+#include "presentation/LevelTimer.h"
 #include "presentation/PopUpManager.h"
 #include "presentation/SaveWarning.h"
 #include "presentation/UIManager.h"
@@ -241,13 +244,27 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   return {game_panel, coin_text, gem_text};
 }
 
+// The row of play controls above the toggles: undo, hint, redo.
+constexpr float kControlRowY = 330;
+constexpr Vec2 kControlSize{240, 130};
+
+// Undo and redo of whole gestures, either side of the hint control.
+void build_history(engine::Scene& scene, GameObject& game_panel) {
+  auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
+  const engine::Color fill(1, 1, 1, 0.16f);
+  ui::button(game_panel, "UndoButton", "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill, L::kTextLight,
+             [&history] { history.Undo(); }, &history);
+  ui::button(game_panel, "RedoButton", "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill, L::kTextLight,
+             [&history] { history.Redo(); }, &history);
+}
+
 // The hint control, the line that says why, and the pointing hand that shows the band.
 void build_hints(engine::Scene& scene, GameObject& game_panel) {
   GameObject& root = scene.create_object("Hints");
   auto& hints = root.add_component<taut::Hints>();
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
-  ui::button(game_panel, "HintButton", "Hint", {0.5f, 0}, {0, 330}, {240, 130}, L::kAccent, L::kInk,
+  ui::button(game_panel, "HintButton", "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
              [&hints] { hints.ShowHint(); }, &hints);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
   ui::image(reason, engine::Color(0, 0, 0, 0.35f), 55);
@@ -260,18 +277,24 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   link.reasonText = engine::Ref<engine::Text>(&text);
 }
 
-GameObject& build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+struct WinPanel {
+  GameObject& panel;
+  engine::Text& time;
+};
+
+WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
   ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -60}, {800, 80}, 46, engine::Color::rgb(0x5B6477));
+  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, engine::Color::rgb(0x5B6477));
+  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -115}, {800, 60}, 44, L::kInk, true);
   ui::button(win_card, "NextButton", "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.LoadNextScene(); }, &sm);
   win.set_active(false);
-  return win;
+  return {win, time};
 }
 
 // Nothing in the game fails a level yet; a scene control could.
@@ -297,7 +320,7 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
   GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
   ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, "ExitBossButton", "Leave", {1, 0.5f}, {-130, 0}, {220, 90}, L::kCard, L::kInk,
+  ui::button(boss_panel, "ExitBossButton", "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
   GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
@@ -397,6 +420,35 @@ void build_save_warning(engine::Scene& scene, GameObject& canvas) {
   scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 }
 
+// The clock stops under the menu and every pop-up (the boss offer, the walkthrough's closing word)
+// and reports on the win card.
+void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& win, taut::PopUpManager& popup) {
+  auto& timer = scene.create_object("LevelTimer").add_component<taut::LevelTimer>();
+  timer.pausedBy = {engine::Ref<GameObject>(&menu.panel), popup.popUp};
+  if (GameObject* closing = scene.find("Closing", true)) timer.pausedBy.emplace_back(closing);
+  timer.winText = engine::Ref<engine::Text>(&win.time);
+}
+
+// Keyboard play: a ring that marks the post under the cursor, and the buttons Enter presses, the
+// front pop-up's first.
+void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
+  GameObject& root = scene.create_object("KeyboardPlay");
+  auto& keys = root.add_component<taut::KeyboardPlay>();
+  keys.history = engine::Ref<taut::BandHistory>(scene.find_object_of_type<taut::BandHistory>());
+  keys.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
+  keys.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+  GameObject& mark = scene.create_object("KeyCursor", &root);
+  mark.transform().set_local_scale({0.42f, 0.02f, 0.42f});
+  auto& disc = mark.add_component<engine::MeshRenderer>();
+  disc.mesh = engine::MeshKind::Cylinder;
+  disc.material = engine::make_material("key-cursor", L::kAccent, true);
+  mark.set_active(false);
+  keys.cursorMark = engine::Ref<GameObject>(&mark);
+  for (const char* name : {"ClosingButton", "BossPlayButton", "NextButton", "RetryButton", "PlayButton"})
+    if (GameObject* o = scene.find(name, true))
+      if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -421,16 +473,19 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   Menu menu = build_menu(canvas, m.ui);
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
   build_hints(scene, game.panel);
-  GameObject& win = build_win_panel(canvas, sm, sp);
+  build_history(scene, game.panel);
+  WinPanel win = build_win_panel(canvas, sm, sp);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config);
-  wire_screens(m.ui, menu, game, win, lose);
-  build_first_run_walkthrough(scene, config, canvas, menu, win, menu_shown);
+  wire_screens(m.ui, menu, game, win.panel, lose);
+  build_first_run_walkthrough(scene, config, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);
+  build_level_timer(scene, menu, win, popup);
+  build_keyboard_play(scene, sm);
 }
 
 }  // namespace scenes

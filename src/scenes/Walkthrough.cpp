@@ -151,8 +151,13 @@ TS::TutorialModule_PopUp& build_popup(engine::Scene& s, GameObject& ui, const st
 }
 
 // Stage events switch module objects on and off; the stages refer to nothing else of the game.
+// A stage may end while its start still waits out its frame (Play pressed at once): its modules
+// then stay off, or the play highlight would cover the board.
 void show_on_start(TS::TutorialStage& stage, GameObject& module) {
-  stage.OnStageStart.add(module, [&module] { module.set_active(true); }, module.name + ".SetActive(true)");
+  engine::Ref<TS::TutorialStage> owner(&stage);
+  stage.OnStageStart.add(module, [&module, owner] {
+    if (!owner || !owner->StageIsCompleted) module.set_active(true);
+  }, module.name + ".SetActive(true)");
 }
 void hide_on_end(TS::TutorialStage& stage, GameObject& module) {
   stage.OnStageEnd.add(module, [&module] { module.set_active(false); }, module.name + ".SetActive(false)");

@@ -55,6 +55,15 @@ TEST_F(PlayFlow, TheWalkthroughFollowsTheScreenThroughRestartAndRelaunch) {
   EXPECT_TRUE(on("DragHand"));
 }
 
+TEST_F(PlayFlow, PlayPressedAtOnceLeavesNoHighlightOverTheBoard) {
+  start();
+  step(1);
+  tap("PlayButton");  // before the highlight's stage has shown anything
+  expect_fitting_stage(60);
+  EXPECT_FALSE(on("PlayHighlight"));
+  EXPECT_TRUE(on("DragHand"));
+}
+
 TEST_F(PlayFlow, NextAndRestartGoStraightToAPlayingBoard) {
   scenes::Options o;
   o.asset_dir = make_pack("straight-in", 3, 1);

@@ -141,6 +141,23 @@ TEST(InputScript, AcceptsEveryCommand) {
   EXPECT_EQ(ev[7].key, engine::key::Escape);
 }
 
+TEST(InputScript, ArrowsAndLettersWithCtrlOrShift) {
+  struct Case {
+    const char* name;
+    int key;
+  } cases[] = {{"Left", engine::key::Left},   {"Right", engine::key::Right},
+               {"Up", engine::key::Up},       {"Down", engine::key::Down},
+               {"Ctrl+z", engine::key::Ctrl | 'Z'},
+               {"Ctrl+Shift+Z", engine::key::Ctrl | engine::key::Shift | 'Z'},
+               {"Shift+h", engine::key::Shift | 'H'}, {"z", 'Z'}};
+  for (const Case& c : cases) {
+    std::string error;
+    auto script = InputScript::parse(std::string("1 key ") + c.name + "\n", "s.txt", &error);
+    ASSERT_TRUE(script) << c.name << ": " << error;
+    EXPECT_EQ(script->events().at(0).key, c.key) << c.name;
+  }
+}
+
 TEST(InputScript, ADragIsOneEventWhateverItsLength) {
   std::string error;
   // A drag of almost a year, the longest a script may run, and a short one before it.
@@ -187,8 +204,9 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
       {"1 drag 0 0 1 1 0.4 extra", "s.txt:1: unexpected \"extra\" at the end of the line"},
       {"1 click", "s.txt:1: click needs a button name"},
       {"1 key", "s.txt:1: key needs a key name"},
-      {"1 key Tab", "s.txt:1: unknown key \"Tab\" (a letter, a digit, Space, Return, Escape, F1 or F2)"},
-      {"1 key ?", "s.txt:1: unknown key \"?\" (a letter, a digit, Space, Return, Escape, F1 or F2)"},
+      {"1 key Tab", "s.txt:1: unknown key \"Tab\" (a letter, a digit, Space, Return, Escape, F1, F2, Left, Right, Up or Down; Ctrl+ and Shift+ go with a letter)"},
+      {"1 key ?", "s.txt:1: unknown key \"?\" (a letter, a digit, Space, Return, Escape, F1, F2, Left, Right, Up or Down; Ctrl+ and Shift+ go with a letter)"},
+      {"1 key Ctrl+Left", "s.txt:1: unknown key \"Ctrl+Left\" (Ctrl+ and Shift+ go with a letter)"},
       {"1e30 press 1 2", "s.txt:1: the time 1e+30 s is past the longest a script may run (1e+08 s)"},
       {"1e400 press 1 2", "s.txt:1: expected a time in seconds, got \"1e400\""},
       {"5 drag 0 0 1 1 99999999", "s.txt:1: the drag's end at 1e+08 s is past the longest a script may run (1e+08 s)"},

@@ -250,8 +250,13 @@ void WindowBackend::poll(Engine& engine) {
           in.queue_key(key::F1);
         } else if (k == SDLK_F2) {
           in.queue_key(key::F2);
+        } else if (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_UP || k == SDLK_DOWN) {
+          in.queue_key(k == SDLK_LEFT ? key::Left : k == SDLK_RIGHT ? key::Right : k == SDLK_UP ? key::Up : key::Down);
         } else if (k >= 'a' && k <= 'z') {
-          in.queue_key(std::toupper(static_cast<int>(k)));
+          int code = std::toupper(static_cast<int>(k));
+          if (e.key.keysym.mod & KMOD_CTRL) code |= key::Ctrl;
+          if (e.key.keysym.mod & KMOD_SHIFT) code |= key::Shift;
+          in.queue_key(code);
         } else if ((k >= '0' && k <= '9') || k == ' ' || k == SDLK_RETURN) {
           in.queue_key(k == SDLK_RETURN ? '\r' : static_cast<int>(k));
         }

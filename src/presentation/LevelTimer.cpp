@@ -1,0 +1,58 @@
+// The clock runs in game time, so a replayed run times the same.
+#include "presentation/LevelTimer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "core/SceneManagement.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+
+namespace taut {
+
+std::string LevelTimer::BestTimeKey(bool boss, int level) {
+  return std::string(boss ? "bestTime_BossLevel_" : "bestTime_Level_") + std::to_string(level);
+}
+
+std::string LevelTimer::Format(double seconds) {
+  const long whole = std::lround(std::floor(std::max(0.0, seconds)));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%ld:%02ld", whole / 60, whole % 60);
+  return buf;
+}
+
+bool LevelTimer::Paused() const {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->IsPlaying() || finished) return true;
+  for (const auto& p : pausedBy)
+    if (const engine::GameObject* o = p.get(); o && o->active_in_hierarchy()) return true;
+  return false;
+}
+
+void LevelTimer::on_start() {
+  if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { Finish(); }, "Finish");
+}
+
+void LevelTimer::on_update() {
+  if (!Paused()) elapsed += engine().delta_time();
+}
+
+void LevelTimer::Finish() {
+  if (finished) return;
+  finished = true;
+  auto* sm = scene().find_object_of_type<SceneManagement>();
+  const bool boss = sm && sm->_isBosLevel;
+  const int level = boss ? SceneManagement::loadLastBossLevelIndex() : SceneManagement::loadLastIndex();
+  auto& prefs = engine().prefs();
+  const std::string key = BestTimeKey(boss, level);
+  const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));
+  const int best = prefs.get_int(key, 0);
+  const bool record = best <= 0 || ms < best;
+  if (record) prefs.set_int(key, ms);
+  if (engine::Text* t = winText.get())
+    t->text = "Time " + Format(elapsed) + (record ? "  New best!" : "  Best " + Format(best / 1000.0));
+}
+
+}  // namespace taut

@@ -1,0 +1,36 @@
+// Time on a level: counted while the level is played and none of the screens that stop play (a
+// pop-up, the menu) is up, shown with the level's best time on the win card. Best times are kept
+// in the preference store, per level, in milliseconds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+namespace taut {
+
+class LevelTimer : public engine::Component {
+ public:
+  // While any of these is up the clock stands still.
+  std::vector<engine::Ref<engine::GameObject>> pausedBy;
+  engine::Ref<engine::Text> winText;
+
+  double Elapsed() const { return elapsed; }
+  bool Paused() const;
+  // The key of this level's best time: regular and boss levels each by their own counter.
+  static std::string BestTimeKey(bool boss, int level);
+  static std::string Format(double seconds);  // "1:05"
+
+  void on_start() override;
+  void on_update() override;
+
+ private:
+  void Finish();
+  double elapsed = 0;
+  bool finished = false;
+};
+
+}  // namespace taut
