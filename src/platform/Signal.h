@@ -72,7 +72,6 @@ class Signal {
       n += (l.live() && l.key.target == target && l.key.operation == operation) ? 1 : 0;
     return n;
   }
-  void clear() { listeners_.clear(); }
 
  private:
   struct Listener {
