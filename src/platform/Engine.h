@@ -54,7 +54,6 @@ class Engine {
   // one; at start-up, with no scene yet, at once.
   void load_scene(std::string_view name);
   Scene* scene() const { return scene_.get(); }
-  const std::string& pending_scene() const { return pending_scene_; }
   uint64_t scene_loads() const { return scene_loads_; }
 
   void register_template(std::string path, TemplateFactory factory);
@@ -85,7 +84,6 @@ class Engine {
   double time() const { return time_; }
   float delta_time() const { return delta_; }
   uint64_t frame() const { return frame_; }
-  bool in_frame() const { return in_frame_; }
   int target_frame_rate() const { return target_frame_rate_; }
   void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
   bool quit_requested() const { return quit_; }

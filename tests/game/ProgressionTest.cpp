@@ -139,7 +139,7 @@ TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   sm()->RestartScene();
   step(2);
   EXPECT_TRUE(sm()->_isBosLevel);
-  play();
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing) << "a restart goes straight into play";
   reload_via("RestartButton");
   EXPECT_FALSE(sm()->_isBosLevel);
   EXPECT_EQ(shown(), taut::level_template(2));

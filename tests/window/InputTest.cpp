@@ -45,10 +45,11 @@ class InputTest : public WindowTest {
     e.tfinger.y = y;
     SDL_PushEvent(&e);
   }
-  static void push_key(SDL_Keycode k) {
+  static void push_key(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
     e.key.state = SDL_PRESSED;
     SDL_PushEvent(&e);
   }
@@ -103,6 +104,23 @@ TEST_F(InputTest, KeysArriveAsUpperCaseAsciiOrKeyCodes) {
     step();
     EXPECT_TRUE(in().key_down(c.engine_key)) << SDL_GetKeyName(c.sdl);
     EXPECT_EQ(eng->quit_requested(), c.quits) << SDL_GetKeyName(c.sdl);
+  }
+}
+
+TEST_F(InputTest, ArrowsAndCtrlOrShiftWithALetterAreKeysOfTheirOwn) {
+  struct Case {
+    SDL_Keycode sdl;
+    Uint16 mod;
+    int engine_key;
+  };
+  for (Case c : {Case{SDLK_LEFT, KMOD_NONE, key::Left}, Case{SDLK_RIGHT, KMOD_NONE, key::Right},
+                 Case{SDLK_UP, KMOD_NONE, key::Up}, Case{SDLK_DOWN, KMOD_NONE, key::Down},
+                 Case{SDLK_z, KMOD_LCTRL, key::Ctrl | 'Z'},
+                 Case{SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, key::Ctrl | key::Shift | 'Z'}}) {
+    push_key(c.sdl, c.mod);
+    step();
+    EXPECT_TRUE(in().key_down(c.engine_key)) << SDL_GetKeyName(c.sdl) << " mod " << c.mod;
+    EXPECT_EQ(in().key_down('Z'), false) << "a held modifier makes another key";
   }
 }
 
