@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages Taut builds and runs with are installed. As root it installs
-# what is missing with apt-get; otherwise it prints the exact apt-get line and stops.
+# Makes sure the Debian packages Taut builds and runs with are installed, and any named as
+# arguments (the browser build names its own). As root it installs what is missing with apt-get;
+# otherwise it prints the exact apt-get line and stops.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev fonts-dejavu-core
+  "$@"
 )
 
 missing=()

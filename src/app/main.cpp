@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/DataFiles.h"
 #include "app/MakeBackend.h"
 #include "app/SceneDump.h"
 #include "board/BoardSpace.h"
@@ -46,13 +46,6 @@ bool make_dirs(const std::string& path) {
   }
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string wall_clock() {
-  std::time_t t = std::time(nullptr);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
-  return buf;
 }
 
 int usage_error(const std::string& msg) {
@@ -107,13 +100,8 @@ int run_prefs(const app::CommandLine& line) {
   return saved ? 0 : 1;
 }
 
-// The log and the outside-service record of a run live in the data directory.
-struct RunFiles {
-  std::string log, record;
-};
-
-RunFiles start_log(const std::string& data_dir) {
-  RunFiles files{data_dir + "/taut.log", data_dir + "/outside-services.jsonl"};
+app::DataFiles start_log(const std::string& data_dir) {
+  app::DataFiles files(data_dir);
   engine::LogConfig::set_file(files.log);
   return files;
 }
@@ -130,9 +118,9 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
 }
 
 // False when the asset folder cannot be played from (said on the terminal).
-bool set_up_game(engine::Engine& engine, const app::CommandLine& line, const RunFiles& files) {
+bool set_up_game(engine::Engine& engine, const app::CommandLine& line, const app::DataFiles& files) {
   engine.services().set_record_file(files.record);
-  engine.services().set_clock(wall_clock);
+  engine.services().set_clock(app::wall_clock);
   engine.services().set_social_init_fails(line.fail_social);
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
@@ -222,7 +210,7 @@ int play(const app::CommandLine& line) {
   if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
   auto data_lock = lock_data_dir(line.data_dir, 2.0);
   if (!data_lock) return 1;
-  const RunFiles files = start_log(line.data_dir);
+  const app::DataFiles files = start_log(line.data_dir);
   std::optional<engine::InputScript> script;
   if (!line.input.empty() && !(script = load_script(line.input))) return 2;
 

@@ -11,6 +11,7 @@
 #include "platform/FileIO.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Parse.h"
 #include "platform/Render.h"
 
 namespace engine {
@@ -18,25 +19,19 @@ namespace engine {
 namespace {
 // A time or a duration: a finite, non-negative decimal number of seconds.
 bool read_seconds(const std::string& tok, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(tok, &used);
-    return used == tok.size() && std::isfinite(out) && out >= 0;
-  } catch (...) {
-    return false;
-  }
+  double v = 0;
+  if (!parse_double(tok, v) || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
 }
 
 bool read_float(std::istringstream& in, float& out) {
   std::string tok;
   if (!(in >> tok)) return false;
-  try {
-    std::size_t used = 0;
-    out = std::stof(tok, &used);
-    return used == tok.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+  float v = 0;
+  if (!parse_float(tok, v) || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 bool read_point(std::istringstream& in, ScriptPoint& p, bool optional, bool& present) {

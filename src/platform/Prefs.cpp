@@ -192,6 +192,7 @@ bool PreferenceStore::save() {
   if (replace_file(path_, serialise_prefs(values_), &error)) {
     if (unsaved_) log_info("[prefs] progress is saved to " + printable(path_) + " again");
     unsaved_ = false;
+    if (on_saved_) on_saved_();
     return true;
   }
   ++failed_saves_;

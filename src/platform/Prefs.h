@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -53,6 +55,9 @@ class PreferenceStore {
   // Empty when the key is fine, else the reason it is refused.
   static std::string key_problem(std::string_view key);
   static bool valid_key(std::string_view key) { return key_problem(key).empty(); }
+  // Called after every save that reached the file, for a front end whose files live in memory
+  // until it copies them to lasting storage.
+  void set_on_saved(std::function<void()> fn) { on_saved_ = std::move(fn); }
 
   static constexpr const char* kHeader = "# taut preferences v1";
   static constexpr std::size_t kMaxKeyLength = 200;
@@ -70,6 +75,7 @@ class PreferenceStore {
   bool unsaved_ = false;
   int failed_saves_ = 0;
   std::string save_problem_;
+  std::function<void()> on_saved_;
 };
 
 }  // namespace engine

@@ -1,13 +1,27 @@
-// Resumable routines as C++20 coroutines. This is the only header that includes <coroutine>.
+// Resumable routines as C++20 coroutines. This is the only header that includes <coroutine>
+// (or, on an older libc++ that has only the Coroutines TS, <experimental/coroutine>).
 // A routine is created suspended; Component::start_routine hands it to the engine's scheduler,
 // which runs its first step inside that call and resumes it later, once per frame at most.
 // Routines never resume one another: only the scheduler resumes.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 
 namespace engine {
 
@@ -19,14 +33,14 @@ class Routine {
     WaitKind wait = WaitKind::None;
     double seconds = 0;
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}

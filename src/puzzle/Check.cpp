@@ -124,7 +124,9 @@ std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
   }
   std::vector<std::string> gaps;
   for (const auto& [key, numbers] : series) {
-    const auto& [dir, name] = key;
+    // Named, not bound: an older clang cannot capture a structured binding in a lambda.
+    const std::string& dir = key.first;
+    const std::string& name = key.second;
     auto at = [&](long n) { return (std::filesystem::path(dir) / (name + std::to_string(n))).string(); };
     long expect = 1;
     for (long n : numbers) {

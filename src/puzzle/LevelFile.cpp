@@ -50,7 +50,8 @@ std::optional<long> parse_int(std::string_view s) {
   return negative ? -value : value;
 }
 
-std::string quoted(std::string_view s) {
+// Not "quoted": with a std::string argument, lookup would find std::quoted first.
+std::string in_quotes(std::string_view s) {
   std::string out(1, '\'');
   out.append(s);
   out.push_back('\'');
@@ -135,14 +136,14 @@ class Parser {
       if (size_line_) { error(line_no, "size stated twice (first on line " + std::to_string(size_line_) + ")"); return; }
       if (tokens.size() != 2) { error(line_no, "malformed size line: expected 'size NAME'"); return; }
       auto size = grid_size_from_name(tokens[1]);
-      if (!size) { error(line_no, "unknown size " + quoted(tokens[1]) + " (one of " + size_list() + ")"); return; }
+      if (!size) { error(line_no, "unknown size " + in_quotes(tokens[1]) + " (one of " + size_list() + ")"); return; }
       level_.size = *size;
       size_line_ = line_no;
     } else if (word == "grid" || word == "posts") {
       int& seen = word == "grid" ? grid_line_ : posts_line_;
-      if (tokens.size() != 1) { error(line_no, "malformed " + std::string(word) + " line: " + quoted(word) + " stands alone, its rows follow"); return; }
-      if (!size_line_) { error(line_no, quoted(word) + " before 'size': the board size must come first"); return; }
-      if (seen) { error(line_no, "second " + quoted(word) + " block (first on line " + std::to_string(seen) + ")"); return; }
+      if (tokens.size() != 1) { error(line_no, "malformed " + std::string(word) + " line: " + in_quotes(word) + " stands alone, its rows follow"); return; }
+      if (!size_line_) { error(line_no, in_quotes(word) + " before 'size': the board size must come first"); return; }
+      if (seen) { error(line_no, "second " + in_quotes(word) + " block (first on line " + std::to_string(seen) + ")"); return; }
       seen = line_no;
       block_ = word == "grid" ? Block::Grid : Block::Posts;
       block_rows_ = 0;
@@ -152,7 +153,7 @@ class Parser {
       if (!value || *value < 1 || *value > 99) { error(line_no, "malformed difficulty line: expected 'difficulty N' with N from 1 to 99"); return; }
       level_.difficulty = int(*value);
     } else {
-      error(line_no, "malformed line " + quoted(word) + ": expected size, grid, posts or difficulty");
+      error(line_no, "malformed line " + in_quotes(word) + ": expected size, grid, posts or difficulty");
     }
   }
 
@@ -164,7 +165,7 @@ class Parser {
       std::string_view token = tokens[c];
       if (token == ".") continue;
       auto value = parse_int(token);
-      if (!value) { error(line_no, "cell " + quoted(token) + " is not a number or '.'"); return; }
+      if (!value) { error(line_no, "cell " + in_quotes(token) + " is not a number or '.'"); return; }
       if (*value < 1) { error(line_no, "number " + std::string(token) + " is below 1"); return; }
       if (int(c) >= w) {
         error(line_no, "number " + std::string(token) + " in column " + std::to_string(c + 1) +
@@ -206,7 +207,7 @@ class Parser {
     int corners = 0;
     for (std::string_view token : tokens) {
       for (char ch : token) {
-        if (ch != '+' && ch != '.') { error(line_no, "posts character " + quoted(std::string(1, ch)) + " is not '+' or '.'"); return; }
+        if (ch != '+' && ch != '.') { error(line_no, "posts character " + in_quotes(std::string(1, ch)) + " is not '+' or '.'"); return; }
         level_.posts.push_back(ch == '+');
         ++corners;
       }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,12 +34,12 @@ inline std::vector<std::string>& made_dirs() {
   return dirs;
 }
 
+// Named by mkdtemp, not the process id: some runners (node) give every process the same one.
 inline std::string fresh_dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("taut-test-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  made_dirs().push_back(dir.string());
-  return dir.string();
+  std::string dir = (std::filesystem::temp_directory_path() / ("taut-test-" + name + "-XXXXXX")).string();
+  if (!::mkdtemp(dir.data())) ADD_FAILURE() << "cannot make a directory like " << dir;
+  made_dirs().push_back(dir);
+  return dir;
 }
 
 class GameFixture : public ::testing::Test {

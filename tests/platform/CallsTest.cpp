@@ -345,9 +345,11 @@ TEST_F(CallsTest, ADelayedDestroyTakesOnlyTheCallsDueAfterIt) {
   EXPECT_TRUE(trace.frames_of("B").empty());
 }
 
+#if GTEST_HAS_DEATH_TEST  // not where processes cannot fork (node)
 TEST_F(CallsTest, AnUnknownNameIsALoudProgrammingError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(caller->invoke("NoSuchCall", 0), "unknown call name \"NoSuchCall\"");
 }
+#endif
 
 }  // namespace

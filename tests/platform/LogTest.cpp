@@ -76,7 +76,9 @@ TEST(Log, CapturesNestAndEachSeesEveryEntryOfItsLifetime) {
 // Runs fn with stderr sent to a file, and returns what was written there.
 template <class F>
 std::string capture_stderr(F fn) {
-  std::string file = (fs::temp_directory_path() / ("taut-stderr-" + std::to_string(::getpid()))).string();
+  std::string dir = (fs::temp_directory_path() / "taut-stderr-XXXXXX").string();
+  if (!::mkdtemp(dir.data())) ADD_FAILURE() << "cannot make a directory like " << dir;
+  std::string file = dir + "/stderr";
   std::fflush(stderr);
   int saved = ::dup(2);
   FILE* f = std::fopen(file.c_str(), "w");
@@ -89,13 +91,14 @@ std::string capture_stderr(F fn) {
   std::ifstream in(file);
   std::stringstream ss;
   ss << in.rdbuf();
-  fs::remove(file);
+  fs::remove_all(dir);
   return ss.str();
 }
 
 TEST(Log, TheTerminalGetsColoursAndTheFileTheMarkupAsWritten) {
-  std::string log_file = (fs::temp_directory_path() / ("taut-log-" + std::to_string(::getpid()) + ".txt")).string();
-  fs::remove(log_file);
+  std::string dir = (fs::temp_directory_path() / "taut-log-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  std::string log_file = dir + "/taut.log";
   engine::LogConfig::set_file(log_file);
   const std::string entry = "<color=#FF0000>red</color> line";
   engine::LogConfig::set_stderr_colour(true);
@@ -115,7 +118,7 @@ TEST(Log, TheTerminalGetsColoursAndTheFileTheMarkupAsWritten) {
   std::stringstream ss;
   ss << in.rdbuf();
   EXPECT_EQ(ss.str(), entry + "\n" + entry + "\n" + "quiet\n");
-  fs::remove(log_file);
+  fs::remove_all(dir);
 }
 
 }  // namespace

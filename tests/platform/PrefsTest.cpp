@@ -137,6 +137,24 @@ TEST_F(PrefsTest, AWriteThatCannotCompleteLeavesTheOldFileIntactAndIsSaidOnce) {
   }
 }
 
+// A front end that copies files to lasting storage is told of each save that reached the file,
+// and only of those: the copy must then hold what the file holds.
+TEST_F(PrefsTest, OnlySavesThatReachedTheFileAreAnnounced) {
+  PreferenceStore p(path);
+  std::vector<std::string> seen;
+  p.set_on_saved([&] { seen.push_back(read_all(path)); });
+  ASSERT_TRUE(p.set_int("coin", 1));
+  ASSERT_TRUE(p.delete_key("coin"));
+  engine::LogCapture log;
+  {
+    engine::ScopedWriteFault fault(engine::WriteFault::Full);
+    EXPECT_FALSE(p.set_int("coin", 2));
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find("coin 1"), std::string::npos);
+  EXPECT_EQ(seen[1].find("coin"), std::string::npos);
+}
+
 TEST_F(PrefsTest, WritesUseATemporaryNameOfTheirOwnAndLeftoversOfDeadProcessesGo) {
   // A process that died mid-write left its temporary file; a live one may be writing its own.
   pid_t child = ::fork();

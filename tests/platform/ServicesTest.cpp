@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,8 +68,9 @@ TEST_F(ServicesTest, NamesAreEscapedSoEveryLineStaysValidJson) {
 }
 
 TEST_F(ServicesTest, TheRecordFileHoldsTheSameLines) {
-  std::string file = (fs::temp_directory_path() / ("taut-services-" + std::to_string(::getpid()) + ".jsonl")).string();
-  fs::remove(file);
+  std::string dir = (fs::temp_directory_path() / "taut-services-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  std::string file = dir + "/record.jsonl";
   auto& sv = engine.services();
   sv.set_record_file(file);
   sv.publisher_level_started(1);
@@ -77,7 +79,7 @@ TEST_F(ServicesTest, TheRecordFileHoldsTheSameLines) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   EXPECT_EQ(lines, sv.lines());
-  fs::remove(file);
+  fs::remove_all(dir);
 }
 
 TEST(Services, TheSocialCallbackComesAtALaterProcessingEitherWay) {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/Threads.h"
+
 namespace engine::sdl_gl {
 namespace {
 
@@ -179,9 +181,14 @@ std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::str
       if (px) baked[f].push_back({f, cp, px, w, h, xoff, yoff});
     }
   };
-  std::thread bold_thread(bake, 1);
-  bake(0);
-  bold_thread.join();
+  if constexpr (kHaveThreads) {
+    std::thread bold_thread(bake, 1);
+    bake(0);
+    bold_thread.join();
+  } else {
+    bake(0);
+    bake(1);
+  }
   std::vector<Bitmap> bitmaps = baked[0];
   bitmaps.insert(bitmaps.end(), baked[1].begin(), baked[1].end());
   std::sort(bitmaps.begin(), bitmaps.end(), [](const Bitmap& a, const Bitmap& b) { return a.h > b.h; });

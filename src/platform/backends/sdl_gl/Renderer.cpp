@@ -20,6 +20,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Threads.h"
 #include "platform/UI.h"
 
 namespace engine::sdl_gl {
@@ -590,8 +591,9 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
   s.draw_calls = &r->draw_calls_;
-  // The icon atlas is drawn on another thread while the font bakes on this one.
-  auto atlas = std::async(std::launch::async, build_shape_atlas);
+  // The icon atlas is drawn on another thread while the font bakes on this one (in line where
+  // there are no threads).
+  auto atlas = std::async(kHaveThreads ? std::launch::async : std::launch::deferred, build_shape_atlas);
   s.font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf", error);
   if (!s.font) return nullptr;
   s.mesh_prog = link(kMeshVertex, kMeshFragment, error);

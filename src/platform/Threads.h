@@ -1,0 +1,13 @@
+// Whether this build may start threads. A browser build without shared memory has none: a
+// std::thread or an asynchronous std::async there aborts the page, so such work runs in line.
+#pragma once
+
+namespace engine {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHaveThreads = false;
+#else
+inline constexpr bool kHaveThreads = true;
+#endif
+
+}  // namespace engine

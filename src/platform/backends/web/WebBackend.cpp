@@ -1,0 +1,315 @@
+// The html5 side of the browser front end: the WebGL2 context, browser events to engine input,
+// the canvas kept at its CSS size times the device pixel ratio, the page clock, Web Audio pulling
+// from our mixer, and vibration.
+#include "WebBackend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/backends/sdl_gl/Mixer.h"
+#include "platform/backends/sdl_gl/Renderer.h"
+
+// Web Audio. A script processor node asks for samples on the page's own thread, between frames,
+// so the mixer needs no lock. The context starts suspended until the player's first gesture, as
+// browsers require; the listeners here resume it on that gesture. Returns the sample rate, or 0
+// when the page has no Web Audio.
+EM_JS(int, taut_web_audio_open, (int frames), {
+  var AC = window.AudioContext || window.webkitAudioContext;
+  if (!AC) return 0;
+  var ctx;
+  try { ctx = new AC(); } catch (e) { return 0; }
+  var node = ctx.createScriptProcessor(frames, 0, 1);
+  node.onaudioprocess = function(e) {
+    var out = e.outputBuffer.getChannelData(0);
+    var at = Module["_taut_web_audio_pull"](out.length) >> 2;
+    out.set(HEAPF32.subarray(at, at + out.length));
+  };
+  node.connect(ctx.destination);
+  Module["tautAudio"] = ctx;
+  var resume = function() { if (ctx.state !== "running") ctx.resume(); };
+  ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(type) {
+    window.addEventListener(type, resume, {capture: true, passive: true});
+  });
+  return ctx.sampleRate | 0;
+});
+
+EM_JS(int, taut_web_audio_running, (), {
+  return Module["tautAudio"] && Module["tautAudio"].state === "running" ? 1 : 0;
+});
+
+EM_JS(void, taut_web_vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+namespace engine::web {
+
+class WebAudio : public AudioDevice {
+ public:
+  static constexpr int kFrames = 1024;  // about 21 ms at 48 kHz: a pop lands with its frame
+
+  static std::unique_ptr<WebAudio> open() {
+    int rate = taut_web_audio_open(kFrames);
+    if (rate <= 0) return nullptr;
+    std::unique_ptr<WebAudio> a(new WebAudio(rate));
+    current_ = a.get();
+    return a;
+  }
+  ~WebAudio() override {
+    if (current_ == this) current_ = nullptr;
+  }
+  void play(const AudioClipRef& clip, float volume, float pitch) override {
+    // Until the first gesture nothing is heard; a sound meant for that silence is dropped, not
+    // saved up to burst out when the context starts.
+    if (taut_web_audio_running()) mixer_.play(clip, volume, pitch);
+  }
+  void set_paused(bool paused) override { mixer_.set_paused(paused); }
+
+  // The node asks for one buffer at a time, never more than it was created with.
+  float* pull(int frames) {
+    std::size_t n = static_cast<std::size_t>(std::clamp(frames, 0, kFrames));
+    mixer_.mix(buffer_.data(), n);
+    return buffer_.data();
+  }
+  static WebAudio* current() { return current_; }
+
+ private:
+  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f) {}
+  static inline WebAudio* current_ = nullptr;
+  sdl_gl::Mixer mixer_;
+  std::vector<float> buffer_;
+};
+
+// A phone's light, medium and soft impacts as vibration lengths; where the browser cannot
+// vibrate, navigator.vibrate is absent and a pulse is nothing.
+class WebHaptics : public HapticDevice {
+ public:
+  void pulse(HapticKind kind) override {
+    int ms = 10;
+    if (kind == HapticKind::Medium) ms = 20;
+    if (kind == HapticKind::Soft) ms = 35;
+    taut_web_vibrate(ms);
+  }
+};
+
+}  // namespace engine::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_audio_pull(int frames) {
+  static float silence[engine::web::WebAudio::kFrames] = {};
+  engine::web::WebAudio* a = engine::web::WebAudio::current();
+  return a ? a->pull(frames) : silence;
+}
+
+namespace engine::web {
+
+std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::string* error) {
+  std::string dummy;
+  if (!error) error = &dummy;
+  std::unique_ptr<WebBackend> b(new WebBackend());
+  b->canvas_ = canvas;
+  b->fit_canvas();
+
+  EmscriptenWebGLContextAttributes attr;
+  emscripten_webgl_init_context_attributes(&attr);
+  attr.majorVersion = 2;
+  attr.minorVersion = 0;
+  // Depth, stencil and multisampling live in the renderer's own target; the page behind the
+  // canvas never shows through.
+  attr.alpha = false;
+  attr.depth = false;
+  attr.stencil = false;
+  attr.antialias = false;
+  attr.premultipliedAlpha = false;
+  attr.preserveDrawingBuffer = false;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas.c_str(), &attr);
+  if (ctx <= 0) {
+    *error = "this browser has no WebGL2";
+    return nullptr;
+  }
+  b->context_ = static_cast<int>(ctx);
+  emscripten_webgl_make_context_current(ctx);
+  b->renderer_ = sdl_gl::Renderer::create(error);
+  if (!b->renderer_) return nullptr;
+
+  b->audio_ = WebAudio::open();
+  if (!b->audio_) log_info("[web] no Web Audio; playing silently");
+  b->haptics_ = std::make_unique<WebHaptics>();
+
+  // The canvas fills the page, so its own events are all there are. Handled events are not passed
+  // on, so the page neither scrolls nor zooms under a finger and a touch makes no pretend mouse.
+  const char* target = b->canvas_.c_str();
+  void* self = b.get();
+  auto mouse = [](int type, const EmscriptenMouseEvent* e, void* user) -> EM_BOOL {
+    auto* me = static_cast<WebBackend*>(user);
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    Vec2 css{static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+      me->mouse_down_ = true;
+      me->queue(Pointer::Press, css);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+      if (!me->mouse_down_) return EM_FALSE;
+      me->mouse_down_ = false;
+      me->queue(Pointer::Release, css);
+    } else {
+      me->queue(Pointer::Move, css);
+    }
+    return EM_TRUE;
+  };
+  emscripten_set_mousedown_callback(target, self, EM_TRUE, mouse);
+  emscripten_set_mousemove_callback(target, self, EM_TRUE, mouse);
+  emscripten_set_mouseup_callback(target, self, EM_TRUE, mouse);
+
+  // Only the first finger steers; a second one resting on the screen is ignored until the first
+  // lifts, as on the desktop.
+  auto touch = [](int type, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
+    auto* me = static_cast<WebBackend*>(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      Vec2 css{static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (me->finger_down_) continue;
+        me->finger_down_ = true;
+        me->finger_id_ = t.identifier;
+        me->queue(Pointer::Press, css);
+      } else if (me->finger_down_ && t.identifier == me->finger_id_) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+          me->queue(Pointer::Move, css);
+        } else {
+          me->finger_down_ = false;
+          me->queue(Pointer::Release, css);
+        }
+      }
+    }
+    return EM_TRUE;
+  };
+  emscripten_set_touchstart_callback(target, self, EM_TRUE, touch);
+  emscripten_set_touchmove_callback(target, self, EM_TRUE, touch);
+  emscripten_set_touchend_callback(target, self, EM_TRUE, touch);
+  emscripten_set_touchcancel_callback(target, self, EM_TRUE, touch);
+
+  auto key = [](int, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
+    auto* me = static_cast<WebBackend*>(user);
+    if (e->repeat) return EM_FALSE;
+    std::string k = e->key;
+    if (k == "Escape") me->keys_.push_back(key::Escape);
+    else if (k == "F1") me->keys_.push_back(key::F1);
+    else if (k == "F2") me->keys_.push_back(key::F2);
+    else if (k == "Enter") me->keys_.push_back('\r');
+    else if (k.size() == 1 && (std::isalnum(static_cast<unsigned char>(k[0])) || k[0] == ' '))
+      me->keys_.push_back(std::toupper(static_cast<unsigned char>(k[0])));
+    else return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
+    return EM_TRUE;
+  };
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+
+  b->last_ms_ = emscripten_get_now();
+  return b;
+}
+
+WebBackend::~WebBackend() {
+  const char* target = canvas_.c_str();
+  emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  renderer_.reset();  // GL objects go while their context is still current
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+void WebBackend::fit_canvas() const {
+  // The page pins the canvas's CSS size; the drawing buffer follows it at the device's pixel
+  // ratio, so a press in CSS pixels maps onto the picture exactly, also after a rotation.
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
+  if (w < 1 || h < 1) return;
+  double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+  int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+  int cw = 0, ch = 0;
+  emscripten_get_canvas_element_size(canvas_.c_str(), &cw, &ch);
+  if (cw != pw || ch != ph) emscripten_set_canvas_element_size(canvas_.c_str(), pw, ph);
+  css_ = {static_cast<float>(w), static_cast<float>(h)};
+  drawable_ = {static_cast<float>(pw), static_cast<float>(ph)};
+}
+
+Vec2 WebBackend::screen_size() const {
+  fit_canvas();
+  return drawable_;
+}
+
+Vec2 WebBackend::to_css(Vec2 screen) const {
+  return {screen.x * css_.x / drawable_.x, (drawable_.y - screen.y) * css_.y / drawable_.y};
+}
+
+void WebBackend::queue(Pointer::Kind kind, Vec2 css) {
+  // Moves between two button changes are folded into the last one, as the window does.
+  if (kind == Pointer::Move && !pointer_.empty() && pointer_.back().kind == Pointer::Move) {
+    pointer_.back().css = css;
+    return;
+  }
+  pointer_.push_back({kind, css});
+}
+
+void WebBackend::poll(Engine& engine) {
+  fit_canvas();
+  Input& in = engine.input();
+  for (const Pointer& p : pointer_) {
+    Vec2 at{p.css.x * drawable_.x / css_.x, drawable_.y - p.css.y * drawable_.y / css_.y};
+    switch (p.kind) {
+      case Pointer::Press: in.queue_press(at); break;
+      case Pointer::Move: in.queue_move(at); break;
+      case Pointer::Release: in.queue_release(at); break;
+    }
+  }
+  pointer_.clear();
+  for (int k : keys_) in.queue_key(k);
+  keys_.clear();
+}
+
+void WebBackend::present(Engine& engine) {
+  // Drawn at the size the frame was laid out for, shown at the canvas's size now.
+  renderer_->render(engine, engine.screen_size(), false);
+  fit_canvas();
+  renderer_->show(drawable_);
+  ++frames_;
+}
+
+float WebBackend::next_frame_dt(const Engine&) {
+  double now = emscripten_get_now();
+  double dt = (now - last_ms_) / 1000.0;
+  last_ms_ = now;
+  return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!renderer_->read_frame(rgba, w, h)) {
+    if (error) *error = "no frame has been presented yet";
+    return false;
+  }
+  if (!stbi_write_png(png_path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    if (error) *error = "cannot write " + png_path;
+    return false;
+  }
+  return true;
+}
+
+AudioDevice* WebBackend::audio_device() { return audio_.get(); }
+HapticDevice* WebBackend::haptic_device() { return haptics_.get(); }
+
+}  // namespace engine::web

@@ -1,0 +1,80 @@
+// The browser front end: a WebGL2 context on the page's canvas drawn by the same renderer as the
+// window, mouse and first-finger touch, keys, the page clock, our mixer fed to Web Audio, and
+// navigator.vibrate for haptics. Built only by emscripten.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class Engine;
+namespace sdl_gl {
+class Renderer;
+}
+
+namespace web {
+
+class WebAudio;
+class WebHaptics;
+
+class WebBackend : public Backend {
+ public:
+  // `canvas` is a CSS selector ("#canvas"). nullptr, with the reason in *error, when the page has
+  // no WebGL2 or the renderer cannot start.
+  static std::unique_ptr<WebBackend> create(const std::string& canvas, std::string* error);
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  // Drawing-buffer pixels: the canvas's CSS size times the device pixel ratio.
+  Vec2 screen_size() const override;
+  void poll(Engine& engine) override;
+  void present(Engine& engine) override;
+
+  // Page time since the previous call, at most 0.1 s so a hidden tab coming back does not make a
+  // band or a tween jump. Never waits: the browser's animation frames pace the page.
+  float next_frame_dt(const Engine& engine) override;
+  // A PNG in the page's file system (the browser's own screenshot shows the same picture).
+  bool save_screenshot(const std::string& png_path, std::string* error) override;
+  AudioDevice* audio_device() override;  // nullptr when the page has no Web Audio
+  HapticDevice* haptic_device() override;
+  long frames_presented() const { return frames_; }
+
+  // Engine screen pixels (origin bottom-left) to the canvas's CSS pixels (origin top-left), the
+  // units a page's own pointer events use.
+  Vec2 to_css(Vec2 screen) const;
+
+ private:
+  struct Pointer {
+    enum Kind { Press, Move, Release } kind;
+    Vec2 css;  // from the canvas's top-left
+  };
+  WebBackend() = default;
+  void fit_canvas() const;
+  // Browser events arrive between frames; they wait here for the next poll().
+  void queue(Pointer::Kind kind, Vec2 css);
+
+  std::string canvas_;
+  int context_ = 0;
+  std::unique_ptr<sdl_gl::Renderer> renderer_;
+  std::unique_ptr<WebAudio> audio_;
+  std::unique_ptr<WebHaptics> haptics_;
+  std::vector<Pointer> pointer_;
+  std::vector<int> keys_;
+  mutable Vec2 drawable_{540, 960};
+  mutable Vec2 css_{540, 960};
+  bool mouse_down_ = false;
+  bool finger_down_ = false;
+  int finger_id_ = -1;
+  long frames_ = 0;
+  double last_ms_ = 0;
+};
+
+}  // namespace web
+}  // namespace engine

@@ -1,0 +1,296 @@
+// The browser test: the built page in headless Chromium, played as a player would. Level 1 is
+// solved once with the mouse and once with a finger, the win is read from the page's log, the
+// picture is checked where the board and a band are, saved progress survives a reload, sound runs
+// after the first gesture, the page follows a resize and loads again offline. Prints the page's file sizes and its
+// time to first frame, and keeps screenshots of play at two window sizes.
+//
+//   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
+// Without URL it serves WEB_DIR itself; with one (scripts/web.sh --serve) it plays that page.
+"use strict";
+const assert = require("assert");
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+const { execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+const { serve } = require("./serve.js");
+
+const webDir = path.resolve(process.argv[2] || "build/web");
+const shotDir = path.resolve(process.argv[3] || "build/web-test");
+
+// Level 1 of the shipped pack is one 9 on a 3x3 board: a band from corner to corner wins it.
+// Level 2 has a 3 on its top row; a band over that row alone is placed but does not win.
+const LEVEL1_FROM = [0.08, -0.08], LEVEL1_TO = [2.92, -2.92];
+const ROW_FROM = [0.08, -0.08], ROW_TO = [2.92, -0.92];
+const TILE = [0x34, 0x42, 0x5c];  // the board's tile colour
+// The band palette but its white, which posts' heads and sparks share.
+const BAND_COLOURS = [0xf9d83c, 0xff4f8a, 0x66bec4, 0x7e57c2, 0xbe9520, 0xba163e, 0x128c72].map(
+  (h) => [h >> 16, (h >> 8) & 255, h & 255]);
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
+}
+
+// A PNG as Chromium writes it (8-bit RGB or RGBA, not interlaced) to rows of RGBA.
+function decodePng(buf) {
+  let at = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at), kind = buf.toString("ascii", at + 4, at + 8);
+    const body = buf.subarray(at + 8, at + 8 + len);
+    if (kind === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.strictEqual(body[8], 8, "8-bit PNG expected");
+      type = body[9];
+      assert.strictEqual(body[12], 0, "non-interlaced PNG expected");
+    } else if (kind === "IDAT") idat.push(body);
+    at += 12 + len;
+  }
+  const channels = type === 6 ? 4 : type === 2 ? 3 : 0;
+  assert.ok(channels, `PNG colour type ${type} not handled`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride), p = 0;
+  for (let y = 0; y < height; y++) {
+    const filter = raw[p++], row = Buffer.from(raw.subarray(p, p + stride));
+    p += stride;
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = 0;
+      if (filter === 1) v = a;
+      else if (filter === 2) v = b;
+      else if (filter === 3) v = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        v = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = (row[i] + v) & 255;
+    }
+    for (let x = 0; x < width; x++) {
+      for (let k = 0; k < 3; k++) out[(y * width + x) * 4 + k] = row[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? row[x * channels + 3] : 255;
+    }
+    prev = row;
+  }
+  return { width, height, pixel: (x, y) => Array.from(out.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)) };
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+const hex = (c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
+
+async function launch() {
+  // Chromium refuses to start as root with its sandbox on; a player's account keeps it.
+  const root = process.getuid && process.getuid() === 0;
+  return chromium.launch({
+    executablePath: findChromium(),
+    chromiumSandbox: !root,
+    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-quic",
+           "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+}
+
+const state = (page) => page.evaluate(() => window.taut.state());
+const wonCount = (s) => s.log.filter((l) => l.includes("level 1 won")).length;
+
+async function open(page, url) {
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 })
+    .catch(async (e) => { throw new Error(`no first frame: ${e.message}; page errors: ${errors.join("; ")}; ` +
+                                          JSON.stringify(await page.evaluate(() => window.taut && window.taut.state()))); });
+  await page.waitForFunction(() => !document.getElementById("loading"), null, { timeout: 5000 });
+  return errors;
+}
+
+async function point(page, fn, ...args) {
+  const p = await page.evaluate(([f, a]) => window.taut[f](...a), [fn, args]);
+  assert.ok(p, `${fn}(${args.join(", ")}) is not on the canvas`);
+  return p;
+}
+
+async function mouseDrag(page, from, to) {
+  const a = await point(page, "boardPoint", ...from), b = await point(page, "boardPoint", ...to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 12; i++) await page.mouse.move(a.x + (b.x - a.x) * i / 12, a.y + (b.y - a.y) * i / 12);
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+}
+
+// Real touch events through the browser's input pipeline, as a phone's screen sends them.
+async function touchDrag(page, cdp, from, to) {
+  const a = await point(page, "boardPoint", ...from), b = await point(page, "boardPoint", ...to);
+  const touch = (type, p) => cdp.send("Input.dispatchTouchEvent",
+    { type, touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, id: 1 }] });
+  await touch("touchStart", a);
+  for (let i = 1; i <= 12; i++) {
+    await touch("touchMove", { x: a.x + (b.x - a.x) * i / 12, y: a.y + (b.y - a.y) * i / 12 });
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(100);
+  await touch("touchEnd", b);
+}
+
+async function tap(page, cdp, p) {
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await page.waitForTimeout(50);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// The band over the top row runs along the board's top edge; its outline is found on a short
+// line of pixels across that edge (the outline stands a little above the board's surface).
+async function bandOutline(page, shot) {
+  const edge = await point(page, "boardPoint", 1.5, 0);
+  const x = Math.round(edge.x * 2), y0 = Math.round(edge.y * 2);
+  let best = null;
+  for (let y = y0 - 40; y <= y0 + 40; y++) {
+    const c = shot.pixel(x, y);
+    for (const b of BAND_COLOURS)
+      if (!best || distance(c, b) < best.distance) best = { colour: c, nearest: b, distance: distance(c, b) };
+  }
+  return best;
+}
+
+async function waitForLog(page, text, timeout = 10000) {
+  await page.waitForFunction((t) => window.taut.state().log.some((l) => l.includes(t)), text, { timeout })
+    .catch(async () => { throw new Error(`the log never said "${text}"; it has:\n  ` + (await state(page)).log.slice(0,40).join("\n  ")); });
+}
+
+function printSizes() {
+  const files = fs.readdirSync(webDir).filter((f) => fs.statSync(path.join(webDir, f)).isFile()).sort();
+  let raw = 0, packed = 0;
+  console.log("page files (bytes, gzipped):");
+  for (const f of files) {
+    const body = fs.readFileSync(path.join(webDir, f));
+    const gz = zlib.gzipSync(body, { level: 9 }).length;
+    raw += body.length;
+    packed += gz;
+    console.log(`  ${f.padEnd(22)} ${String(body.length).padStart(9)} ${String(gz).padStart(9)}`);
+  }
+  console.log(`  ${"total".padEnd(22)} ${String(raw).padStart(9)} ${String(packed).padStart(9)}`);
+  return packed;
+}
+
+async function main() {
+  fs.mkdirSync(shotDir, { recursive: true });
+  const packed = printSizes();
+  const server = process.argv[4] ? null : await serve(webDir, 0);
+  const url = process.argv[4] || `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    // A player with a mouse, on a fresh profile.
+    {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 2 });
+      const page = await context.newPage();
+      const errors = await open(page, url);
+      const first = await state(page);
+      console.log(`time to first frame: ${Math.round(first.firstFrameMs)} ms after the page load began`);
+      console.log(`audio before any gesture: ${first.audio}`);
+      const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+      assert.deepStrictEqual(canvas, [1080, 1920], "the drawing buffer is the CSS size at the pixel ratio");
+      assert.ok(first.log.some((l) => l.includes("level template: LevelData/Level1")), "a new player starts on level 1");
+
+      const play = await point(page, "buttonPoint", "PlayButton");
+      await page.mouse.click(play.x, play.y);
+      await page.waitForFunction(() => window.taut.state().audio === "running", null, { timeout: 5000 })
+        .catch(async () => { throw new Error(`audio is ${(await state(page)).audio} after the first click`); });
+      console.log("audio after the first click: running");
+      await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      await mouseDrag(page, LEVEL1_FROM, LEVEL1_TO);
+      await waitForLog(page, "level 1 won");
+      console.log("level 1 won with the mouse");
+
+      // Added to a home screen, the page starts without the network from what its worker kept.
+      const manifest = await page.evaluate(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+      assert.strictEqual(manifest.display, "fullscreen");
+      assert.ok(manifest.icons.some((i) => i.sizes === "512x512"), "the manifest names a large icon");
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
+      await context.setOffline(false);
+      console.log("offline, the page loads again from its service worker");
+      assert.deepStrictEqual(errors, [], "no page errors");
+      await context.close();
+    }
+
+    // A player with a finger on a phone, on a fresh profile: level 1, then a reload.
+    {
+      const context = await browser.newContext({
+        viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      const errors = await open(page, url);
+      await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
+      await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
+      await waitForLog(page, "level 1 won");
+      assert.strictEqual(wonCount(await state(page)), 1, "one win for one band");
+      console.log("level 1 won by touch");
+      // The next level is what the game saves as the player's place.
+      const savesBefore = (await state(page)).saves;
+      await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 5000 });
+      await tap(page, cdp, await point(page, "buttonPoint", "NextButton"));
+      await waitForLog(page, "level template: LevelData/Level2");
+      // The won level reaches IndexedDB by itself, without waiting for the page to be left.
+      await page.waitForFunction((n) => { const s = window.taut.state(); return s.saves > n && !s.savePending; },
+                                 savesBefore, { timeout: 5000 });
+
+      await page.reload();
+      await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
+      const reloaded = await state(page);
+      assert.ok(!reloaded.log.some((l) => l.includes("LevelData/Level1")), "the reloaded page does not start over");
+      await waitForLog(page, "level template: LevelData/Level2");
+      console.log("after a reload the saved progress is level 2");
+
+      await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
+      await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      await touchDrag(page, cdp, ROW_FROM, ROW_TO);
+      await page.waitForTimeout(800);
+      const s = await state(page);
+      assert.ok(!s.log.some((l) => l.includes("level 2 won")), "one row does not win level 2");
+
+      const tall = path.join(shotDir, "play-540x960.png");
+      const shot = decodePng(await page.screenshot({ path: tall }));
+      const bare = await point(page, "boardPoint", 1.5, -2.0);
+      const tile = shot.pixel(Math.round(bare.x * 2), Math.round(bare.y * 2));
+      const band = await bandOutline(page, shot);
+      console.log(`screenshot ${tall}: tile ${hex(tile)}, band outline ${hex(band.colour)} (${band.distance.toFixed(0)} from ${hex(band.nearest)})`);
+      assert.ok(distance(tile, TILE) < 40, `the board's tile shows its own colour (${hex(tile)})`);
+      assert.ok(band.distance < 45, `the band's outline over the top row's edge is a band colour (${hex(band.colour)})`);
+
+      // A phone turned on its side: the canvas follows, and the board is still where the game says.
+      await page.setViewportSize({ width: 1000, height: 560 });
+      await page.waitForFunction(() => document.getElementById("canvas").width === 2000, null, { timeout: 5000 });
+      await page.waitForTimeout(500);
+      const wide = path.join(shotDir, "play-1000x560.png");
+      const wshot = decodePng(await page.screenshot({ path: wide }));
+      const wbare = await point(page, "boardPoint", 1.5, -2.0);
+      const wtile = wshot.pixel(Math.round(wbare.x * 2), Math.round(wbare.y * 2));
+      const wband = await bandOutline(page, wshot);
+      console.log(`screenshot ${wide}: tile ${hex(wtile)}, band outline ${hex(wband.colour)}`);
+      assert.ok(distance(wtile, TILE) < 40, `after the resize the tile shows its colour (${hex(wtile)})`);
+      assert.ok(wband.distance < 45, `after the resize the band is still drawn along its row (${hex(wband.colour)})`);
+      assert.deepStrictEqual(errors, [], "no page errors");
+      await context.close();
+    }
+    assert.ok(packed <= 1.5 * 1024 * 1024, `the page is ${packed} bytes gzipped, over 1.5 MB`);
+    console.log("browser test passed");
+  } finally {
+    await browser.close();
+    if (server) server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(`browser test FAILED: ${e.stack || e}`);
+  process.exit(1);
+});
