@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test:
 # unit tests, the window tests under the offscreen video driver, the level pack check and the
-# end-to-end runs of the taut binary. With --release the same suite then runs once more in an
-# optimised build without sanitizers (build/test-release), as CI does, since a few faults show only there.
+# end-to-end runs of the taut binary, then a short fuzzing of every reader of outside input.
+# With --release the same suite then runs once more in an optimised build without sanitizers
+# (build/test-release), as CI does, since a few faults show only there.
 # Last comes the browser build: the unit tests compiled by emscripten and run in node, and the
 # browser test in headless Chromium (screenshots of play go to build/web-test/).
 set -euo pipefail
@@ -32,4 +33,6 @@ suite "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DTAUT_SANITIZE=ON
 if [ "$release" -eq 1 ]; then
   suite "$here/build/test-release" -DCMAKE_BUILD_TYPE=Release -DTAUT_SANITIZE=OFF
 fi
+# The readers of outside input under libFuzzer: each target's seed corpus, then a short run.
+"$here/scripts/fuzz.sh" --check
 "$here/scripts/web.sh" --test
