@@ -296,8 +296,8 @@ TEST_F(RenderTest, SparksGlowWhileAliveAndVanishWithTheEmitter) {
 }
 
 TEST_F(RenderTest, AFullBoardIsAFewDozenDrawCalls) {
-  // Several hundred meshes of a few kinds and materials batch into a handful of draws; each band
-  // is one more.
+  // Several hundred meshes of a few kinds and materials batch into a draw per family of shapes,
+  // and opaque bands join the flat layer's one batch.
   eng->register_scene("Big", [](Scene& s) {
     GameObject& cam = s.create_object("Main Camera");
     cam.transform().set_position({4.5f, 10, -6});
@@ -322,8 +322,8 @@ TEST_F(RenderTest, AFullBoardIsAFewDozenDrawCalls) {
   });
   eng->load_scene("Big");
   frame();
-  EXPECT_GE(backend->draw_calls_last_frame(), 20);  // the bands at least: something was drawn
-  EXPECT_LE(backend->draw_calls_last_frame(), 40);
+  EXPECT_GE(backend->draw_calls_last_frame(), 2);  // the meshes and the bands: something was drawn
+  EXPECT_LE(backend->draw_calls_last_frame(), 8);
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {

@@ -21,16 +21,14 @@ constexpr float kBakePx = 48;      // ascender-to-descender height the atlas is 
 constexpr int kPadding = 6;        // texels of distance field around each glyph
 constexpr int kOnEdge = 128;
 constexpr float kDistScale = static_cast<float>(kOnEdge) / kPadding;
-constexpr int kAtlasWidth = 1024;
 
-std::vector<char32_t> baked_codepoints() {
-  std::vector<char32_t> cps;
-  for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
-  // Beyond ASCII only what the game's labels use; each baked glyph costs start-up time.
-  for (char32_t c : {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
-                     0x2192, 0x2193, 0x2605, 0x2713, 0x2715})
-    cps.push_back(c);
-  return cps;
+// ASCII, and beyond it only what the game's labels use; anything else is drawn as '?'.
+bool bakeable(char32_t c) {
+  if (c >= 32 && c < 127) return true;
+  for (char32_t extra : {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
+                         0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x2715})
+    if (c == extra) return true;
+  return false;
 }
 
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
@@ -161,76 +159,80 @@ std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::str
     font->faces_[f] = std::move(face);
   }
 
-  // Bake every glyph of both faces (one thread each: baking is most of the start-up) and
-  // shelf-pack them.
-  struct Bitmap { int face; char32_t cp; unsigned char* pixels; int w, h, xoff, yoff; };
-  std::vector<Bitmap> baked[2];
-  auto bake = [&font, &baked](int f) {
-    Face& face = *font->faces_[f];
-    for (char32_t cp : baked_codepoints()) {
-      int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
-      if (index == 0 && cp != ' ') continue;
-      int adv, lsb;
-      stbtt_GetGlyphHMetrics(&face.info, index, &adv, &lsb);
-      Glyph g;
-      g.present = true;
-      g.advance = static_cast<float>(adv) * face.scale;
-      face.glyphs[cp] = g;
-      int w = 0, h = 0, xoff = 0, yoff = 0;
-      unsigned char* px = stbtt_GetGlyphSDF(&face.info, face.scale, index, kPadding, kOnEdge, kDistScale, &w, &h, &xoff, &yoff);
-      if (px) baked[f].push_back({f, cp, px, w, h, xoff, yoff});
-    }
+  return font;
+}
+
+void Font::bake_common() {
+  auto bake_face = [this](bool bold) {
+    for (char32_t c = 33; c < 127; ++c) glyph(bold, c);
   };
   if constexpr (kHaveThreads) {
-    std::thread bold_thread(bake, 1);
-    bake(0);
-    bold_thread.join();
+    std::thread bold(bake_face, true);
+    bake_face(false);
+    bold.join();
   } else {
-    bake(0);
-    bake(1);
+    bake_face(false);
+    bake_face(true);
   }
-  std::vector<Bitmap> bitmaps = baked[0];
-  bitmaps.insert(bitmaps.end(), baked[1].begin(), baked[1].end());
-  std::sort(bitmaps.begin(), bitmaps.end(), [](const Bitmap& a, const Bitmap& b) { return a.h > b.h; });
-  int x = 0, y = 0, shelf = 0;
-  std::vector<std::pair<int, int>> spots;
-  for (const Bitmap& b : bitmaps) {
-    if (x + b.w + 1 > kAtlasWidth) { x = 0; y += shelf + 1; shelf = 0; }
-    spots.push_back({x, y});
-    x += b.w + 1;
-    shelf = std::max(shelf, b.h);
+}
+
+std::vector<Font::NewGlyph> Font::take_new_glyphs() const {
+  std::lock_guard<std::mutex> lock(pack_mutex_);
+  std::vector<NewGlyph> out;
+  out.swap(new_glyphs_);
+  return out;
+}
+
+const Font::Glyph* Font::bake(bool bold, char32_t cp) const {
+  Face& face = *faces_[bold ? 1 : 0];
+  Glyph& g = face.glyphs[cp];
+  int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
+  if (index == 0 && cp != ' ') return &g;  // not in the face: stays absent
+  int adv, lsb;
+  stbtt_GetGlyphHMetrics(&face.info, index, &adv, &lsb);
+  g.present = true;
+  g.advance = static_cast<float>(adv) * face.scale;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* px = stbtt_GetGlyphSDF(&face.info, face.scale, index, kPadding, kOnEdge, kDistScale, &w, &h, &xoff, &yoff);
+  if (!px) return &g;  // blank, like the space: an advance and no quad
+  std::lock_guard<std::mutex> lock(pack_mutex_);
+  if (pack_x_ + w + 1 > kAtlasWidth) {
+    pack_x_ = 0;
+    pack_y_ += shelf_ + 1;
+    shelf_ = 0;
   }
-  font->atlas_w_ = kAtlasWidth;
-  font->atlas_h_ = y + shelf + 1;
-  font->atlas_.assign(static_cast<std::size_t>(font->atlas_w_) * static_cast<std::size_t>(font->atlas_h_), 0);
-  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-    const Bitmap& b = bitmaps[i];
-    auto [bx, by] = spots[i];
-    for (int row = 0; row < b.h; ++row)
-      std::copy(b.pixels + row * b.w, b.pixels + (row + 1) * b.w,
-                font->atlas_.begin() + static_cast<std::ptrdiff_t>((by + row) * font->atlas_w_ + bx));
-    Glyph& g = font->faces_[b.face]->glyphs[b.cp];
-    // Atlas rows run top-down; the quad is y up.
-    g.x0 = static_cast<float>(b.xoff);
-    g.x1 = static_cast<float>(b.xoff + b.w);
-    g.y1 = static_cast<float>(-b.yoff);
-    g.y0 = static_cast<float>(-(b.yoff + b.h));
-    float aw = static_cast<float>(font->atlas_w_), ah = static_cast<float>(font->atlas_h_);
-    g.u0 = static_cast<float>(bx) / aw;
-    g.u1 = static_cast<float>(bx + b.w) / aw;
-    g.v1 = static_cast<float>(by) / ah;
-    g.v0 = static_cast<float>(by + b.h) / ah;
-    stbtt_FreeSDF(b.pixels, nullptr);
+  if (w + 1 > kAtlasWidth || pack_y_ + h + 1 > kAtlasHeight) {
+    stbtt_FreeSDF(px, nullptr);
+    g.present = false;
+    return &g;
   }
-  return font;
+  const int bx = pack_x_, by = pack_y_;
+  pack_x_ += w + 1;
+  shelf_ = std::max(shelf_, h);
+  new_glyphs_.push_back({bx, by, w, h, std::vector<uint8_t>(px, px + static_cast<std::ptrdiff_t>(w) * h)});
+  stbtt_FreeSDF(px, nullptr);
+  // Atlas rows run top-down; the quad is y up.
+  g.x0 = static_cast<float>(xoff);
+  g.x1 = static_cast<float>(xoff + w);
+  g.y1 = static_cast<float>(-yoff);
+  g.y0 = static_cast<float>(-(yoff + h));
+  constexpr float aw = kAtlasWidth, ah = kAtlasHeight;
+  g.u0 = static_cast<float>(bx) / aw;
+  g.u1 = static_cast<float>(bx + w) / aw;
+  g.v1 = static_cast<float>(by) / ah;
+  g.v0 = static_cast<float>(by + h) / ah;
+  return &g;
 }
 
 const Font::Glyph* Font::glyph(bool bold, char32_t c) const {
   const auto& map = faces_[bold ? 1 : 0]->glyphs;
-  auto it = map.find(c);
-  if (it != map.end()) return &it->second;
-  auto q = map.find(U'?');
-  return q != map.end() ? &q->second : nullptr;
+  if (bakeable(c)) {
+    auto it = map.find(c);
+    const Glyph* g = it != map.end() ? &it->second : bake(bold, c);
+    if (g->present) return g;
+  }
+  if (c == U'?') return nullptr;
+  return glyph(bold, U'?');
 }
 
 float Font::kern(bool bold, char32_t a, char32_t b) const {

@@ -1,10 +1,12 @@
-// Text: DejaVu Sans (regular and bold) baked once into a signed-distance atlas, so one atlas
-// serves a 20-pixel caption, a 200-pixel title and a number lying on the board equally crisply;
-// and the layout of plain and rich text (<color=#RRGGBB>, <b>) into glyph quads.
+// Text: DejaVu Sans (regular and bold) baked into a signed-distance atlas, so one atlas serves a
+// 20-pixel caption, a 200-pixel title and a number lying on the board equally crisply; and the
+// layout of plain and rich text (<color=#RRGGBB>, <b>) into glyph quads. A glyph is baked the
+// first time text asks for it, so start-up pays only for the characters of the first screen.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,9 +48,17 @@ class Font {
   static std::unique_ptr<Font> load(const std::string& regular_path, const std::string& bold_path, std::string* error);
   ~Font();
 
-  int atlas_width() const { return atlas_w_; }
-  int atlas_height() const { return atlas_h_; }
-  const std::vector<uint8_t>& atlas() const { return atlas_; }
+  // The atlas has a fixed size and starts empty (zero); every glyph baked since the last call is
+  // handed over once, for the caller to copy into its texture.
+  static constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
+  struct NewGlyph {
+    int x, y, w, h;                 // texels, rows top-down
+    std::vector<uint8_t> pixels;    // w * h distance values
+  };
+  std::vector<NewGlyph> take_new_glyphs() const;
+  // Bakes the printable ASCII glyphs of both faces now (a thread per face), ahead of the text
+  // that will ask for them.
+  void bake_common();
   // The distance-field value of the glyph outline (0..1) and how many atlas texels one unit of
   // that value spans, which the shader needs for its edge width.
   static constexpr float kEdge = 0.5f;
@@ -60,7 +70,7 @@ class Font {
  private:
   struct Face;
   struct Glyph {
-    bool present = false;
+    bool present = false;  // false: the face has no such glyph, or the atlas is full
     float advance = 0;               // baked pixels
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, baked pixels, y up
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -69,9 +79,14 @@ class Font {
   const Glyph* glyph(bool bold, char32_t c) const;
   float kern(bool bold, char32_t a, char32_t b) const;
 
+  const Glyph* bake(bool bold, char32_t c) const;
+
   std::unique_ptr<Face> faces_[2];
-  std::vector<uint8_t> atlas_;
-  int atlas_w_ = 0, atlas_h_ = 0;
+  // Shelf packing of the atlas as glyphs arrive; mutable because baking is a cache behind const
+  // lookups.
+  mutable std::mutex pack_mutex_;  // the faces bake apart and pack one at a time
+  mutable int pack_x_ = 0, pack_y_ = 0, shelf_ = 0;
+  mutable std::vector<NewGlyph> new_glyphs_;
 };
 
 }  // namespace engine::sdl_gl

@@ -13,7 +13,8 @@
 #include <unordered_map>
 
 #include "Font.h"
-#include "Meshes.h"
+#include "Shader.h"
+#include "Solids.h"
 #include "Shapes.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -25,46 +26,6 @@
 
 namespace engine::sdl_gl {
 namespace {
-
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 i_c0;
-layout(location = 3) in vec4 i_c1;
-layout(location = 4) in vec4 i_c2;
-layout(location = 5) in vec4 i_c3;
-layout(location = 6) in vec4 i_color;
-layout(location = 7) in float i_unlit;
-uniform mat4 u_view_proj;
-out vec3 v_normal;
-out vec4 v_color;
-out float v_unlit;
-void main() {
-  mat4 m = mat4(i_c0, i_c1, i_c2, i_c3);
-  // Model = T R S; the normal wants R S^-1, which is M S^-2.
-  vec3 s2 = vec3(dot(i_c0.xyz, i_c0.xyz), dot(i_c1.xyz, i_c1.xyz), dot(i_c2.xyz, i_c2.xyz));
-  v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-8)));
-  v_color = i_color;
-  v_unlit = i_unlit;
-  gl_Position = u_view_proj * m * vec4(a_pos, 1.0);
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 v_normal;
-in vec4 v_color;
-in float v_unlit;
-uniform vec3 u_light_dir;
-uniform float u_ambient;
-out vec4 o_color;
-void main() {
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, u_light_dir), 0.0);
-  float light = mix(u_ambient + (1.0 - u_ambient) * diffuse, 1.0, v_unlit);
-  o_color = vec4(v_color.rgb * light * v_color.a, v_color.a);
-}
-)";
 
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
@@ -85,7 +46,8 @@ void main() {
 
 // Modes: 0 solid, 1 shape atlas, 2 distance-field glyph, 3 rounded rectangle (uv = position from
 // the centre, params.xy = half size, params.z = corner radius), 4 spark glow (uv in -1..1),
-// 5 the outside of a rounded rectangle (as 3, coverage inverted).
+// 5 the outside of a rounded rectangle (as 3, coverage inverted), 6 line segment with round ends
+// (uv = position along and across it from its start, params.x = half width, params.y = length).
 // Output is premultiplied, so the spark can be partly additive under the same blend state.
 const char* kFlatFragment = R"(#version 300 es
 precision highp float;
@@ -116,6 +78,10 @@ void main() {
     float r2 = dot(v_uv, v_uv);
     cover = exp(-3.5 * r2) * step(r2, 1.0);
     keep = 0.35;
+  } else if (mode == 6) {
+    float along = max(max(-v_uv.x, v_uv.x - v_params.y), 0.0);
+    float d = length(vec2(along, v_uv.y)) - v_params.x;
+    cover = clamp(0.5 - d / max(fwidth(d), 1e-6), 0.0, 1.0);
   }
   float a = v_color.a * cover;
   o_color = vec4(v_color.rgb * a, a * keep);
@@ -130,7 +96,7 @@ struct FlatVertex {
 };
 static_assert(sizeof(FlatVertex) == 40);
 
-enum Mode { kSolid = 0, kShape = 1, kGlyph = 2, kRounded = 3, kSpark = 4, kRoundedHole = 5 };
+enum Mode { kSolid = 0, kShape = 1, kGlyph = 2, kRounded = 3, kSpark = 4, kRoundedHole = 5, kLine = 6 };
 
 uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -160,69 +126,32 @@ struct Affine {
   Vec3 operator()(float x, float y, float z = 0) const { return origin + ax * x + ay * y + az * z; }
 };
 
-GLuint compile(GLenum type, const char* src, std::string* error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
+// Mesa's llvmpipe and softpipe, and the usual CPU implementations of GL ES.
+bool software_rasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  std::string n(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
 }
 
-GLuint link(const char* vs, const char* fs, std::string* error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) { glDeleteShader(v); return 0; }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link failed: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
-constexpr int kMeshKinds = 5;
-constexpr int kDetails = 2;
-// Below this many pixels across, a round mesh is drawn with its low-detail version.
-constexpr float kLowDetailPixels = 40;
 constexpr float kPressedShade = 0.82f;  // a pressed button darkens by this much
 
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint mesh_prog = 0, flat_prog = 0;
-  GLint mesh_view_proj = -1, mesh_light = -1, mesh_ambient = -1, flat_view_proj = -1;
-  struct MeshBuffer {
-    GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
-    GLsizei index_count = 0;
-    std::vector<float> opaque, translucent;  // 21 floats per instance
-  };
-  MeshBuffer meshes[kMeshKinds * kDetails];  // index: kind * kDetails + detail
-  float pixels_per_unit = 0;               // 0: perspective, always full detail
+  GLuint flat_prog = 0;
+  GLint flat_view_proj = -1;
+  std::unique_ptr<Solids> solids;
+  float pixels_per_unit = 0;  // 0: perspective
   GLuint flat_vao = 0, flat_vbo = 0;
   GLuint shape_tex = 0, font_tex = 0;
   ShapeAtlas shapes;
   std::unique_ptr<Font> font;
 
   int width = 0, height = 0, samples = 0;
+  bool software = false, window_depth_stencil = false;
   GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
   GLuint frame_fbo = 0, frame_color = 0, frame_depth = 0;
   bool have_frame = false;
@@ -242,17 +171,10 @@ struct Renderer::Impl {
   Vec3 cam_pos, cam_right{1, 0, 0}, cam_up{0, 1, 0}, cam_forward{0, 0, 1};
 
   ~Impl() {
-    for (auto& m : meshes) {
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
-      glDeleteBuffers(1, &m.instances);
-      glDeleteVertexArrays(1, &m.vao);
-    }
     glDeleteBuffers(1, &flat_vbo);
     glDeleteVertexArrays(1, &flat_vao);
     glDeleteTextures(1, &shape_tex);
     glDeleteTextures(1, &font_tex);
-    glDeleteProgram(mesh_prog);
     glDeleteProgram(flat_prog);
     release_targets();
   }
@@ -267,18 +189,25 @@ struct Renderer::Impl {
     msaa_fbo = msaa_color = msaa_depth = frame_fbo = frame_color = frame_depth = 0;
   }
 
+  // Without multisampling the frame is drawn straight into the window: no copy per frame, no
+  // copying shader to build before the first one, and no second frame's worth of memory.
+  bool direct() const { return samples <= 1 && window_depth_stencil; }
+  GLuint draw_target() const { return direct() ? 0 : samples > 1 ? msaa_fbo : frame_fbo; }
+
+  void storage(GLuint& rb, GLenum format, int s) const {
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  }
+
   void ensure_targets(int w, int h) {
-    if (w == width && h == height && frame_fbo) return;
+    if (w == width && h == height && (frame_fbo || direct())) return;
     release_targets();
     width = w;
     height = h;
     have_frame = false;
-    auto storage = [&](GLuint& rb, GLenum format, int s) {
-      glGenRenderbuffers(1, &rb);
-      glBindRenderbuffer(GL_RENDERBUFFER, rb);
-      if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
-      else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
-    };
+    if (direct()) return;
     glGenFramebuffers(1, &frame_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
     storage(frame_color, GL_RGBA8, 0);
@@ -296,7 +225,16 @@ struct Renderer::Impl {
     }
   }
 
-  GLuint draw_target() const { return samples > 1 ? msaa_fbo : frame_fbo; }
+  // Where a frame drawn into the window is drawn again when it is read back, made on first use.
+  void ensure_capture_target() {
+    if (frame_fbo) return;
+    glGenFramebuffers(1, &frame_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
+    storage(frame_color, GL_RGBA8, 0);
+    storage(frame_depth, GL_DEPTH24_STENCIL8, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame_color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
+  }
 
   // ------------------------------------------------------------------ flat geometry
 
@@ -443,26 +381,29 @@ struct Renderer::Impl {
       for (const Vec3& p : src) pts.push_back(xf(p.x, p.y, p.z));
     }
     Color c = lr.material ? lr.material->color : Color{};
-    std::size_t first = verts.size();
     const float half = lr.width * 0.5f;
-    auto flat = [&](Vec3 p) { return Vec2{dot(p, cam_right), dot(p, cam_up)}; };
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-      Vec2 a = flat(pts[i]), b = flat(pts[i + 1]);
-      Vec2 d = b - a;
+    // Each segment is a quad with room for the soft edge, cut by the shader to a segment with
+    // round ends, so that joins and caps need no triangles of their own.
+    const float reach = half + 1.5f * world_per_pixel(half);
+    auto flat = [&](Vec3 q) { return Vec2{dot(q, cam_right), dot(q, cam_up)}; };
+    std::size_t first = verts.size();
+    for (std::size_t i = 0; i + 1 < pts.size() || i == 0; ++i) {
+      std::size_t j = std::min(i + 1, pts.size() - 1);  // a line of one point is a dot
+      Vec2 d = flat(pts[j]) - flat(pts[i]);
       float len = d.length();
-      if (len < 1e-6f) continue;
-      Vec3 n = cam_right * (-d.y / len * half) + cam_up * (d.x / len * half);
-      tri(pts[i] - n, pts[i + 1] - n, pts[i + 1] + n, c);
-      tri(pts[i] - n, pts[i + 1] + n, pts[i] + n, c);
+      Vec2 along = len > 1e-6f ? d * (1 / len) : Vec2{1, 0};
+      Vec3 t = cam_right * along.x + cam_up * along.y, n = cam_right * -along.y + cam_up * along.x;
+      const float p[4] = {half, len, 0, kLine};
+      Vec3 a = pts[i], b = pts[j];
+      Vec3 q00 = a - (t + n) * reach, q10 = b + (t - n) * reach, q11 = b + (t + n) * reach, q01 = a + (n - t) * reach;
+      quad(q00, q10, q11, q01, -reach, -reach, len + reach, reach, c, p);
     }
-    // Round joins and caps: a disc at every point.
-    constexpr int kDisc = 16;
-    for (const Vec3& p : pts)
-      for (int k = 0; k < kDisc; ++k) {
-        float a0 = 2 * kPi * k / kDisc, a1 = 2 * kPi * (k + 1) / kDisc;
-        tri(p, p + cam_right * (std::cos(a0) * half) + cam_up * (std::sin(a0) * half),
-            p + cam_right * (std::cos(a1) * half) + cam_up * (std::sin(a1) * half), c);
-      }
+    // Where the segments of a translucent line overlap, the stencil keeps the line from
+    // covering a pixel twice; an opaque one would not show it, and goes in the common batch.
+    if (c.a >= 0.999f) {
+      add_run(first);
+      return;
+    }
     bool clear = false;
     if (++stencil_ref > 255) {
       stencil_ref = 1;
@@ -470,6 +411,9 @@ struct Renderer::Impl {
     }
     add_run(first, stencil_ref, clear);
   }
+
+  // World units across one pixel of the target, or a share of the given size under perspective.
+  float world_per_pixel(float size) const { return pixels_per_unit > 0 ? 1 / pixels_per_unit : size * 0.25f; }
 
   // A straight strip in the camera's plane; guides use it so they stay visible under
   // multisampling, where one-pixel GL lines come out faint.
@@ -492,6 +436,12 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------------ drawing
 
+  // Glyphs the font baked for this pass's text go into the atlas texture (bound) before it draws.
+  void upload_glyphs() {
+    for (const Font::NewGlyph& g : font->take_new_glyphs())
+      glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, g.pixels.data());
+  }
+
   void draw_runs(const Mat4& view_proj) {
     if (verts.empty() || runs.empty()) {
       verts.clear();
@@ -507,6 +457,7 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shape_tex);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_tex);
+    upload_glyphs();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -529,116 +480,52 @@ struct Renderer::Impl {
     runs.clear();
   }
 
-  void add_instance(MeshRenderer& mr) {
-    auto kind = static_cast<int>(mr.mesh);
-    if (kind < 0 || kind >= kMeshKinds) return;
-    const Transform& t = mr.transform();
-    Vec3 s = t.lossy_scale();
-    if (s.x == 0 || s.y == 0 || s.z == 0) return;  // a pin sunk to nothing
-    Quat q = t.rotation();
-    Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z}, o = t.position();
-    Color c = mr.material ? mr.material->color : Color{};
-    if (c.a <= 0) return;
-    bool unlit = mr.material && mr.material->unlit;
-    float across = std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z)) * pixels_per_unit;
-    int detail = (pixels_per_unit > 0 && across < kLowDetailPixels) ? 0 : 1;
-    MeshBuffer& mb = meshes[kind * kDetails + detail];
-    auto& list = c.a < 0.999f ? mb.translucent : mb.opaque;
-    const float inst[21] = {ax.x, ax.y, ax.z, 0, ay.x, ay.y, ay.z, 0, az.x, az.y, az.z, 0, o.x, o.y, o.z, 1,
-                            c.r, c.g, c.b, c.a, unlit ? 1.0f : 0.0f};
-    list.insert(list.end(), inst, inst + 21);
-  }
-
-  void draw_meshes(const Mat4& view_proj) {
-    glUseProgram(mesh_prog);
-    glUniformMatrix4fv(mesh_view_proj, 1, GL_FALSE, view_proj.m);
-    // Light from above, a little from the lower left of the screen, so pins read as round.
-    Vec3 l = normalized(Vec3{-0.35f, 1.0f, -0.45f});
-    glUniform3f(mesh_light, l.x, l.y, l.z);
-    glUniform1f(mesh_ambient, 0.5f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 0) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-      } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      }
-      for (auto& m : meshes) {
-        auto& list = pass == 0 ? m.opaque : m.translucent;
-        if (list.empty()) continue;
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size() / 21));
-        ++*draw_calls;
-        list.clear();
-      }
-    }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-  }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::create(std::string* error) {
+class RendererAssets {
+ public:
+  std::future<ShapeAtlas> shapes;
+  std::future<std::unique_ptr<Font>> font;
+  std::string font_error;  // written by the font's task before its future is ready
+};
+
+std::shared_ptr<RendererAssets> Renderer::prepare_assets() {
+  // Where there are no threads they are made in line, when the renderer asks for them.
+  const auto policy = kHaveThreads ? std::launch::async : std::launch::deferred;
+  auto assets = std::make_shared<RendererAssets>();
+  assets->shapes = std::async(policy, build_shape_atlas);
+  RendererAssets* a = assets.get();
+  assets->font = std::async(policy, [a] {
+    auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf",
+                           &a->font_error);
+    if (font && kHaveThreads) font->bake_common();
+    return font;
+  });
+  return assets;
+}
+
+std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,
+                                           std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
+  s.window_depth_stencil = window_depth_stencil;
   s.draw_calls = &r->draw_calls_;
-  // The icon atlas is drawn on another thread while the font bakes on this one (in line where
-  // there are no threads).
-  auto atlas = std::async(kHaveThreads ? std::launch::async : std::launch::deferred, build_shape_atlas);
-  s.font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf", error);
-  if (!s.font) return nullptr;
-  s.mesh_prog = link(kMeshVertex, kMeshFragment, error);
-  s.flat_prog = link(kFlatVertex, kFlatFragment, error);
-  if (!s.mesh_prog || !s.flat_prog) return nullptr;
-  s.mesh_view_proj = glGetUniformLocation(s.mesh_prog, "u_view_proj");
-  s.mesh_light = glGetUniformLocation(s.mesh_prog, "u_light_dir");
-  s.mesh_ambient = glGetUniformLocation(s.mesh_prog, "u_ambient");
+  s.font = assets->font.get();
+  if (!s.font) {
+    if (error) *error = assets->font_error;
+    return nullptr;
+  }
+  s.solids = Solids::create(error);
+  s.flat_prog = link_program(kFlatVertex, kFlatFragment, error);
+  if (!s.solids || !s.flat_prog) return nullptr;
   s.flat_view_proj = glGetUniformLocation(s.flat_prog, "u_view_proj");
   glUseProgram(s.flat_prog);
   glUniform1i(glGetUniformLocation(s.flat_prog, "u_shapes"), 0);
   glUniform1i(glGetUniformLocation(s.flat_prog, "u_font"), 1);
 
-  for (int k = 0; k < kMeshKinds * kDetails; ++k) {
-    auto& m = s.meshes[k];
-    MeshData mesh = build_mesh(static_cast<MeshKind>(k / kDetails), k % kDetails);
-    const std::vector<MeshVertex>& v = mesh.vertices;
-    m.index_count = static_cast<GLsizei>(mesh.indices.size());
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &m.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    const GLsizei stride = 21 * sizeof(float);
-    for (int a = 0; a < 6; ++a) {
-      GLuint loc = static_cast<GLuint>(2 + a);
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a) * 4 * sizeof(float)));
-      glVertexAttribDivisor(loc, 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20 * sizeof(float)));
-    glVertexAttribDivisor(7, 1);
-  }
-  glBindVertexArray(0);
 
   glGenVertexArrays(1, &s.flat_vao);
   glBindVertexArray(s.flat_vao);
@@ -655,7 +542,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  s.shapes = atlas.get();
+  s.shapes = assets->shapes.get();
   glGenTextures(1, &s.shape_tex);
   glBindTexture(GL_TEXTURE_2D, s.shape_tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ShapeAtlas::kSize, ShapeAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, s.shapes.pixels.data());
@@ -672,16 +559,22 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 
   glGenTextures(1, &s.font_tex);
   glBindTexture(GL_TEXTURE_2D, s.font_tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.font->atlas_width(), s.font->atlas_height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               s.font->atlas().data());
+  {
+    // Empty until text asks for glyphs; see upload_glyphs().
+    std::vector<uint8_t> zero(static_cast<std::size_t>(Font::kAtlasWidth) * Font::kAtlasHeight, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasWidth, Font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+  // A software rasteriser pays for every sample on the CPU, four times the fill of a frame; there
+  // the shaders' own soft edges carry the anti-aliasing alone.
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  s.samples = std::min(4, static_cast<int>(max_samples));
+  s.software = software_rasteriser();
+  s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;
@@ -738,10 +631,23 @@ float pressed_shade(const Graphic& g) {
 
 void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
   Impl& s = *impl_;
-  draw_calls_ = 0;
   int w = std::max(1, static_cast<int>(drawable.x)), h = std::max(1, static_cast<int>(drawable.y));
   s.ensure_targets(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.draw_target());
+  draw(engine, guides, s.draw_target());
+  if (s.samples > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame_fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.have_frame = true;
+}
+
+void Renderer::draw(Engine& engine, bool guides, unsigned target) {
+  Impl& s = *impl_;
+  draw_calls_ = 0;
+  const int w = s.width, h = s.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   Scene* scene = engine.scene();
   Camera* cam = scene ? engine.main_camera() : nullptr;
@@ -778,7 +684,7 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
         if (!c->enabled() || c->destroy_pending()) continue;
         float depth = dot(o.transform().position() - s.cam_pos, s.cam_forward);
         if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-          s.add_instance(*mr);
+          s.solids->add(*mr, depth);
         } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
           // A band's own position says little; its points say where it is.
           if (lr->position_count() > 0) depth = dot(lr->world_space ? lr->position(0) : o.transform().position(), s.cam_forward) - dot(s.cam_pos, s.cam_forward);
@@ -793,7 +699,8 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
       }
       return true;
     });
-    s.draw_meshes(view_proj);
+    SolidView solid_view{view_proj.m, s.cam_pos, s.cam_forward, cam->orthographic, cam->orthographic ? s.world_per_pixel(0) : 0};
+    draw_calls_ += s.solids->draw(solid_view);
 
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.order != b.order) return a.order < b.order;
@@ -837,19 +744,17 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
     s.add_run(first);
     s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)));
   }
-
-  if (s.samples > 1) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame_fbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  s.have_frame = true;
 }
 
 void Renderer::show(Vec2 drawable) {
   Impl& s = *impl_;
   if (!s.have_frame) return;
+  if (s.direct()) {
+    // A software rasteriser finishes the frame here, as a GPU's swap would: an offscreen window
+    // never waits for it, and frames would otherwise queue up unseen behind the one shown.
+    if (s.software) glFinish();
+    return;
+  }
   int w = static_cast<int>(drawable.x), h = static_cast<int>(drawable.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame_fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -857,9 +762,17 @@ void Renderer::show(Vec2 drawable) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool Renderer::read_frame(std::vector<uint8_t>& rgba, int& width, int& height) {
+bool Renderer::read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& s = *impl_;
   if (!s.have_frame) return false;
+  if (s.direct()) {
+    // The window's own buffer is gone once shown; the same scene is drawn again, unchanged.
+    if (!engine) return false;
+    s.ensure_capture_target();
+    long calls = draw_calls_;
+    draw(*engine, engine->guides_visible(), s.frame_fbo);
+    draw_calls_ = calls;
+  }
   width = s.width;
   height = s.height;
   std::vector<uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -2,10 +2,11 @@
 //
 // Order of a frame:
 //   1. clear to the main camera's background;
-//   2. meshes, lit, with depth: one instanced draw per mesh kind for the opaque ones (colour is
-//      per instance, so materials never split a batch), translucent ones after them;
+//   2. meshes, lit, with depth, traced by the shader (Solids.h): one instanced draw per family of
+//      shapes for the opaque ones (colour is per instance, so materials never split a batch),
+//      translucent ones after them;
 //   3. the flat world layer, with no depth test, sorted by sorting_order and then far to near:
-//      band outlines (each its own draw, stencilled so a translucent band never darkens where it
+//      band outlines (a translucent one its own draw, stencilled so that it never darkens where it
 //      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
 //   4. guides, when switched on;
 //   5. the screen-space interface in ui_draw_order, in one or a few draws.
@@ -29,23 +30,35 @@ class Guides;
 
 namespace engine::sdl_gl {
 
+// The CPU side of the renderer's assets: the shape atlas, and the font with the glyphs most text
+// uses. They are made on threads of their own from before the window opens, so they are ready
+// about when the GL context is.
+class RendererAssets;
+
 class Renderer {
  public:
-  // Needs a current GL ES 3.0 context.
-  static std::unique_ptr<Renderer> create(std::string* error);
+  // Starts making the assets; needs no GL.
+  static std::shared_ptr<RendererAssets> prepare_assets();
+  // Needs a current GL ES 3.0 context; waits for the assets. `window_depth_stencil`: the window's
+  // framebuffer has depth and stencil, so a frame that is not multisampled may go straight there.
+  static std::unique_ptr<Renderer> create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,
+                                          std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Draws a frame: into the window's framebuffer where it can, else into the renderer's own
+  // target, which show() then copies to the window.
   void render(Engine& engine, Vec2 drawable, bool guides);
-  // Copies the finished frame to the window's framebuffer.
   void show(Vec2 drawable);
-  // RGBA rows of the last finished frame, top row first.
-  bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
+  // RGBA rows of the last finished frame, top row first. A frame that went straight to the window
+  // is drawn again from `engine`'s scene, which must not have changed since.
+  bool read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height);
   long draw_calls() const { return draw_calls_; }
 
  private:
   Renderer();
+  void draw(Engine& engine, bool guides, unsigned target);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   long draw_calls_ = 0;

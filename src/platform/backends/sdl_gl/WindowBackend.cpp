@@ -154,6 +154,8 @@ WindowBackend::~WindowBackend() {
 std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& options, std::string* error) {
   std::string dummy;
   if (!error) error = &dummy;
+  // The atlases are CPU work: it runs while SDL and the driver load.
+  auto assets = sdl_gl::Renderer::prepare_assets();
   // On X11, EGL is the road to a GL ES context that works everywhere Mesa does.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
@@ -173,9 +175,10 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Depth, stencil and multisampling live in the renderer's own target.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  // The renderer draws straight into the window unless it multisamples, so the window carries
+  // depth and stencil; multisampling lives in the renderer's own target.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   int w = std::max(1, options.width), h = std::max(1, options.height);
   b->sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -193,7 +196,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   if (!b->vsync_on_) SDL_GL_SetSwapInterval(0);
   b->refresh_drawable_size();
 
-  b->renderer_ = sdl_gl::Renderer::create(error);
+  b->renderer_ = sdl_gl::Renderer::create(assets, true, error);
   if (!b->renderer_) return nullptr;
 
   std::string why;
@@ -314,6 +317,7 @@ void WindowBackend::present(Engine& engine) {
   refresh_drawable_size();
   renderer_->show(drawable_);
   SDL_GL_SwapWindow(sdl_->window);
+  presented_ = &engine;
   ++frames_;
 }
 
@@ -333,7 +337,7 @@ float WindowBackend::next_frame_dt(const Engine& engine) {
 bool WindowBackend::save_screenshot(const std::string& png_path, std::string* error) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  if (!renderer_->read_frame(rgba, w, h)) {
+  if (!renderer_->read_frame(presented_, rgba, w, h)) {
     if (error) *error = "no frame has been presented yet";
     return false;
   }
@@ -345,7 +349,7 @@ bool WindowBackend::save_screenshot(const std::string& png_path, std::string* er
 }
 
 bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& height) {
-  return renderer_->read_frame(rgba, width, height);
+  return renderer_->read_frame(presented_, rgba, width, height);
 }
 
 AudioDevice* WindowBackend::audio_device() { return audio_.get(); }

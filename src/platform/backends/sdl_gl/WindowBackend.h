@@ -54,7 +54,8 @@ class WindowBackend : public engine::Backend {
   // disk) never makes a band or a tween jump. When the swap does not wait for the display, waits
   // so that frames come no faster than the engine's target frame rate.
   float next_frame_dt(const engine::Engine& engine) override;
-  // PNG of the last presented frame.
+  // PNG of the last presented frame. Where the frame went straight to the window it is drawn
+  // again from the engine that presented it, so that engine must still be there, unchanged.
   bool save_screenshot(const std::string& png_path, std::string* error) override;
   // The same frame as RGBA bytes, top row first; false before the first present.
   bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -84,6 +85,7 @@ class WindowBackend : public engine::Backend {
   long long finger_id_ = -1;
   long frames_ = 0;
   double last_tick_ = 0;
+  engine::Engine* presented_ = nullptr;  // whose scene the last frame showed
 };
 
 }  // namespace engine

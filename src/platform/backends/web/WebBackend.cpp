@@ -114,6 +114,7 @@ namespace engine::web {
 std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::string* error) {
   std::string dummy;
   if (!error) error = &dummy;
+  auto assets = sdl_gl::Renderer::prepare_assets();
   std::unique_ptr<WebBackend> b(new WebBackend());
   b->canvas_ = canvas;
   b->fit_canvas();
@@ -137,7 +138,7 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   }
   b->context_ = static_cast<int>(ctx);
   emscripten_webgl_make_context_current(ctx);
-  b->renderer_ = sdl_gl::Renderer::create(error);
+  b->renderer_ = sdl_gl::Renderer::create(assets, false, error);
   if (!b->renderer_) return nullptr;
 
   b->audio_ = WebAudio::open();
@@ -298,7 +299,8 @@ float WebBackend::next_frame_dt(const Engine&) {
 bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  if (!renderer_->read_frame(rgba, w, h)) {
+  // The canvas has no depth or stencil, so the renderer always keeps the frame in its own target.
+  if (!renderer_->read_frame(nullptr, rgba, w, h)) {
     if (error) *error = "no frame has been presented yet";
     return false;
   }

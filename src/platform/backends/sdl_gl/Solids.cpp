@@ -1,0 +1,320 @@
+// The traced solids: one instanced box per object, and a fragment shader that follows the view ray
+// through the object's own space to its surface. Tracing in object space makes every placement
+// (rotation, uneven scale) exact; the shader's measure of how far a ray misses the surface, taken
+// per pixel, gives the edge its coverage.
+#include "Solids.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Shader.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+
+namespace engine::sdl_gl {
+namespace {
+
+// Shape numbers shared with the shaders. A quad is a box of almost no depth.
+enum Shape { kBox = 0, kSphere = 1, kCapsule = 2, kCylinder = 3, kQuad = 4 };
+// A software rasteriser runs every branch of a shader for every pixel, so each family of shapes
+// has a program of its own: boxes and quads, spheres and capsules, cylinders.
+constexpr int family_of(int shape) { return shape == kBox || shape == kQuad ? 0 : shape == kCylinder ? 2 : 1; }
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_corner;  // a corner of the unit box, each coordinate -0.5 or 0.5
+layout(location = 1) in vec4 i_c0;      // xyz: the object's x axis, w: shape
+layout(location = 2) in vec4 i_c1;      // xyz: y axis, w: 1 when unlit
+layout(location = 3) in vec4 i_c2;      // xyz: z axis
+layout(location = 4) in vec4 i_c3;      // xyz: origin
+layout(location = 5) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform vec3 u_cam_pos;
+uniform vec3 u_cam_forward;
+uniform float u_ortho;
+uniform float u_pixel;  // world units per pixel, 0 when unknown
+out vec3 v_pos;         // the fragment's point in object space
+out vec3 v_dir;         // the view ray's direction in object space
+flat out vec4 v_color;
+flat out vec4 v_zrow;   // object space to clip z and w, for the traced point's depth
+flat out vec4 v_wrow;
+flat out vec3 v_n0;     // object normals to world: the inverse transpose of the axes
+flat out vec3 v_n1;
+flat out vec3 v_n2;
+flat out vec2 v_shape;  // shape, unlit
+flat out vec3 v_lit_pos;  // a box face's diffuse light, facing +x, +y, +z and -x, -y, -z
+flat out vec3 v_lit_neg;
+uniform vec3 u_light_dir;
+void main() {
+  int shape = int(i_c0.w + 0.5);
+  mat3 axes = mat3(i_c0.xyz, i_c1.xyz, i_c2.xyz);
+  // Capsules and cylinders are two tall; a quad is flat.
+  vec3 extent = shape == 2 || shape == 3 ? vec3(1.0, 2.0, 1.0) : (shape == 4 ? vec3(1.0, 1.0, 1e-3) : vec3(1.0));
+  // Room for the soft edge: a pixel and a half beyond the surface along every axis.
+  vec3 lengths = max(vec3(length(i_c0.xyz), length(i_c1.xyz), length(i_c2.xyz)), vec3(1e-8));
+  vec3 local = a_corner * extent + sign(a_corner) * (1.5 * u_pixel / lengths);
+  vec3 world = axes * local + i_c3.xyz;
+  mat3 inv = inverse(axes);
+  v_pos = local;
+  v_dir = inv * (u_ortho > 0.5 ? u_cam_forward : world - u_cam_pos);
+  mat4 mvp = u_view_proj * mat4(vec4(i_c0.xyz, 0.0), vec4(i_c1.xyz, 0.0), vec4(i_c2.xyz, 0.0), vec4(i_c3.xyz, 1.0));
+  v_zrow = vec4(mvp[0][2], mvp[1][2], mvp[2][2], mvp[3][2]);
+  v_wrow = vec4(mvp[0][3], mvp[1][3], mvp[2][3], mvp[3][3]);
+  mat3 nt = transpose(inv);
+  v_n0 = nt[0];
+  v_n1 = nt[1];
+  v_n2 = nt[2];
+  vec3 towards = vec3(dot(normalize(nt[0]), u_light_dir), dot(normalize(nt[1]), u_light_dir), dot(normalize(nt[2]), u_light_dir));
+  v_lit_pos = max(towards, vec3(0.0));
+  v_lit_neg = max(-towards, vec3(0.0));
+  v_color = i_color;
+  v_shape = vec2(float(shape), i_c1.w);
+  gl_Position = u_view_proj * vec4(world, 1.0);
+}
+)";
+
+// Each shape yields `miss`, how far the ray passes outside the surface (negative inside), in
+// object units; its change from pixel to pixel turns it into coverage. Where the ray hits, `t`
+// and `n` are the first point's ray parameter and object normal; where it only grazes, the
+// nearest point stands in so the soft edge is lit and placed like the rim.
+const char* kFragment = R"(
+precision highp float;
+in vec3 v_pos;
+in vec3 v_dir;
+flat in vec4 v_color;
+flat in vec4 v_zrow;
+flat in vec4 v_wrow;
+flat in vec3 v_n0;
+flat in vec3 v_n1;
+flat in vec3 v_n2;
+flat in vec2 v_shape;
+flat in vec3 v_lit_pos;
+flat in vec3 v_lit_neg;
+uniform vec3 u_light_dir;
+uniform float u_ambient;
+out vec4 o_color;
+
+float cover_of(float miss) { return clamp(0.5 - miss / max(fwidth(miss), 1e-6), 0.0, 1.0); }
+
+// A capsule round the segment from (0, -h, 0) to (0, h, 0) of radius r; h = 0 is a sphere.
+float round_solid(vec3 o, vec3 d, float h, float r, out float t, out vec3 n) {
+  // The segment's point nearest the ray's line.
+  vec3 w0 = d * dot(o, d) - o;
+  vec3 w1 = vec3(0.0, 1.0, 0.0) - d * d.y;
+  float u = clamp(-dot(w0, w1) / max(dot(w1, w1), 1e-8), -h, h);
+  float m = length(w0 + u * w1);
+  vec3 c = vec3(0.0, u, 0.0);
+  t = dot(c - o, d);
+  n = o + t * d - c;
+  if (m < r) {
+    // The side first; a hit beyond the segment's ends is on the end's sphere.
+    float a = dot(d.xz, d.xz), b = dot(o.xz, d.xz), k = dot(o.xz, o.xz) - r * r;
+    float ts = (-b - sqrt(max(b * b - a * k, 0.0))) / max(a, 1e-8);
+    float y = o.y + ts * d.y;
+    if (a > 1e-8 && abs(y) <= h) {
+      t = ts;
+      n = vec3(o.x + ts * d.x, 0.0, o.z + ts * d.z);
+    } else {
+      vec3 oc = o - vec3(0.0, y < 0.0 ? -h : h, 0.0);
+      float bc = dot(d, oc);
+      t = -bc - sqrt(max(bc * bc - dot(oc, oc) + r * r, 0.0));
+      n = oc + t * d;
+    }
+  }
+  return m - r;
+}
+
+void main() {
+  vec3 o = v_pos;
+  vec3 d = normalize(v_dir);
+  vec3 safe = vec3(abs(d.x) < 1e-6 ? 1e-6 : d.x, abs(d.y) < 1e-6 ? 1e-6 : d.y, abs(d.z) < 1e-6 ? 1e-6 : d.z);
+  float t = 0.0, cover = 0.0;
+  vec3 n = vec3(0.0, 1.0, 0.0);
+#if SHAPE == 0
+  {
+    // Slabs: the chord through the box shrinks to nothing at an outline, and is negative past it.
+    vec3 t0 = (-0.5 - o) / safe, t1 = (0.5 - o) / safe;
+    vec3 tn = min(t0, t1), tf = max(t0, t1);
+    float enter = max(max(tn.x, tn.y), tn.z), leave = min(min(tf.x, tf.y), tf.z);
+    cover = cover_of(enter - leave);
+    t = enter;
+    n = -sign(safe) * vec3(equal(tn, vec3(enter)));
+  }
+#elif SHAPE == 1
+  // A sphere is a capsule of no length.
+  cover = cover_of(round_solid(o, d, v_shape.x > 1.5 ? 0.5 : 0.0, 0.5, t, n));
+#else
+  {
+    // The side (the ray's nearest pass to the axis) and the caps (the heights where the ray is
+    // within the side) each make an edge.
+    float a = dot(d.xz, d.xz), b = dot(o.xz, d.xz);
+    float ta = a > 1e-8 ? -b / a : 0.0;
+    float m = length(o.xz + ta * d.xz), side = m - 0.5;
+    float half_chord = a > 1e-8 ? sqrt(max((0.25 - m * m) / a, 0.0)) : 1e6;
+    float s0 = ta - half_chord, s1 = ta + half_chord;
+    float y0 = o.y + s0 * d.y, y1 = o.y + s1 * d.y;
+    float caps = max(min(y0, y1) - 1.0, -1.0 - max(y0, y1));
+    cover = min(cover_of(side), cover_of(caps));
+    float cap_t = ((d.y < 0.0 ? 1.0 : -1.0) - o.y) / safe.y;
+    if (a > 1e-8 && s0 >= cap_t) {
+      t = s0;
+      n = vec3(o.x + s0 * d.x, 0.0, o.z + s0 * d.z);
+    } else {
+      t = cap_t;
+      n = vec3(0.0, d.y < 0.0 ? 1.0 : -1.0, 0.0);
+    }
+  }
+#endif
+  if (cover <= 0.0) discard;
+#if SHAPE == 0
+  // A box is its own drawn box (but for the edge's room), so the rasterised depth serves; and its
+  // faces are flat, so their light comes from the vertex stage.
+  float diffuse = dot(abs(n), mix(v_lit_neg, v_lit_pos, step(0.0, n)));
+#else
+  vec4 p = vec4(o + t * d, 1.0);
+  gl_FragDepth = clamp(0.5 * dot(v_zrow, p) / dot(v_wrow, p) + 0.5, 0.0, 1.0);
+  vec3 wn = normalize(mat3(v_n0, v_n1, v_n2) * n);
+  float diffuse = max(dot(wn, u_light_dir), 0.0);
+#endif
+  float light = mix(u_ambient + (1.0 - u_ambient) * diffuse, 1.0, v_shape.y);
+  float alpha = v_color.a * cover;
+  o_color = vec4(v_color.rgb * light * alpha, alpha);
+}
+)";
+
+int shape_of(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Box: return kBox;
+    case MeshKind::Sphere: return kSphere;
+    case MeshKind::Capsule: return kCapsule;
+    case MeshKind::Cylinder: return kCylinder;
+    case MeshKind::Quad: return kQuad;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<Solids> Solids::create(std::string* error) {
+  std::unique_ptr<Solids> s(new Solids());
+  for (int f = 0; f < kFamilies; ++f) {
+    std::string fragment = "#version 300 es\n#define SHAPE " + std::to_string(f) + "\n" + kFragment;
+    Program& p = s->programs_[f];
+    p.id = link_program(kVertex, fragment.c_str(), error);
+    if (!p.id) return nullptr;
+    p.view_proj = glGetUniformLocation(p.id, "u_view_proj");
+    p.cam_pos = glGetUniformLocation(p.id, "u_cam_pos");
+    p.cam_forward = glGetUniformLocation(p.id, "u_cam_forward");
+    p.ortho = glGetUniformLocation(p.id, "u_ortho");
+    p.pixel = glGetUniformLocation(p.id, "u_pixel");
+    p.light = glGetUniformLocation(p.id, "u_light_dir");
+    p.ambient = glGetUniformLocation(p.id, "u_ambient");
+  }
+
+  // The unit box, every face wound counter-clockwise seen from outside, so that only the faces
+  // towards the eye are drawn and each pixel is traced once.
+  const float corners[8][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                               {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+  const uint8_t faces[36] = {0, 2, 3, 0, 3, 1,   // -z
+                             4, 5, 7, 4, 7, 6,   // +z
+                             0, 4, 6, 0, 6, 2,   // -x
+                             1, 3, 7, 1, 7, 5,   // +x
+                             0, 1, 5, 0, 5, 4,   // -y
+                             2, 6, 7, 2, 7, 3};  // +y
+  glGenVertexArrays(1, &s->vao_);
+  glBindVertexArray(s->vao_);
+  glGenBuffers(1, &s->corners_);
+  glBindBuffer(GL_ARRAY_BUFFER, s->corners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glGenBuffers(1, &s->indices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->indices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof faces, faces, GL_STATIC_DRAW);
+  glGenBuffers(1, &s->instances_);
+  glBindBuffer(GL_ARRAY_BUFFER, s->instances_);
+  const GLsizei stride = 20 * sizeof(float);
+  for (int a = 0; a < 5; ++a) {
+    auto loc = static_cast<GLuint>(1 + a);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a) * 4 * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  return s;
+}
+
+Solids::~Solids() {
+  glDeleteBuffers(1, &corners_);
+  glDeleteBuffers(1, &indices_);
+  glDeleteBuffers(1, &instances_);
+  glDeleteVertexArrays(1, &vao_);
+  for (const Program& p : programs_) glDeleteProgram(p.id);
+}
+
+void Solids::add(const MeshRenderer& mr, float depth) {
+  int shape = shape_of(mr.mesh);
+  if (shape < 0) return;
+  const Transform& t = mr.transform();
+  Vec3 s = t.lossy_scale();
+  if (s.x == 0 || s.y == 0 || s.z == 0) return;  // a pin sunk to nothing
+  Color c = mr.material ? mr.material->color : Color{};
+  if (c.a <= 0) return;
+  Quat q = t.rotation();
+  Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z}, o = t.position();
+  // Every shape is symmetric in x, so a mirrored object is the same object unmirrored; keeping
+  // the axes right-handed keeps the box's near faces the front-facing ones.
+  if (dot(cross(ax, ay), az) < 0) ax = ax * -1.0f;
+  bool unlit = mr.material && mr.material->unlit;
+  Instance inst{depth, {ax.x, ax.y, ax.z, static_cast<float>(shape), ay.x, ay.y, ay.z, unlit ? 1.0f : 0.0f, az.x, az.y,
+                        az.z, 0, o.x, o.y, o.z, 1, c.r, c.g, c.b, c.a}};
+  (c.a < 0.999f ? translucent_ : opaque_)[family_of(shape)].push_back(inst);
+}
+
+int Solids::draw(const SolidView& view) {
+  // Light from above, a little from the lower left of the screen, so pins read as round.
+  const Vec3 light = normalized(Vec3{-0.35f, 1.0f, -0.45f});
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  // Soft edges blend, so even opaque objects go far to near: boxes (the board) first, then what
+  // stands on it, each family sorted; depth settles the ones that pass through each other.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const int order[kFamilies] = {0, 2, 1};
+  int calls = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
+    for (int f : order) {
+      std::vector<Instance>& list = (pass == 0 ? opaque_ : translucent_)[f];
+      if (list.empty()) continue;
+      const Program& p = programs_[f];
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view.view_proj);
+      glUniform3f(p.cam_pos, view.position.x, view.position.y, view.position.z);
+      glUniform3f(p.cam_forward, view.forward.x, view.forward.y, view.forward.z);
+      glUniform1f(p.ortho, view.orthographic ? 1.0f : 0.0f);
+      glUniform1f(p.pixel, view.world_per_pixel);
+      glUniform3f(p.light, light.x, light.y, light.z);
+      glUniform1f(p.ambient, 0.5f);
+      std::stable_sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
+      upload_.clear();
+      for (const Instance& i : list) upload_.insert(upload_.end(), i.data, i.data + 20);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(), GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(list.size()));
+      ++calls;
+      list.clear();
+    }
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  return calls;
+}
+
+}  // namespace engine::sdl_gl
