@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (release) and runs them: the level generator's time per unique 9x12
-# puzzle, and the window's start-up and frame times (offscreen, software rendering).
+# Builds the benchmarks (release) and runs them, every figure in one run:
+#   generator   a unique 9x12 level at grades 1, 3, 4 and 5, seeds 1 to 200 of each grade
+#               (median_ms, p95_ms, worst_ms); grade 6 is never made, see taut-levels generate
+#   frame       the game's step alone, headless (median_ms, p99_ms), and the whole windowed frame
+#               (median_ms, p99_ms) on a 9x12 level with twenty bands and a running wave; exec to
+#               the first presented frame (median_ms); peak memory of a windowed run of 800 frames
+#               (peak_MiB); and two frames built from engine parts alone.
+# Windows render offscreen under Mesa's software rasteriser. JOBS sets the build's parallelism.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAUT_BENCH=ON -DTAUT_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_generator bench_frame
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target bench_generator bench_frame
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$build/bench/generator/bench_generator" "$@"
 "$build/bench/frame/bench_frame" "$@" 2>/dev/null

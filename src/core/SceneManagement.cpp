@@ -66,6 +66,16 @@ int SceneManagement::BossIndexFor(int b, int boss_level) {
   return b == 0 ? 1 : b;
 }
 
+int SceneManagement::NextBossIndex(int boss_level) {
+  int b = prefs().get_int(kSceneSavedBoss, 0);
+  return b > boss_level ? BossIndexFor(b, boss_level) : loadLastBossLevelIndex();
+}
+
+int SceneManagement::NextRegularIndex(int max_level) {
+  int n = prefs().get_int(kSceneSaved, 0);
+  return n > max_level ? RegularIndexFor(n, max_level) : loadLastIndex();
+}
+
 bool SceneManagement::OfferDue(int n, int last_offer) { return n > 9 && n % 5 == 0 && n != last_offer; }
 
 void SceneManagement::on_create() {
@@ -80,9 +90,7 @@ void SceneManagement::on_create() {
   }
   int n = prefs().get_int(kSceneSaved, 0);
   if (IsBossLevel()) {
-    int b = prefs().get_int(kSceneSavedBoss, 0);
-    int j = b > BossLevel ? BossIndexFor(b, BossLevel) : loadLastBossLevelIndex();
-    instantiate_level(boss_level_template(j), boss_level_template(1));
+    instantiate_level(boss_level_template(NextBossIndex(BossLevel)), boss_level_template(1));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
     if (auto* o = bossLevelObjects.get()) o->set_active(true);
     for (auto& off : deavtiveObjcetsInBossLevel)
@@ -102,8 +110,7 @@ void SceneManagement::on_create() {
       });
     }
   }
-  int i = n > MaxLevel ? RegularIndexFor(n, MaxLevel) : loadLastIndex();
-  instantiate_level(level_template(i), level_template(1));
+  instantiate_level(level_template(NextRegularIndex(MaxLevel)), level_template(1));
 }
 
 void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {

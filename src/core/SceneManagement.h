@@ -43,6 +43,10 @@ class SceneManagement : public engine::Component {
   static int RegularIndexFor(int n, int max_level);
   static int BossIndexFor(int b, int boss_level);
   static bool OfferDue(int n, int last_offer);
+  // The template index the next load of the scene shows, boss or regular (the boss one is also
+  // the level a boss offer made now would open).
+  static int NextBossIndex(int boss_level);
+  static int NextRegularIndex(int max_level);
 
   void on_create() override;
 

@@ -62,6 +62,11 @@ void RectTransform::set_anchored_position(Vec2 p) {
   Vec2 ref = anchor_reference();
   Vec3 lp = transform().local_position();
   transform().set_local_position({ref.x + p.x, ref.y + p.y, lp.z});
+  // The offset is from the anchor as it is now: a later pass, after the parent has been sized to
+  // the screen, keeps it from the anchor's new place (a corner control stays in its corner).
+  laid_out_ = true;
+  last_ref_ = ref;
+  last_local_ = {ref.x + p.x, ref.y + p.y};
 }
 
 std::pair<Vec2, Vec2> RectTransform::world_rect() const {

@@ -165,14 +165,19 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
     std::vector<Rect> parts = random_partition(size, weights, options, rng);
     std::vector<int> spots(parts.size());
+    // Each level tried gets one candidate table and one solve, which the grader then reuses.
     bool unique = false;
+    Level level;
+    Grade current;
     for (int placement = 0; placement < kPlacementsPerBoard && !unique; ++placement) {
       for (std::size_t i = 0; i < parts.size(); ++i) spots[i] = rng.below(parts[i].area());
-      unique = solve(level_from(size, parts, spots), 2).count == 1;
+      level = level_from(size, parts, spots);
+      CandidateTable table = build_candidates(level);
+      SolveResult solution = solve(level, table, 2);
+      unique = solution.count == 1;
+      if (unique) current = grade(table, solution);
     }
     if (!unique) continue;
-    Level level = level_from(size, parts, spots);
-    Grade current = grade(level);
     for (int step = 0; step <= kClimbSteps; ++step) {
       if (wanted(current) && clue_count_ok(parts.size(), options)) {
         level.difficulty = difficulty;
@@ -183,8 +188,10 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       std::vector<int> next_spots = spots;
       if (!mutate(size, options, next_parts, next_spots, rng)) continue;
       Level next = level_from(size, next_parts, next_spots);
-      if (solve(next, 2).count != 1) continue;
-      Grade g = grade(next);
+      CandidateTable table = build_candidates(next);
+      SolveResult solution = solve(next, table, 2);
+      if (solution.count != 1) continue;
+      Grade g = grade(table, solution);
       bool closer = distance(g) < distance(current);
       // Outside the wanted clue count, any unique change that moves the count the right way helps.
       bool count_fix = !clue_count_ok(parts.size(), options) &&

@@ -214,12 +214,15 @@ int Grade::effort() const {
 }
 
 Grade grade(const Level& level) {
+  CandidateTable table = build_candidates(level);
+  return grade(table, solve(level, table, 2));
+}
+
+Grade grade(const CandidateTable& table, const SolveResult& solution) {
   Grade result;
   result.label = std::string(grade_label(0));
-  SolveResult solution = solve(level, 2);
   if (solution.count != 1) return result;
 
-  CandidateTable table = build_candidates(level);
   State state(table);
   auto take = [&](int g) {
     ++result.steps[std::size_t(g)];

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/Candidates.h"
 #include "puzzle/Level.h"
+#include "puzzle/Solver.h"
 
 namespace puzzle {
 
@@ -34,6 +36,8 @@ struct Grade {
 
 std::string_view grade_label(int value);
 Grade grade(const Level& level);
+// The same, for a caller that has already built the level's table and solved it with limit 2.
+Grade grade(const CandidateTable& table, const SolveResult& solution);
 
 // The next thing a stuck player should look at, on a board with some bands already drawn.
 struct Hint {

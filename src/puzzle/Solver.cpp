@@ -4,6 +4,7 @@
 #include "puzzle/Solver.h"
 
 #include <climits>
+#include <optional>
 
 #include "puzzle/Candidates.h"
 
@@ -26,20 +27,20 @@ class Search {
       if (++count_ == 1) first_ = choice_;
       return;
     }
-    const std::vector<int>* options = nullptr;
+    std::optional<IndexLists::List> options;
     int fewest = INT_MAX;
     for (std::size_t k = 0; k < table_.by_clue.size() && fewest > 1; ++k) {
       if (placed_[k]) continue;
       int n = live_count(table_.by_clue[k]);
       if (n == 0) return;
-      if (n < fewest) fewest = n, options = &table_.by_clue[k];
+      if (n < fewest) fewest = n, options = table_.by_clue[k];
     }
     if (table_.cover_all) {
       for (std::size_t cell = 0; cell < table_.by_cell.size() && fewest > 1; ++cell) {
         if (covered_.test(cell)) continue;
         int n = live_count(table_.by_cell[cell]);
         if (n == 0) return;
-        if (n < fewest) fewest = n, options = &table_.by_cell[cell];
+        if (n < fewest) fewest = n, options = table_.by_cell[cell];
       }
     }
     for (int index : *options) {
@@ -60,7 +61,7 @@ class Search {
     const Candidate& c = table_.all[std::size_t(index)];
     return !placed_[std::size_t(c.clue)] && (c.cells & covered_).none();
   }
-  int live_count(const std::vector<int>& list) const {
+  int live_count(const IndexLists::List& list) const {
     int n = 0;
     for (int index : list) n += live(index) ? 1 : 0;
     return n;
@@ -91,9 +92,13 @@ class Search {
 }  // namespace
 
 SolveResult solve(const Level& level, int limit) {
+  if (limit < 1) return {};
+  return solve(level, build_candidates(level), limit);
+}
+
+SolveResult solve(const Level& level, const CandidateTable& table, int limit) {
   SolveResult result;
   if (limit < 1) return result;
-  CandidateTable table = build_candidates(level);
   // A full board needs numbers that fill it; more than that can never fit.
   if (level.clue_sum() > level.cell_count()) return result;
   Search search(table, limit);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "puzzle/Candidates.h"
 #include "puzzle/Level.h"
 
 namespace puzzle {
@@ -17,5 +18,7 @@ struct SolveResult {
 // bands also cover every cell (that follows from the areas, and the search uses it to prune).
 // limit = 2 is what a uniqueness check needs: stop as soon as a second solution shows up.
 SolveResult solve(const Level& level, int limit = 2);
+// The same, for a caller that already has the level's candidate table (build_candidates).
+SolveResult solve(const Level& level, const CandidateTable& table, int limit);
 
 }  // namespace puzzle

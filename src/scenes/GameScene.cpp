@@ -330,24 +330,48 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
 }
 
 // The pop-up that offers a boss level.
-taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, const Sprites& sp) {
+// What the offer says of its board, true for the board it offers: its size and how it compares
+// with the board in play.
+std::string boss_offer_line(const GameSceneConfig& config) {
+  const int boss = taut::SceneManagement::NextBossIndex(std::max(1, config.boss_level));
+  const int regular = taut::SceneManagement::NextRegularIndex(std::max(1, config.max_level));
+  auto size_of = [](const std::vector<puzzle::GridSize>& sizes, int index) -> std::optional<puzzle::GridSize> {
+    if (index < 1 || static_cast<std::size_t>(index) > sizes.size()) return std::nullopt;
+    return sizes[static_cast<std::size_t>(index - 1)];
+  };
+  std::optional<puzzle::GridSize> b = size_of(config.boss_sizes, boss), r = size_of(config.regular_sizes, regular);
+  if (!b) return "A tougher puzzle awaits.";
+  const int bw = puzzle::grid_width(*b), bh = puzzle::grid_height(*b);
+  const std::string cells = std::to_string(bw) + " by " + std::to_string(bh);
+  if (!r) return "A " + cells + " board, a tougher puzzle.";
+  const int boss_area = bw * bh, here = puzzle::grid_width(*r) * puzzle::grid_height(*r);
+  if (boss_area > here) return "A bigger board: " + cells + ", a tougher puzzle.";
+  if (boss_area < here) return "A smaller board: " + cells + ", a tougher puzzle.";
+  return "A " + cells + " board like this one, a tougher puzzle.";
+}
+
+// The boss offer: one card holding everything it asks, its two answers included. The card and
+// the two buttons pop in one after the other (the pop-up's own order).
+taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, const Sprites& sp,
+                                     const GameSceneConfig& config) {
   GameObject& popup = ui::stretch(canvas, "BossPopUp");
   auto& popup_bg = ui::image(popup, engine::Color(0.05f, 0.06f, 0.1f, 0.0f));
   popup_bg.raycast_target = true;
   popup_bg.color.a = 0;
-  GameObject& offer_card = ui::rect(popup, "OfferCard", {0.5f, 0.5f}, {0, 120}, {880, 560});
+  const Vec2 card{880, 860};
+  GameObject& offer_card = ui::rect(popup, "OfferCard", {0.5f, 0.5f}, {0, 0}, card);
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
-  ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 10}, {820, 110}, 70, L::kInk, true);
-  ui::label(offer_card, "OfferSub", "A bigger board, a tougher puzzle.", {0.5f, 0.5f}, {0, -90}, {820, 80}, 44,
+  ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
+  ui::label(offer_card, "OfferSub", boss_offer_line(config), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
             engine::Color::rgb(0x5B6477));
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
-  GameObject& boss_play = ui::button(popup, "BossPlayButton", "Play boss", {0.5f, 0.5f}, {0, -280}, {560, 160}, L::kBoss,
+  // The answers sit inside the card's lower half, drawn after it.
+  GameObject& boss_play = ui::button(popup, "BossPlayButton", "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(popup, "NoThanksButton", "No thanks", {0.5f, 0.5f}, {0, -470}, {440, 120},
-                                     engine::Color(1, 1, 1, 0.18f), L::kTextLight,
-                                     [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
+  GameObject& no_thanks = ui::button(popup, "NoThanksButton", "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
+                                     L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
   popup_mgr.UIObjs = {engine::Ref<GameObject>(&offer_card), engine::Ref<GameObject>(&boss_play),
@@ -453,7 +477,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   WinPanel win = build_win_panel(canvas, sm, sp);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
-  taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp);
+  taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config);
   wire_screens(m.ui, menu, game, win.panel, lose);
   build_first_run_walkthrough(scene, config, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);

@@ -45,6 +45,7 @@ inline const std::vector<Color>& band_palette() {
 // UI colours.
 inline const Color kPanel = Color::rgb(0x1B2436);
 inline const Color kCard = Color::rgb(0xF7F3EA);
+inline const Color kCardShade = Color::rgb(0xE6DFD0);  // a quiet control on a card
 inline const Color kInk = Color::rgb(0x1D2433);
 inline const Color kAccent = Color::rgb(0xFFB547);
 inline const Color kAccentDark = Color::rgb(0xE0902A);

@@ -50,7 +50,8 @@ std::pair<int, int> files_after_gap(const fs::path& asset_dir, std::string (*tem
 // Registers template_name(i) for every "<asset_dir>/<template_name(i)>.level" and returns the
 // contiguous count from 1.
 int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::string (*template_name)(int),
-                    Registration& reg, std::optional<puzzle::Level>* first = nullptr) {
+                    Registration& reg, std::vector<puzzle::GridSize>& sizes,
+                    std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
   int& rejected = reg.rejected;
   for (int i = 1;; ++i) {
@@ -70,10 +71,13 @@ int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::stri
     if (!result.ok()) {
       engine::log_info("[levels] rejected " + result.message());
       ++rejected;
+      // The game falls back to the first template for it.
+      sizes.resize(static_cast<std::size_t>(i), sizes.empty() ? puzzle::GridSize::x3_3 : sizes.front());
       continue;
     }
     puzzle::Level level = *result.level;
     if (first && i == 1) *first = level;
+    sizes.resize(static_cast<std::size_t>(i), level.size);
     engine.register_template(path, [level, path](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
       return build_level(scene, parent, level, path);
     });
@@ -86,10 +90,11 @@ Registration register_all(engine::Engine& engine, const Options& options) {
   Registration reg;
   fs::path assets(options.asset_dir);
   std::optional<puzzle::Level> first_level;
+  std::vector<puzzle::GridSize> regular_sizes, boss_sizes;
   reg.asset_problem = asset_problem(assets);
   if (reg.asset_problem.empty()) {
-    reg.max_level = register_levels(engine, assets, taut::level_template, reg, &first_level);
-    reg.boss_level = register_levels(engine, assets, taut::boss_level_template, reg);
+    reg.max_level = register_levels(engine, assets, taut::level_template, reg, regular_sizes, &first_level);
+    reg.boss_level = register_levels(engine, assets, taut::boss_level_template, reg, boss_sizes);
   } else {
     engine::log_info("[levels] " + reg.asset_problem);
   }
@@ -101,6 +106,8 @@ Registration register_all(engine::Engine& engine, const Options& options) {
   config.max_level = options.max_level_override > 0 ? options.max_level_override : reg.max_level;
   config.boss_level = options.boss_level_override > 0 ? options.boss_level_override : reg.boss_level;
   config.first_level = first_level;
+  config.regular_sizes = regular_sizes;
+  config.boss_sizes = boss_sizes;
   engine.register_scene(taut::kStartScene, [](engine::Scene& s) { build_start_scene(s); });
   engine.register_scene(taut::kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
   return reg;

@@ -4,10 +4,14 @@
 #include "scenes/Walkthrough.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "board/BoardSpace.h"
+#include "platform/Component.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "scenes/Look.h"
 #include "tutorial/Tutorial.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialModule_CutOutMask.h"
@@ -35,8 +39,11 @@ const Color kAccent = Color::rgb(0xFFB547);
 constexpr float kHolePadding = 36;    // reference pixels around the play control
 constexpr float kMaskRadius = 1;      // the window's corners as round as its height allows
 constexpr float kCover = 4000;        // reaches past any screen edge, in reference pixels
-const Vec3 kHandLift{0, 0.6f, 0};     // the hand hovers over the post instead of sinking into it
 constexpr float kHandSize = 1.1f;     // world units
+// Where the index finger's tip is on the hand picture, as a share of its size from the centre:
+// the tip, not the middle of the picture, goes to the post.
+const Vec2 kHandTip{-0.1f, 0.4f};  // between the raised finger and the pressed one
+constexpr float kHandBandWidth = 0.13f;  // as wide as a band
 constexpr float kHintDelay = 0.3f;
 constexpr float kClosingDelay = 0.6f;  // let the new board come in first
 const char* const kDragText = "Drag from a post to stretch a band over the number";
@@ -164,6 +171,28 @@ constexpr int kFirstRunTutorial = 0;
 
 }  // namespace
 
+// A band stretched from the drag's first post to wherever the hand is, as the player's own would
+// be: the hand shows the gesture and what it makes.
+class HandBand : public engine::Component {
+ public:
+  engine::Ref<GameObject> from, hand;
+  engine::Ref<engine::LineRenderer> line;
+  void on_late_update() override {
+    GameObject* a = from.get();
+    GameObject* h = hand.get();
+    engine::LineRenderer* l = line.get();
+    if (!a || !h || !l) return;
+    const float y = taut::board::kBandHeight;
+    Vec3 p = a->transform().position(), q = h->transform().position();
+    if (std::fabs(p.x - q.x) < 0.05f && std::fabs(p.z - q.z) < 0.05f) {
+      l->set_position_count(0);
+      return;
+    }
+    l->set_position_count(5);
+    l->set_positions({{p.x, y, p.z}, {q.x, y, p.z}, {q.x, y, q.z}, {p.x, y, q.z}, {p.x, y, p.z}});
+  }
+};
+
 TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject& root, const std::string& name,
                                                     const std::string& ends, Vec3 from, Vec3 to) {
   GameObject& a = s.create_object(ends + "From", &root);
@@ -172,18 +201,31 @@ TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject
   b.transform().set_position(to);
 
   GameObject& obj = s.create_object(name, &root);
-  obj.transform().set_position(from + kHandLift);
+  obj.transform().set_position(from);
   auto& hand = obj.add_component<TS::TutorialModule_DynamicHand>();
   GameObject& press = s.create_object(ends + "Press", &obj);
   GameObject& picture = s.create_object(ends + "Picture", &press);
+  // Facing the camera, so it is drawn at its true shape, with the finger's tip on the hand's place.
+  const engine::Quat facing = engine::Quat::euler({look::kCameraPitch, 0, 0});
+  picture.transform().set_local_rotation(facing);
+  picture.transform().set_local_position(facing * Vec3{-kHandTip.x * kHandSize, -kHandTip.y * kHandSize, 0});
   auto& sprite = picture.add_component<engine::SpriteRenderer>();
   sprite.size = {kHandSize, kHandSize};
   sprite.sorting_order = 100;
+  GameObject& trail = s.create_object(ends + "Band", &obj);
+  auto& line = trail.add_component<engine::LineRenderer>();
+  line.width = kHandBandWidth;
+  line.sorting_order = 99;
+  line.material = engine::make_material(ends + "-band", look::band_palette()[1], true);
+  auto& band = trail.add_component<HandBand>();
+  band.from = engine::Ref<GameObject>(&a);
+  band.hand = engine::Ref<GameObject>(&obj);
+  band.line = engine::Ref<engine::LineRenderer>(&line);
   hand.TransformSpace = TS::TransformSpaceType::ThreeD;
   hand.HandMovementType = TS::HandMovementType::Movement;
   hand.A = &a;
   hand.B = &b;
-  hand.offset = kHandLift;
+  hand.offset = {};
   hand.speed = 1;
   hand.normalHand = engine::make_sprite("Hand", engine::SpriteShape::Hand);
   hand.clickHand = engine::make_sprite("HandPressed", engine::SpriteShape::HandPressed);

@@ -57,6 +57,10 @@ TEST(CommandLine, RefusesEachBadLineWithOneLineSayingWhy) {
       {{"--seconds", "."}, "--seconds needs a finite number of seconds"},
       {{"--seconds", "1e"}, "--seconds needs a finite number of seconds"},
       {{"--seconds", "2s"}, "--seconds needs a finite number of seconds"},
+      {{"--window-size", "1000"}, "--window-size needs WIDTHxHEIGHT, each 64 to 8192 pixels, got \"1000\""},
+      {{"--window-size", "1000x"}, "--window-size needs WIDTHxHEIGHT"},
+      {{"--window-size", "10x560"}, "--window-size needs WIDTHxHEIGHT"},
+      {{"--window-size", "1000x560.5"}, "--window-size needs WIDTHxHEIGHT"},
       // A value that is another option is not taken as the value.
       {{"--data-dir", "--headless"}, "--data-dir needs a value, not the option \"--headless\" (write --data-dir=VALUE"},
       {{"--screenshot", "--frames"}, "--screenshot needs a value, not the option \"--frames\""},
@@ -124,6 +128,14 @@ TEST(CommandLine, ReadsEachGoodLineAsMeant) {
       {{"--seconds", "3."}, [](const CommandLine& c) { EXPECT_EQ(*c.seconds, 3.0); }},
       {{"--seconds", "1e2"}, [](const CommandLine& c) { EXPECT_EQ(*c.seconds, 100.0); }},
       {{"--seconds", "25E-1"}, [](const CommandLine& c) { EXPECT_EQ(*c.seconds, 2.5); }},
+      {{}, [](const CommandLine& c) {
+         EXPECT_EQ(c.window_width, 540);
+         EXPECT_EQ(c.window_height, 960);
+       }},
+      {{"--window-size", "1000x560"}, [](const CommandLine& c) {
+         EXPECT_EQ(c.window_width, 1000);
+         EXPECT_EQ(c.window_height, 560);
+       }},
       // Every option with a value takes the --opt=VALUE form, which is the way to a value with --.
       {{"--data-dir=--headless", "--screenshot=--frames", "--input=a=b", "--dump-scene=d.json", "--assets=as",
         "--seconds=1.5", "--frames=3", "--seed=9", "--autoplay=2"},

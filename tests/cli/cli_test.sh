@@ -371,6 +371,17 @@ ROWS
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
     ;;
+  level_generate_grades)
+    # Grades 1 to 5 are made; a guess is rated but never made, and the tool says why at once.
+    mkdir "$work/made"
+    "$levels" generate --size x5_5 --difficulty 2 --seed 3 --out "$work/made" >/dev/null || fail "grade 2 was not made"
+    "$levels" grade "$work/made/x5_5_d2_s3.level" >"$work/out" || { cat "$work/out"; fail "the made level cannot be graded"; }
+    expect_in 'grade=2' "$work/out"
+    if "$levels" generate --size x5_5 --difficulty 6 --seed 1 --out "$work" 2>"$work/err"; then fail "grade 6 was accepted"; fi
+    expect_in 'grade 6 (guess) cannot be generated; the search never finds one' "$work/err"
+    if "$levels" generate --size x5_5 --difficulty 7 --out "$work" 2>"$work/err"; then fail "grade 7 was accepted"; fi
+    expect_in '--difficulty needs a whole number from 1 to 5, got "7"' "$work/err"
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "ok: $case_name"

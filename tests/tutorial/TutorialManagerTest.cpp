@@ -277,12 +277,8 @@ TEST(TutorialManagerChains, CompletingTheRunningTutorialLeavesItsStageWired) {
 
 TEST(TutorialManagerChains, CompletingALaterStageMakesItPassItselfOverWhenItsTurnComes) {
   World w;
-  TS::Tutorial* t = nullptr;
-  TS::TutorialManager* m = nullptr;
-  w.load([&](engine::Scene& s) {
-    m = &add_manager(s);
-    t = &add_tutorial(m->game_object(), "T");
-    for (const char* n : {"S0", "S1", "S2", "S3"}) add_held_stage(t->game_object(), n);
+  auto [m, t] = load_one_tutorial(w, [](engine::GameObject& under) {
+    for (const char* n : {"S0", "S1", "S2", "S3"}) add_held_stage(under, n);
   });
   w.step(2);
   ASSERT_TRUE(m->CompleteTheTutorialStage(0, 2));

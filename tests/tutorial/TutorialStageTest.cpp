@@ -98,13 +98,9 @@ TEST(TutorialStageTriggers, AnEndBeforeTheStartLetsTheLateStartSkipAhead) {
 
 TEST(TutorialStageTriggers, NoneIsReportedForEitherEndAndTheOtherEndStillWorks) {
   World w;
-  TS::TutorialManager* m = nullptr;
-  TS::Tutorial* t = nullptr;
-  w.load([&](engine::Scene& s) {
-    m = &add_manager(s);
-    t = &add_tutorial(m->game_object(), "T");
-    add_stage(t->game_object(), "NoStart", TriggerType::None, TriggerType::AutomaticRun);
-    add_stage(t->game_object(), "NoEnd", TriggerType::AutomaticRun, TriggerType::None);
+  auto [m, t] = load_one_tutorial(w, [](engine::GameObject& under) {
+    add_stage(under, "NoStart", TriggerType::None, TriggerType::AutomaticRun);
+    add_stage(under, "NoEnd", TriggerType::AutomaticRun, TriggerType::None);
   });
   w.step(60);
   EXPECT_EQ(w.messages(),

@@ -113,4 +113,19 @@ inline TS::TutorialStage& add_held_stage(engine::GameObject& under, const std::s
   return st;
 }
 
+// A scene of one manager with one tutorial "T", whose stages `add_stages` puts under the tutorial.
+struct OneTutorial {
+  TS::TutorialManager* m = nullptr;
+  TS::Tutorial* t = nullptr;
+};
+inline OneTutorial load_one_tutorial(World& w, const std::function<void(engine::GameObject&)>& add_stages) {
+  OneTutorial one;
+  w.load([&](engine::Scene& s) {
+    one.m = &add_manager(s);
+    one.t = &add_tutorial(one.m->game_object(), "T");
+    add_stages(one.t->game_object());
+  });
+  return one;
+}
+
 }  // namespace tutorial_test

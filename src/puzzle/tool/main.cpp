@@ -39,7 +39,7 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    [--min-clues N] [--max-clues N] [--force]
                    make K levels (seeds S, S+1, ...) and write them to DIR (default: .;
                    created if missing, but not its parents). SIZE is one of x3_3, x5_5,
-                   x5_9, x9_9, x9_12; N is a grade, 1 to 6; K is at most 100000.
+                   x5_9, x9_9, x9_12; N is a grade, 1 to 5; K is at most 100000.
   pack DIR [--force]
                    rebuild the shipped level pack into DIR from its recipe.
                    Existing files are left alone, and the command fails, unless --force.
@@ -288,7 +288,12 @@ int cmd_generate(const std::vector<std::string>& args) {
     return n;
   };
   constexpr std::uint64_t kMaxCount = 100000;
-  auto difficulty = number("difficulty", "", 1, puzzle::kMaxGrade);
+  // Grade 6 is rated, never made: a level that needs a guess is unique yet defeats every step
+  // the grader knows, and cutting boards and climbing towards the grade does not land on one (on
+  // 9x12 no seed tried found one in the 16 s the search takes to give up).
+  if (to_number(flags["difficulty"], puzzle::kMaxGrade, puzzle::kMaxGrade))
+    return usage_error("generate: grade 6 (guess) cannot be generated; the search never finds one, ask for 1 to 5");
+  auto difficulty = number("difficulty", "", 1, puzzle::kMaxGrade - 1);
   if (!difficulty) return 2;
   auto count = number("count", "1", 1, kMaxCount);
   if (!count) return 2;

@@ -154,10 +154,11 @@ float shape_distance(SpriteShape shape, float x, float y) {
     }
     case SpriteShape::Restart: {
       float arc = ring(p, {0, 0}, 0.6f, 0.13f);
-      // Leave a gap at the upper right, where the arrow head sits.
-      float wedge = polygon(p, {{0, 0}, {1.2f, 1.2f}, {1.2f, 0.15f}});
+      // The arc leaves out the upper right quarter, from 10 to 80 degrees; the arrow head's base
+      // covers the arc's upper end, so no thin piece of ring shows beside it.
+      float wedge = polygon(p, {{0, 0}, {1.3f, 0.23f}, {1.3f, 1.3f}, {0.23f, 1.3f}});
       float d = subtract(arc, wedge);
-      return unite(d, polygon(p, {{0.2f, 0.95f}, {0.75f, 0.65f}, {0.25f, 0.28f}}));
+      return unite(d, polygon(p, {{0.06f, 0.95f}, {0.5f, 0.6f}, {0.06f, 0.25f}}));
     }
     case SpriteShape::Crown: {
       float d = polygon(p, {{-0.8f, -0.55f}, {-0.9f, 0.45f}, {-0.45f, 0.0f}, {0.0f, 0.6f},

@@ -4,15 +4,13 @@
 
 #include <SDL.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "Mixer.h"
 #include "Renderer.h"
+#include "Screenshot.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -335,17 +333,7 @@ float WindowBackend::next_frame_dt(const Engine& engine) {
 }
 
 bool WindowBackend::save_screenshot(const std::string& png_path, std::string* error) {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!renderer_->read_frame(presented_, rgba, w, h)) {
-    if (error) *error = "no frame has been presented yet";
-    return false;
-  }
-  if (!stbi_write_png(png_path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    if (error) *error = "cannot write " + png_path;
-    return false;
-  }
-  return true;
+  return sdl_gl::save_frame_png(*renderer_, presented_, png_path, error);
 }
 
 bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& height) {

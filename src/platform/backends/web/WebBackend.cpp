@@ -6,9 +6,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -18,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/backends/sdl_gl/Mixer.h"
 #include "platform/backends/sdl_gl/Renderer.h"
+#include "platform/backends/sdl_gl/Screenshot.h"
 
 // Web Audio. A script processor node asks for samples on the page's own thread, between frames,
 // so the mixer needs no lock. The context starts suspended until the player's first gesture, as
@@ -297,18 +295,8 @@ float WebBackend::next_frame_dt(const Engine&) {
 }
 
 bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
   // The canvas has no depth or stencil, so the renderer always keeps the frame in its own target.
-  if (!renderer_->read_frame(nullptr, rgba, w, h)) {
-    if (error) *error = "no frame has been presented yet";
-    return false;
-  }
-  if (!stbi_write_png(png_path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    if (error) *error = "cannot write " + png_path;
-    return false;
-  }
-  return true;
+  return sdl_gl::save_frame_png(*renderer_, nullptr, png_path, error);
 }
 
 AudioDevice* WebBackend::audio_device() { return audio_.get(); }
