@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -132,24 +134,30 @@ class Wave : public Component {
   }
 };
 
-std::unique_ptr<WindowBackend> make_backend() {
+// The window, or none with the benchmark marked as skipped.
+std::unique_ptr<WindowBackend> make_backend(benchmark::State& state) {
   std::string error;
   auto b = WindowBackend::create({}, &error);
-  if (!b) std::fprintf(stderr, "no window backend: %s\n", error.c_str());
+  if (!b) {
+    std::fprintf(stderr, "no window backend: %s\n", error.c_str());
+    state.SkipWithError("no window backend");
+  }
   return b;
+}
+
+// Loads the board scene that `build` makes, drawn through `backend`.
+void load_board(Engine& engine, WindowBackend& backend, std::function<void(Scene&)> build) {
+  engine.set_backend(&backend);
+  engine.register_scene("Board", std::move(build));
+  engine.load_scene("Board");
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    auto backend = make_backend();
-    if (!backend) {
-      state.SkipWithError("no window backend");
-      return;
-    }
+    auto backend = make_backend(state);
+    if (!backend) return;
     Engine engine;
-    engine.set_backend(backend.get());
-    engine.register_scene("Board", build_board);
-    engine.load_scene("Board");
+    load_board(engine, *backend, build_board);
     engine.step(1.0f / 60);
     benchmark::DoNotOptimize(backend->frames_presented());
     state.counters["draw_calls"] = static_cast<double>(backend->draw_calls_last_frame());
@@ -158,18 +166,13 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FullBoardFrame(benchmark::State& state) {
-  auto backend = make_backend();
-  if (!backend) {
-    state.SkipWithError("no window backend");
-    return;
-  }
+  auto backend = make_backend(state);
+  if (!backend) return;
   Engine engine;
-  engine.set_backend(backend.get());
-  engine.register_scene("Board", [](Scene& s) {
+  load_board(engine, *backend, [](Scene& s) {
     build_board(s);
     s.create_object("Wave").add_component<Wave>();
   });
-  engine.load_scene("Board");
   for (int i = 0; i < 10; ++i) engine.step(1.0f / 60);  // the wave is under way
   for (auto _ : state) engine.step(1.0f / 60);
   // To look at what was measured: BENCH_FRAME_SCREENSHOT=board.png
