@@ -109,44 +109,32 @@ struct Option {
   Apply apply;
 };
 
+// The plain kinds of option: a switch that sets a flag, and a value kept as it is written.
+template <bool CommandLine::*Flag>
+std::optional<std::string> set_flag(CommandLine& c, const std::string&) {
+  c.*Flag = true;
+  return std::nullopt;
+}
+template <std::string CommandLine::*Text>
+std::optional<std::string> set_text(CommandLine& c, const std::string& v) {
+  c.*Text = v;
+  return std::nullopt;
+}
+
 using Limits64 = std::numeric_limits<int64_t>;
 using LimitsSeed = std::numeric_limits<uint64_t>;
 using LimitsInt = std::numeric_limits<int>;
 constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
 
 const Option kOptions[] = {
-    {"--headless", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
-       c.headless = true;
-       return std::nullopt;
-     }},
-    {"--accept-boss", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
-       c.accept_boss = true;
-       return std::nullopt;
-     }},
-    {"--fail-social-init", false, [](CommandLine& c, const std::string&) -> std::optional<std::string> {
-       c.fail_social = true;
-       return std::nullopt;
-     }},
-    {"--data-dir", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
-       c.data_dir = v;
-       return std::nullopt;
-     }},
-    {"--input", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
-       c.input = v;
-       return std::nullopt;
-     }},
-    {"--screenshot", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
-       c.screenshot = v;
-       return std::nullopt;
-     }},
-    {"--dump-scene", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
-       c.dump_scene = v;
-       return std::nullopt;
-     }},
-    {"--assets", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
-       c.assets = v;
-       return std::nullopt;
-     }},
+    {"--headless", false, set_flag<&CommandLine::headless>},
+    {"--accept-boss", false, set_flag<&CommandLine::accept_boss>},
+    {"--fail-social-init", false, set_flag<&CommandLine::fail_social>},
+    {"--data-dir", true, set_text<&CommandLine::data_dir>},
+    {"--input", true, set_text<&CommandLine::input>},
+    {"--screenshot", true, set_text<&CommandLine::screenshot>},
+    {"--dump-scene", true, set_text<&CommandLine::dump_scene>},
+    {"--assets", true, set_text<&CommandLine::assets>},
     {"--seconds", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
        c.seconds = seconds_value(v);
        if (!c.seconds) return "--seconds needs a finite number of seconds, 0 or more, got " + quoted(v);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "board/BoardSpace.h"
 #include "platform/Math.h"
 
 namespace scenes::look {
@@ -57,7 +58,7 @@ inline const Color kBoss = Color::rgb(0xD8435A);
 // Heights on the board (world units). Band corners sit at the bands' height (board/BoardSpace.h), so the tiles' tops are just under
 // them, and whatever belongs to a cell (its pins, its badge, its number) is kept within a tenth or
 // two of that plane: seen through the tilted camera, things at different heights part on screen.
-constexpr float kTileTop = 0.15f;         // also where the pointer's ray meets the board
+constexpr float kTileTop = taut::board::kBoardSurface;  // also where the pointer's ray meets the board
 constexpr float kPinLift = 0.5f;          // a pin's capsule above the pin's own height
 constexpr float kPinRestY = -0.4f;        // pins of a bare cell show only their tips
 constexpr float kBadgeY = kTileTop + 0.01f;
