@@ -12,10 +12,11 @@
 namespace engine {
 
 namespace {
-// A board cell is one unit; the grid's cells are the same size.
-constexpr float kCellSize = 1.0f;
-// A box over more cells than this along x or z goes on the list every query looks at.
-constexpr float kMaxCellsPerAxis = 32;
+// A board cell is one unit; the grid's cells are half that, so a post's small query box meets only
+// what lies within half a cell of the post. A power of two keeps the cell arithmetic exact.
+constexpr float kCellSize = 0.5f;
+// A box over more cells than this along x or z (32 units) goes on the list every query looks at.
+constexpr float kMaxCellsPerAxis = 64;
 }  // namespace
 
 void Collider::set_center(Vec3 c) {
