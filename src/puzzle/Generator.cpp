@@ -162,6 +162,8 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     return std::max(0, options.min_effort - g.effort()) + over;
   };
   auto wanted = [&](const Grade& g) { return g.value == difficulty && distance(g) == 0; };
+  // One table for every level tried, rebuilt in place.
+  CandidateTable table;
   for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
     std::vector<Rect> parts = random_partition(size, weights, options, rng);
     std::vector<int> spots(parts.size());
@@ -172,7 +174,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     for (int placement = 0; placement < kPlacementsPerBoard && !unique; ++placement) {
       for (std::size_t i = 0; i < parts.size(); ++i) spots[i] = rng.below(parts[i].area());
       level = level_from(size, parts, spots);
-      CandidateTable table = build_candidates(level);
+      build_candidates(level, table);
       SolveResult solution = solve(level, table, 2);
       unique = solution.count == 1;
       if (unique) current = grade(table, solution);
@@ -188,15 +190,21 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       std::vector<int> next_spots = spots;
       if (!mutate(size, options, next_parts, next_spots, rng)) continue;
       Level next = level_from(size, next_parts, next_spots);
-      CandidateTable table = build_candidates(next);
+      build_candidates(next, table);
       SolveResult solution = solve(next, table, 2);
       if (solution.count != 1) continue;
-      Grade g = grade(table, solution);
-      bool closer = distance(g) < distance(current);
       // Outside the wanted clue count, any unique change that moves the count the right way helps.
       bool count_fix = !clue_count_ok(parts.size(), options) &&
                        (options.min_clues > 0 && int(parts.size()) < options.min_clues ? next_parts.size() > parts.size()
                                                                                         : next_parts.size() < parts.size());
+      // Grading stops at the first step above the grade asked for. Past it the distance only
+      // grows with the rest of the level, so when it is already no closer the change is out.
+      Grade g = grade(table, solution, difficulty);
+      if (g.value > difficulty) {
+        if (!count_fix && distance(g) >= distance(current)) continue;
+        g = grade(table, solution);
+      }
+      bool closer = distance(g) < distance(current);
       if (closer || count_fix) {
         parts = std::move(next_parts);
         spots = std::move(next_spots);

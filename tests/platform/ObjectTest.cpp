@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,44 @@ TEST_F(ObjectTest, DestroyingTwiceOrParentAndChildTogetherIsHarmless) {
   EXPECT_EQ(trace.frames_of("c.destroy").size(), 1u);
   EXPECT_EQ(trace.frames_of("p.destroy").size(), 1u);
   EXPECT_EQ(engine.scene()->object_count(), 0u);
+}
+
+// Every level is a scene load that makes and destroys thousands of objects. The refs of one load
+// must read empty in the next though the new objects take the freed places, no id comes back, and
+// the live-id table stops growing once it holds the most objects alive at one time.
+TEST_F(ObjectTest, SceneLoadsNeverReuseAnIdAndKeepTheLiveIdTableBounded) {
+  constexpr int kObjects = 300;
+  std::vector<GameObject*> made;
+  engine.register_scene("T", [&](Scene& s) {
+    made.clear();
+    for (int i = 0; i < kObjects; ++i) {
+      made.push_back(&s.create_object("O" + std::to_string(i)));
+      made.back()->add_component<Marker>("m");
+    }
+  });
+  std::set<uint64_t> seen;
+  std::vector<Ref<GameObject>> old_objects;
+  std::vector<Ref<Marker>> old_markers;
+  auto load_once = [&] {
+    engine.load_scene("T");
+    step();
+    for (const auto& r : old_objects) ASSERT_FALSE(r) << "a ref from an earlier load reads as alive";
+    for (const auto& r : old_markers) ASSERT_FALSE(r) << "a ref from an earlier load reads as alive";
+    old_objects.clear();
+    old_markers.clear();
+    for (GameObject* o : made) {
+      Marker* m = o->get_component<Marker>();
+      ASSERT_TRUE(seen.insert(o->instance_id()).second) << "an id was handed out twice";
+      ASSERT_TRUE(seen.insert(m->instance_id()).second) << "an id was handed out twice";
+      old_objects.emplace_back(o);
+      old_markers.emplace_back(m);
+    }
+  };
+  for (int i = 0; i < 10; ++i) load_once();
+  const std::size_t after_ten = engine::live_id_slots();
+  for (int i = 0; i < 20; ++i) load_once();
+  EXPECT_EQ(engine::live_id_slots(), after_ten);
+  EXPECT_GE(seen.size(), 30u * 2 * kObjects);
 }
 
 // ------------------------------------------------------------------ lookups
