@@ -49,15 +49,17 @@ struct Game {
   engine::WindowBackend* window = nullptr;  // the same object when the game has a window
   std::unique_ptr<engine::Engine> engine;
 
-  explicit Game(std::unique_ptr<engine::Backend> b) : backend(std::move(b)) {
+  // As the game starts: the content was prepared while the front end opened.
+  Game(std::unique_ptr<engine::Backend> b, scenes::Preparation content) : backend(std::move(b)) {
     window = dynamic_cast<engine::WindowBackend*>(backend.get());
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
     engine->set_backend(backend.get());
     engine->prefs().set_int("SceneSaved", kLevel);
     engine->prefs().set_int("tutorials_completed", 1);
-    scenes::register_all(*engine);
+    scenes::register_all(*engine, {}, std::move(content));
     engine->load_scene(taut::kGameScene);
   }
+  explicit Game(std::unique_ptr<engine::Backend> b) : Game(std::move(b), scenes::prepare()) {}
   void step() { engine->step(1.0f / 60); }
 };
 
@@ -231,18 +233,20 @@ BENCHMARK(BM_GamePeakMemory800Frames)->Iterations(1)->Unit(benchmark::kMilliseco
 
 int run_game_child(const char* mode) {
   if (std::strcmp(mode, "first-frame") == 0) {
+    scenes::Preparation content = scenes::prepare();
     auto backend = window_backend();
     if (!backend) return 1;
-    Game g(std::move(backend));
+    Game g(std::move(backend), std::move(content));
     g.step();
     if (g.window->frames_presented() != 1) return 1;
     std::printf("%ld\n", monotonic_ns());
     return 0;
   }
   if (std::strcmp(mode, "memory-run") == 0) {
+    scenes::Preparation content = scenes::prepare();
     auto backend = window_backend();
     if (!backend) return 1;
-    Game g(std::move(backend));
+    Game g(std::move(backend), std::move(content));
     BusyBoard board(g);
     while (g.window->frames_presented() < kMemoryRunFrames) board.step_with_wave();
     return 0;

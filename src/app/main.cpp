@@ -117,14 +117,19 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
   return script;
 }
 
+scenes::Options scene_options(const app::CommandLine& line) {
+  scenes::Options options;
+  if (!line.assets.empty()) options.asset_dir = line.assets;
+  return options;
+}
+
 // False when the asset folder cannot be played from (said on the terminal).
-bool set_up_game(engine::Engine& engine, const app::CommandLine& line, const app::DataFiles& files) {
+bool set_up_game(engine::Engine& engine, const app::CommandLine& line, const app::DataFiles& files,
+                 scenes::Preparation content) {
   engine.services().set_record_file(files.record);
   engine.services().set_clock(app::wall_clock);
   engine.services().set_social_init_fails(line.fail_social);
-  scenes::Options options;
-  if (!line.assets.empty()) options.asset_dir = line.assets;
-  scenes::Registration reg = scenes::register_all(engine, options);
+  scenes::Registration reg = scenes::register_all(engine, scene_options(line), std::move(content));
   if (!reg.asset_problem.empty()) {
     std::fprintf(stderr, "taut: %s\n", engine::printable(reg.asset_problem).c_str());
     return false;
@@ -214,6 +219,8 @@ int play(const app::CommandLine& line) {
   std::optional<engine::InputScript> script;
   if (!line.input.empty() && !(script = load_script(line.input))) return 2;
 
+  // The levels are read and the sounds made while the window opens.
+  scenes::Preparation content = scenes::prepare(scene_options(line));
   // Made before the engine so that it outlives the engine, which holds its devices.
   app::FrontEnd front =
       app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height});
@@ -222,7 +229,7 @@ int play(const app::CommandLine& line) {
     return 1;
   }
   engine::Engine engine({line.data_dir, line.seed});
-  if (!set_up_game(engine, line, files)) return 2;
+  if (!set_up_game(engine, line, files, std::move(content))) return 2;
   engine.set_backend(front.backend.get());
   std::unique_ptr<app::Autoplay> autoplay;
   if (line.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, line.autoplay, line.accept_boss);

@@ -75,28 +75,32 @@ void RubberBand::Init(Vec3 p) {
   place(D, {p.x + 0.2f, POS_Y, p.z - 0.2f});
 }
 
+RubberBand::CornerGoals RubberBand::GoalsFor(Vec3 c, Vec3 deltaPos) const {
+  CornerGoals g;
+  g.d = {c.x, POS_Y, c.z};
+  if (deltaPos.x != 0 && B) g.b = Vec3{c.x, POS_Y, pos(B).z};
+  if (deltaPos.z != 0 && C) g.c = Vec3{pos(C).x, POS_Y, c.z};
+  return g;
+}
+
+void RubberBand::PlaceCorners(const CornerGoals& g) {
+  place(D, g.d);
+  if (g.b) place(B, *g.b);
+  if (g.c) place(C, *g.c);
+}
+
 void RubberBand::Move(Vec3 c, Vec3 deltaPos, float time) {
-  auto& tweens = engine().tweens();
-  Vec3 target{c.x, POS_Y, c.z};
+  const CornerGoals goals = GoalsFor(c, deltaPos);
   if (time < 0.05f) {
-    place(D, target);
+    PlaceCorners(goals);
   } else {
     start_routine(ShakePoints(time));
+    auto& tweens = engine().tweens();
     if (auto* d = D.get())
-      tweens.move(*d, target, time).tie_to(*this).on_update([this] { UpdateLines(); });
+      tweens.move(*d, goals.d, time).tie_to(*this).on_update([this] { UpdateLines(); });
+    if (auto* b = B.get(); b && goals.b) tweens.move(*b, *goals.b, time);
+    if (auto* cc = C.get(); cc && goals.c) tweens.move(*cc, *goals.c, time);
   }
-  if (deltaPos.x != 0)
-    if (auto* b = B.get()) {
-      Vec3 to{c.x, POS_Y, b->transform().position().z};
-      if (time < 0.05f) b->transform().set_position(to);
-      else tweens.move(*b, to, time);
-    }
-  if (deltaPos.z != 0)
-    if (auto* cc = C.get()) {
-      Vec3 to{cc->transform().position().x, POS_Y, c.z};
-      if (time < 0.05f) cc->transform().set_position(to);
-      else tweens.move(*cc, to, time);
-    }
   invoke("CalculateRubberTension", time);
   invoke("UpdateCollider", time);
   invoke("CheckOverlapBoxOnFillCollider", time);
@@ -209,9 +213,11 @@ void RubberBand::SetThisRubberBand() {
     Vec3 p = best->transform().position();
     Vec3 corner{p.x, POS_Y, p.z};
     farCorner = corner;
-    Move(corner, d - corner, 0.1f);
+    snapDelta = d - corner;
+    Move(corner, snapDelta, 0.1f);
     invoke("CheckMinDistance", 0.1f);
     isSettled = true;
+    isPlacing = true;
     if (GameController* gc = GameController::Instance()) gc->SettledRubberBand();
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayRubberReleaseSound();
@@ -265,10 +271,15 @@ std::vector<engine::MaterialRef> RubberBand::TouchingColours() const {
   return out;
 }
 
+bool RubberBand::TooSmall() const {
+  Vec3 a = pos(A), b = pos(B), c = pos(C), d = pos(D);
+  return distance(a, d) < 1.4f || distance(b, d) < 0.9f || distance(c, d) < 0.9f;
+}
+
 void RubberBand::CheckMinDistance() {
   if (!isSettled) return;
-  Vec3 a = pos(A), b = pos(B), c = pos(C), d = pos(D);
-  if (distance(a, d) < 1.4f || distance(b, d) < 0.9f || distance(c, d) < 0.9f) DestroyMe();
+  isPlacing = false;
+  if (TooSmall()) DestroyMe();
 }
 
 void RubberBand::SettledAnimation(bool correctSetled) {
@@ -313,7 +324,41 @@ void RubberBand::DestroyMe() {
 
 void RubberBand::Abandon() {
   if (isDestroyed || isSettled) return;
+  GoAtOnce();
+}
+
+void RubberBand::ComeToRest() {
+  if (isDestroyed) return;
+  if (!isSettled) {
+    Abandon();
+    return;
+  }
+  if (!isPlacing) return;
+  // The rest of the placement, done now in the order its delayed calls would have run: the snap
+  // ends where its tweens were heading, then tension, boxes, cells and the size check.
+  isPlacing = false;
+  cancel_invoke();
+  stop_all_routines();
+  auto& tweens = engine().tweens();
+  for (auto* corner : {&B, &C, &D})
+    if (auto* o = corner->get()) tweens.kill(*o);
+  PlaceCorners(GoalsFor(farCorner, snapDelta));
+  UpdateLines();
+  CalculateRubberTension();
+  UpdateCollider();
+  // Too small, it goes without its collapse: nothing may move on the won board.
+  if (TooSmall()) {
+    GoAtOnce();
+    return;
+  }
+  CheckOverlapBoxOnFillCollider();
+}
+
+void RubberBand::GoAtOnce() {
   isDestroyed = true;
+  for (auto& g : myGrids)
+    if (auto* grid = g.get()) grid->HideCapsules();
+  myGrids.clear();
   cancel_invoke();
   stop_all_routines();
   engine().destroy(game_object());

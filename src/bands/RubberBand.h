@@ -4,6 +4,7 @@
 // own placement, validation and removal.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "board/BoardSpace.h"
@@ -60,6 +61,11 @@ class RubberBand : public engine::Component {
   // A band still being drawn when the level ends goes at once and quietly: it covers nothing, and
   // nothing it had pending may change the board after the win. A settled band is left alone.
   void Abandon();
+  // At the win, in its own frame, so that nothing changes the won board afterwards: a band being
+  // drawn is abandoned; a band let go whose snap and checks are still due finishes its placement
+  // at once (its cells claimed, or gone at once when too small); a band at rest, or already on its
+  // way out, is left as it is.
+  void ComeToRest();
 
   void on_start() override;
   void on_press() override;
@@ -74,13 +80,27 @@ class RubberBand : public engine::Component {
   void PlaySound();
   void SetLineColor();
   void CheckMinDistance();
+  bool TooSmall() const;
+  // Where a move towards `c` leaves the corners: D on it; B and C along their edges, each only
+  // when the move has a part across that edge.
+  struct CornerGoals {
+    engine::Vec3 d;
+    std::optional<engine::Vec3> b, c;
+  };
+  CornerGoals GoalsFor(engine::Vec3 c, engine::Vec3 deltaPos) const;
+  void PlaceCorners(const CornerGoals& goals);
+  // Gone this frame, with no collapse and nothing left pending.
+  void GoAtOnce();
   // The colours of the settled bands that share an edge or a corner post with this one.
   std::vector<engine::MaterialRef> TouchingColours() const;
 
   bool isSettled = false;
   bool isCorrectSettled = false;
   bool isDestroyed = false;
+  // Let go, with its snap and the checks after it still to come.
+  bool isPlacing = false;
   engine::Vec3 farCorner{};
+  engine::Vec3 snapDelta{};  // where D was let go, from the post it snaps onto
 };
 
 }  // namespace taut

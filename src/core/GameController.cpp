@@ -1,6 +1,7 @@
-// Board set-up, band bookkeeping and the win check.
+// Board set-up, band bookkeeping and the win check; at the win every band comes to rest.
 #include "core/GameController.h"
 
+#include "bands/RubberBand.h"
 #include "board/GridChecker.h"
 #include "board/LevelProperties.h"
 #include "core/GameManager.h"
@@ -39,7 +40,14 @@ void GameController::on_create() {
   Manager<GameController>::on_create();
   if (GameManager* gm = GameManager::Instance()) {
     gm->OnGameStart.add(*this, [this] { LevelSetUp(); }, "LevelSetUp");
+    gm->OnGameWin.add(*this, [this] { BandsComeToRest(); }, "BandsComeToRest");
   }
+}
+
+// The win is decided on the bands at rest; one still being drawn or still snapping would
+// otherwise change the won board when its own delayed checks come due.
+void GameController::BandsComeToRest() {
+  for (RubberBand* band : scene().find_objects_of_type<RubberBand>()) band->ComeToRest();
 }
 
 void GameController::LevelSetUp() {

@@ -1,5 +1,5 @@
 // Level set-up on game start, the band counter, the checks scheduled after every band change,
-// and the win check that asks every numbered cell for its verdict.
+// the win check that asks every numbered cell for its verdict, and the bands brought to rest at the win.
 #pragma once
 
 #include <vector>
@@ -40,6 +40,7 @@ class GameController : public Manager<GameController> {
 
  private:
   void LevelSetUp();
+  void BandsComeToRest();
   void ScheduleBandChecks();
   void CheckPoles();
   void CheckWinStatus();

@@ -1,33 +1,58 @@
-// The registry of live ids behind Ref. Ids are handed out in sequence and never reused, so the
-// registry is one bit per id ever given: a lookup is an index, as cheap as a pointer test.
+// The registry of live ids behind Ref. An id is a slot in a table and the generation of that slot:
+// a slot freed by a destroyed object goes to the next new one with its generation raised, so an id
+// is never handed out twice, a lookup is an index and a compare, and the table is as long as the
+// most objects alive at once, not as the count of all ever made (a long run makes millions).
 #include "platform/Object.h"
 
 #include <vector>
 
 namespace engine {
 namespace {
-std::vector<uint64_t>& live_bits() {
-  static std::vector<uint64_t> bits;
-  return bits;
-}
-uint64_t next_id = 1;
+constexpr int kSlotBits = 32;
+constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
+// Set on a slot's entry while no object holds it; an id never carries it.
+constexpr uint64_t kFree = uint64_t(1) << 63;
+constexpr uint64_t kLastGeneration = (kFree >> kSlotBits) - 1;
 
-void set_live(uint64_t id, bool on) {
-  auto& bits = live_bits();
-  std::size_t word = static_cast<std::size_t>(id / 64);
-  if (word >= bits.size()) bits.resize(word + word / 2 + 1, 0);
-  uint64_t mask = uint64_t(1) << (id % 64);
-  if (on) bits[word] |= mask;
-  else bits[word] &= ~mask;
+struct Registry {
+  std::vector<uint64_t> slots;  // the id last handed out from each slot, kFree added once it died
+  std::vector<uint32_t> free;   // slots to hand out again, the latest freed last
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+uint64_t take_id() {
+  Registry& r = registry();
+  if (!r.free.empty()) {
+    const uint32_t slot = r.free.back();
+    r.free.pop_back();
+    const uint64_t generation = ((r.slots[slot] & ~kFree) >> kSlotBits) + 1;
+    return r.slots[slot] = generation << kSlotBits | slot;
+  }
+  // Generations start at 1, so no id is 0 (an empty Ref).
+  const uint64_t id = uint64_t(1) << kSlotBits | r.slots.size();
+  r.slots.push_back(id);
+  return id;
+}
+
+void give_back(uint64_t id) {
+  Registry& r = registry();
+  const auto slot = static_cast<uint32_t>(id & kSlotMask);
+  r.slots[slot] = id | kFree;
+  // A slot whose generations are spent stays retired rather than hand out an old id again.
+  if ((id >> kSlotBits) < kLastGeneration) r.free.push_back(slot);
 }
 }  // namespace
 
-Object::Object() : id_(next_id++) { set_live(id_, true); }
-Object::~Object() { set_live(id_, false); }
+Object::Object() : id_(take_id()) {}
+Object::~Object() { give_back(id_); }
 bool object_alive(uint64_t id) {
-  const auto& bits = live_bits();
-  std::size_t word = static_cast<std::size_t>(id / 64);
-  return id != 0 && word < bits.size() && (bits[word] >> (id % 64) & 1) != 0;
+  const auto& slots = registry().slots;
+  const uint64_t slot = id & kSlotMask;
+  return id != 0 && slot < slots.size() && slots[slot] == id;
 }
+std::size_t live_id_slots() { return registry().slots.size(); }
 
 }  // namespace engine

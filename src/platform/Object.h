@@ -22,6 +22,8 @@ class Object {
 };
 
 bool object_alive(uint64_t id);
+// The length of the live-id table: the most objects that were alive at one time.
+std::size_t live_id_slots();
 
 template <class T>
 class Ref {

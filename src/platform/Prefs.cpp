@@ -2,6 +2,7 @@
 #include "platform/Prefs.h"
 
 #include <charconv>
+#include <iterator>
 #include <cstring>
 
 #include <fcntl.h>
@@ -178,6 +179,12 @@ bool PreferenceStore::delete_key(std::string_view key) {
   if (it == values_.end()) return true;
   values_.erase(it);
   return save();
+}
+
+bool PreferenceStore::delete_keys_if(const std::function<bool(const std::string& key)>& doomed) {
+  const std::size_t before = values_.size();
+  for (auto it = values_.begin(); it != values_.end();) it = doomed(it->first) ? values_.erase(it) : std::next(it);
+  return values_.size() == before || save();
 }
 
 bool PreferenceStore::delete_all() {

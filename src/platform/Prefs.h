@@ -39,6 +39,8 @@ class PreferenceStore {
   // Returns false when the value could not be written to disk (it is kept in memory all the same).
   bool set_int(std::string_view key, int value);
   bool delete_key(std::string_view key);
+  // Deletes every key the predicate picks, in one write (none when it picks nothing).
+  bool delete_keys_if(const std::function<bool(const std::string& key)>& doomed);
   bool delete_all();
   const PrefValues& values() const { return values_; }
   const std::string& path() const { return path_; }

@@ -12,9 +12,11 @@
 
 namespace taut {
 
-std::string LevelTimer::BestTimeKey(bool boss, int level) {
-  return std::string(boss ? "bestTime_BossLevel_" : "bestTime_Level_") + std::to_string(level);
-}
+namespace {
+const char* best_time_prefix(bool boss) { return boss ? "bestTime_BossLevel_" : "bestTime_Level_"; }
+}  // namespace
+
+std::string LevelTimer::BestTimeKey(bool boss, int level) { return best_time_prefix(boss) + std::to_string(level); }
 
 std::string LevelTimer::Format(double seconds) {
   const long whole = std::lround(std::floor(std::max(0.0, seconds)));
@@ -50,7 +52,13 @@ void LevelTimer::Finish() {
   const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));
   const int best = prefs.get_int(key, 0);
   const bool record = best <= 0 || ms < best;
-  if (record) prefs.set_int(key, ms);
+  if (record) {
+    prefs.set_int(key, ms);
+    // The level counters only move on, so a passed level's best would never be shown again: only
+    // the level in play keeps one, and the store stays the same size however many levels are won.
+    const std::string_view prefix = best_time_prefix(boss);
+    prefs.delete_keys_if([&](const std::string& k) { return k != key && k.compare(0, prefix.size(), prefix) == 0; });
+  }
   if (engine::Text* t = winText.get())
     t->text = "Time " + Format(elapsed) + (record ? "  New best!" : "  Best " + Format(best / 1000.0));
 }

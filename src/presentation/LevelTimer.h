@@ -1,6 +1,6 @@
 // Time on a level: counted while the level is played and none of the screens that stop play (a
 // pop-up, the menu) is up, shown with the level's best time on the win card. Best times are kept
-// in the preference store, per level, in milliseconds.
+// in the preference store in milliseconds, for the level in play.
 #pragma once
 
 #include <string>

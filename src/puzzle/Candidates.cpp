@@ -21,7 +21,6 @@ namespace {
 struct Shape {
   Rect rect;
   CellSet cells;
-  std::vector<int> cell_list;  // the cells' indices, in rows from the top, each left to right
 };
 
 std::vector<Shape> shapes_over(int width, int height, int col, int row, int value) {
@@ -33,11 +32,8 @@ std::vector<Shape> shapes_over(int width, int height, int col, int row, int valu
     for (int top = row - h + 1; top <= row; ++top) {
       for (int left = col - w + 1; left <= col; ++left) {
         if (left < 0 || top < 0 || left + w > width || top + h > height) continue;
-        Shape shape{Rect{left, top, w, h}, {}, {}};
-        shape.cells = rect_cells(shape.rect, width);
-        for (int r = top; r < top + h; ++r)
-          for (int c = left; c < left + w; ++c) shape.cell_list.push_back(r * width + c);
-        out.push_back(std::move(shape));
+        Rect rect{left, top, w, h};
+        out.push_back(Shape{rect, rect_cells(rect, width)});
       }
     }
   }
@@ -75,11 +71,12 @@ const std::vector<Shape>* known_shapes(const Level& level, const Clue& clue) {
 
 }  // namespace
 
-CandidateTable build_candidates(const Level& level) {
-  CandidateTable table;
+void build_candidates(const Level& level, CandidateTable& table) {
   table.width = level.width();
   table.height = level.height();
   table.cover_all = level.clue_sum() == level.cell_count();
+  table.overfull = level.clue_sum() > level.cell_count();
+  table.all.clear();
   const std::size_t clues = level.clues.size(), cells = std::size_t(std::max(0, level.cell_count()));
 
   CellSet numbered;
@@ -87,41 +84,53 @@ CandidateTable build_candidates(const Level& level) {
   // With no posts recorded every corner has one, and every rectangle can be drawn.
   const bool every_post = level.posts.empty();
 
-  // First the candidates themselves, remembering which cells each covers; then the two index
-  // lists, counted before they are filled so that each is one block.
-  std::vector<const std::vector<int>*> covers;
-  std::vector<std::vector<Shape>> made;  // shapes outside the book, kept alive for `covers`
-  std::vector<int> per_clue(clues, 0), per_cell(cells, 0);
+  // The candidates clue by clue, so that each clue's are one run of all.
+  std::vector<int>& starts = table.by_clue.starts_;
+  starts.assign(clues + 1, 0);
+  std::vector<Shape> made;  // shapes outside the book (numbers too large to print)
   for (std::size_t k = 0; k < clues; ++k) {
     const Clue& clue = level.clues[k];
     CellSet own;
     own.set(std::size_t(table.cell_index(clue.col, clue.row)));
     const std::vector<Shape>* shapes = known_shapes(level, clue);
-    if (!shapes) shapes = &made.emplace_back(shapes_over(table.width, table.height, clue.col, clue.row, clue.value));
+    if (!shapes) {
+      made = shapes_over(table.width, table.height, clue.col, clue.row, clue.value);
+      shapes = &made;
+    }
     for (const Shape& shape : *shapes) {
       if (!every_post && !level.can_draw(shape.rect)) continue;
       if ((shape.cells & numbered) != own) continue;
       table.all.push_back(Candidate{shape.rect, shape.cells, int(k)});
-      covers.push_back(&shape.cell_list);
-      ++per_clue[k];
-      for (int cell : shape.cell_list)
-        if (std::size_t(cell) < cells) ++per_cell[std::size_t(cell)];
+    }
+    starts[k + 1] = int(table.all.size());
+  }
+  table.by_clue.items_.resize(table.all.size());
+  for (std::size_t i = 0; i < table.all.size(); ++i) table.by_clue.items_[i] = int(i);
+
+  const std::size_t words = (table.all.size() + 63) / 64;
+  table.words = int(words);
+  table.over_.assign(cells * words, 0);
+  table.span_.assign(cells, {0, 0});
+  for (std::size_t i = 0; i < table.all.size(); ++i) {
+    const Rect& r = table.all[i].rect;
+    const int word = int(i / 64);
+    for (int row = r.row; row < r.row + r.h; ++row) {
+      for (int col = r.col; col < r.col + r.w; ++col) {
+        const auto cell = std::size_t(table.cell_index(col, row));
+        if (cell >= cells) continue;
+        table.over_[cell * words + i / 64] |= CandidateWord(1) << (i % 64);
+        auto& span = table.span_[cell];
+        // Candidates come in index order, so a cell's first one fixes where its words begin.
+        if (span.second == 0) span.first = word;
+        span.second = word + 1;
+      }
     }
   }
-  auto lay_out = [](IndexLists& lists, const std::vector<int>& counts, std::vector<int>& next) {
-    lists.starts_.assign(counts.size() + 1, 0);
-    for (std::size_t i = 0; i < counts.size(); ++i) lists.starts_[i + 1] = lists.starts_[i] + counts[i];
-    lists.items_.resize(std::size_t(lists.starts_.back()));
-    next.assign(lists.starts_.begin(), lists.starts_.end() - 1);
-  };
-  std::vector<int> next_clue, next_cell;
-  lay_out(table.by_clue, per_clue, next_clue);
-  lay_out(table.by_cell, per_cell, next_cell);
-  for (std::size_t index = 0; index < table.all.size(); ++index) {
-    table.by_clue.items_[std::size_t(next_clue[std::size_t(table.all[index].clue)]++)] = int(index);
-    for (int cell : *covers[index])
-      if (std::size_t(cell) < cells) table.by_cell.items_[std::size_t(next_cell[std::size_t(cell)]++)] = int(index);
-  }
+}
+
+CandidateTable build_candidates(const Level& level) {
+  CandidateTable table;
+  build_candidates(level, table);
   return table;
 }
 

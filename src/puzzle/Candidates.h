@@ -4,6 +4,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "puzzle/Level.h"
@@ -14,7 +16,7 @@ namespace puzzle {
 using CellSet = std::bitset<128>;
 
 struct CandidateTable;
-CandidateTable build_candidates(const Level& level);
+void build_candidates(const Level& level, CandidateTable& table);
 
 struct Candidate {
   Rect rect;
@@ -22,8 +24,8 @@ struct Candidate {
   int clue = 0;
 };
 
-// One list of indices per clue or per cell, all kept in one block: a table is made for every level
-// the generator tries, and a vector per cell would be a hundred allocations each time.
+// One list of indices per clue, all kept in one block: a table is made for every level the
+// generator tries, and a vector per clue would be a few dozen allocations each time.
 class IndexLists {
  public:
   class List {
@@ -42,25 +44,58 @@ class IndexLists {
   };
   std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
   List operator[](std::size_t i) const { return {items_.data() + starts_[i], items_.data() + starts_[i + 1]}; }
+  // Where list i starts in the block; i = size() gives the end of the last list.
+  int offset(std::size_t i) const { return starts_[i]; }
 
  private:
-  friend CandidateTable build_candidates(const Level& level);
+  friend void build_candidates(const Level& level, CandidateTable& table);
   std::vector<int> starts_;  // size() + 1 offsets into items_
   std::vector<int> items_;
 };
+
+// A set of candidates of one table: bit i of word i / 64 stands for all[i]. The searches keep
+// what is still possible as such sets, so a step is a few word operations, not a walk of lists.
+using CandidateWord = std::uint64_t;
+
+// Members in one word. Spelled out because without a CPU flag the builtin is a library call, and
+// the searches count sets in their innermost loops.
+inline int count_bits(CandidateWord w) {
+  w = w - ((w >> 1) & 0x5555555555555555ULL);
+  w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
+  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int((w * 0x0101010101010101ULL) >> 56);
+}
 
 struct CandidateTable {
   int width = 0;
   int height = 0;
   std::vector<Candidate> all;
-  IndexLists by_clue;  // indices into all, per clue, in the order of all
-  IndexLists by_cell;  // indices into all, per cell, in the order of all
+  // Indices into all, per clue, in the order of all. A clue's candidates are consecutive in all:
+  // by_clue[k] runs from first_of(k) up to first_of(k + 1).
+  IndexLists by_clue;
   // True when the numbers add up to the board, so every cell must end up under some band.
   bool cover_all = false;
+  // True when they add up to more than the board: then nothing fits.
+  bool overfull = false;
+  // Words in one candidate set.
+  int words = 0;
 
   int cell_index(int col, int row) const { return row * width + col; }
+  int first_of(std::size_t clue) const { return by_clue.offset(clue); }
+  // The candidates over a cell, as a set; only the words from word_span(cell).first up to
+  // .second can be non-zero (a cell's candidates belong to the numbers around it, which sit close
+  // together in reading order).
+  const CandidateWord* over(std::size_t cell) const { return over_.data() + cell * std::size_t(words); }
+  std::pair<int, int> word_span(std::size_t cell) const { return span_[cell]; }
+
+ private:
+  friend void build_candidates(const Level& level, CandidateTable& table);
+  std::vector<CandidateWord> over_;    // one set per cell
+  std::vector<std::pair<int, int>> span_;
 };
 
+// Fills `table` for `level`, reusing its storage: the generator builds one per level it tries.
+void build_candidates(const Level& level, CandidateTable& table);
 CandidateTable build_candidates(const Level& level);
 CellSet rect_cells(const Rect& rect, int board_width);
 

@@ -162,20 +162,22 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     return std::max(0, options.min_effort - g.effort()) + over;
   };
   auto wanted = [&](const Grade& g) { return g.value == difficulty && distance(g) == 0; };
+  // One table for every level tried, rebuilt in place.
+  CandidateTable table;
   for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
     std::vector<Rect> parts = random_partition(size, weights, options, rng);
     std::vector<int> spots(parts.size());
-    // Each level tried gets one candidate table and one solve, which the grader then reuses.
+    // Each level tried gets one candidate table, and the grader solves it only when its sure
+    // steps leave doubt.
     bool unique = false;
     Level level;
     Grade current;
     for (int placement = 0; placement < kPlacementsPerBoard && !unique; ++placement) {
       for (std::size_t i = 0; i < parts.size(); ++i) spots[i] = rng.below(parts[i].area());
       level = level_from(size, parts, spots);
-      CandidateTable table = build_candidates(level);
-      SolveResult solution = solve(level, table, 2);
-      unique = solution.count == 1;
-      if (unique) current = grade(table, solution);
+      build_candidates(level, table);
+      current = grade(table);
+      unique = current.value > 0;
     }
     if (!unique) continue;
     for (int step = 0; step <= kClimbSteps; ++step) {
@@ -188,15 +190,21 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       std::vector<int> next_spots = spots;
       if (!mutate(size, options, next_parts, next_spots, rng)) continue;
       Level next = level_from(size, next_parts, next_spots);
-      CandidateTable table = build_candidates(next);
-      SolveResult solution = solve(next, table, 2);
-      if (solution.count != 1) continue;
-      Grade g = grade(table, solution);
-      bool closer = distance(g) < distance(current);
+      build_candidates(next, table);
       // Outside the wanted clue count, any unique change that moves the count the right way helps.
       bool count_fix = !clue_count_ok(parts.size(), options) &&
                        (options.min_clues > 0 && int(parts.size()) < options.min_clues ? next_parts.size() > parts.size()
                                                                                         : next_parts.size() < parts.size());
+      // Grading stops at the first step above the grade asked for. Past it the distance only
+      // grows with the rest of the level, so when it is already no closer the change is out,
+      // whether or not the level is unique.
+      Grade g = grade(table, difficulty);
+      if (g.value > difficulty) {
+        if (!count_fix && distance(g) >= distance(current)) continue;
+        g = grade(table);
+      }
+      if (g.value == 0) continue;  // not unique
+      bool closer = distance(g) < distance(current);
       if (closer || count_fix) {
         parts = std::move(next_parts);
         spots = std::move(next_spots);

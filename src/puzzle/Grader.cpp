@@ -3,6 +3,7 @@
 #include "puzzle/Grader.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "puzzle/Candidates.h"
 #include "puzzle/Solver.h"
@@ -11,14 +12,46 @@ namespace puzzle {
 
 namespace {
 
+using Word = CandidateWord;
+
+// Work space the steps share, made once per grading rather than once per step: a what-if
+// settles hundreds of trial states, and each would otherwise allocate its own.
+struct Scratch {
+  std::vector<char> fresh;  // per clue: settled by this single-fit step
+  std::vector<int> order;   // clues, fewest bands first
+  explicit Scratch(std::size_t clues) : fresh(clues), order() { order.reserve(clues); }
+};
+
+// Calls f(index) for every member of `set` from index lo up to hi, in order. f may remove members
+// of the set; each is visited as it stood when its word was reached.
+template <class F>
+void for_each_in(const std::vector<Word>& set, int lo, int hi, F&& f) {
+  for (int w = lo / 64; lo < hi && w <= (hi - 1) / 64; ++w) {
+    Word bits = set[std::size_t(w)];
+    if (w == lo / 64) bits &= ~Word(0) << (lo % 64);
+    if (w == (hi - 1) / 64) bits &= ~Word(0) >> (63 - (hi - 1) % 64);
+    while (bits) {
+      const int index = w * 64 + std::countr_zero(bits);
+      bits &= bits - 1;
+      f(index);
+    }
+  }
+}
+
 class State {
  public:
-  explicit State(const CandidateTable& table)
+  State(const CandidateTable& table, Scratch& scratch)
       : t_(&table),
-        alive_(table.all.size(), 1),
+        s_(&scratch),
+        alive_(std::size_t(table.words), 0),
         count_(table.by_clue.size()),
         settled_(table.by_clue.size(), 0),
-        last_cut_(table.by_clue.size(), 0) {
+        last_cut_(table.by_clue.size(), 0),
+        reach_(table.by_clue.size()),
+        common_(table.by_clue.size()),
+        stale_(table.by_clue.size(), 1),
+        unsettled_(int(table.by_clue.size())) {
+    for (std::size_t i = 0; i < table.all.size(); ++i) alive_[i / 64] |= Word(1) << (i % 64);
     for (std::size_t k = 0; k < count_.size(); ++k) {
       count_[k] = int(table.by_clue[k].size());
       if (count_[k] == 0) dead_ = true;
@@ -27,52 +60,61 @@ class State {
   }
 
   bool dead() const { return dead_; }
-  bool solved() const { return std::find(settled_.begin(), settled_.end(), 0) == settled_.end(); }
-  bool alive(int index) const { return alive_[std::size_t(index)] != 0; }
+  bool solved() const { return unsettled_ == 0; }
+  bool alive(int index) const { return (alive_[std::size_t(index) / 64] >> (std::size_t(index) % 64)) & 1; }
   int bands_left(int clue) const { return count_[std::size_t(clue)]; }
   // The step that last took a band away from this number; 0 while it has all of its own.
   int last_cut(int clue) const { return last_cut_[std::size_t(clue)]; }
   int only_band(int clue) const {
-    for (int index : t_->by_clue[std::size_t(clue)])
-      if (alive(index)) return index;
-    return -1;
+    int found = -1;
+    for_each_alive(clue, [&](int index) {
+      if (found < 0) found = index;
+    });
+    return found;
   }
+  // One bit per candidate still possible, in the table's order.
+  const std::vector<Word>& alive_set() const { return alive_; }
   // Which step the following removals belong to, for hints that explain themselves.
   void set_step(int g) { step_ = g; }
 
   void kill(int index) {
-    if (!alive_[std::size_t(index)]) return;
-    alive_[std::size_t(index)] = 0;
+    if (!alive(index)) return;
+    alive_[std::size_t(index) / 64] &= ~(Word(1) << (std::size_t(index) % 64));
     auto clue = std::size_t(t_->all[std::size_t(index)].clue);
     last_cut_[clue] = step_;
+    stale_[clue] = 1;
     if (--count_[clue] == 0) dead_ = true;
   }
 
   // Keep only `index` for its number (the assumption of a what-if, or a guess).
   void assume(int index) {
-    for (int other : t_->by_clue[std::size_t(t_->all[std::size_t(index)].clue)]) {
+    const int clue = t_->all[std::size_t(index)].clue;
+    for_each_alive(clue, [&](int other) {
       if (other != index) kill(other);
-    }
+    });
   }
 
   // Step 1: numbers with one band left claim its cells.
   bool single_fit() {
     CellSet claimed;
-    std::vector<char> fresh(count_.size(), 0);
+    std::vector<char>& fresh = s_->fresh;
+    bool any = false;
     for (std::size_t k = 0; k < count_.size(); ++k) {
+      fresh[k] = 0;
       if (settled_[k] || count_[k] != 1) continue;
       settled_[k] = fresh[k] = 1;
-      for (int index : t_->by_clue[k]) {
-        if (!alive(index)) continue;
-        const CellSet& band = t_->all[std::size_t(index)].cells;
-        if ((claimed & band).any()) dead_ = true;  // two forced bands collide: a dead end
-        claimed |= band;
-      }
+      --unsettled_;
+      any = true;
+      const CellSet& band = t_->all[std::size_t(only_band(int(k)))].cells;
+      if ((claimed & band).any()) dead_ = true;  // two forced bands collide: a dead end
+      claimed |= band;
     }
-    if (std::find(fresh.begin(), fresh.end(), 1) == fresh.end()) return false;
-    for (std::size_t i = 0; i < t_->all.size(); ++i) {
-      const Candidate& c = t_->all[i];
-      if (alive_[i] && !fresh[std::size_t(c.clue)] && (c.cells & claimed).any()) kill(int(i));
+    if (!any) return false;
+    for (std::size_t k = 0; k < count_.size(); ++k) {
+      if (fresh[k] || (reach(k) & claimed).none()) continue;
+      for_each_alive(int(k), [&](int i) {
+        if ((t_->all[std::size_t(i)].cells & claimed).any()) kill(i);
+      });
     }
     return true;
   }
@@ -80,9 +122,9 @@ class State {
   // Step 2: a cell that only one number still reaches must be under that number's band.
   bool lonely_cell() {
     if (!t_->cover_all) return false;
-    std::vector<CellSet> reach = reaches();
     CellSet once, twice;
-    for (const auto& r : reach) {
+    for (std::size_t k = 0; k < count_.size(); ++k) {
+      const CellSet& r = reach(k);
       twice |= once & r;
       once |= r;
     }
@@ -92,32 +134,29 @@ class State {
     }
     CellSet only = once & ~twice;
     bool progress = false;
-    for (std::size_t k = 0; k < reach.size(); ++k) {
-      CellSet mine = reach[k] & only;
-      if (mine.none()) continue;
-      for (int index : t_->by_clue[k]) {
-        if (alive(index) && (t_->all[std::size_t(index)].cells & mine) != mine) kill(index), progress = true;
-      }
+    for (std::size_t k = 0; k < count_.size(); ++k) {
+      CellSet mine = reach(k) & only;
+      // Every band of the number covers its common cells, so only a lonely cell outside them
+      // can take a band away.
+      if ((mine & ~common(k)).none()) continue;
+      for_each_alive(int(k), [&](int index) {
+        if ((t_->all[std::size_t(index)].cells & mine) != mine) kill(index), progress = true;
+      });
     }
     return progress;
   }
 
   // Step 3: cells every remaining band of a number covers are that number's alone.
   bool common_cells() {
-    std::vector<CellSet> common(count_.size());
-    std::vector<char> any(count_.size(), 0);
-    for (std::size_t i = 0; i < t_->all.size(); ++i) {
-      if (!alive_[i]) continue;
-      auto k = std::size_t(t_->all[i].clue);
-      common[k] = any[k] ? common[k] & t_->all[i].cells : t_->all[i].cells;
-      any[k] = 1;
-    }
     CellSet owned;
-    for (const auto& c : common) owned |= c;
+    for (std::size_t k = 0; k < count_.size(); ++k) owned |= common(k);
     bool progress = false;
-    for (std::size_t i = 0; i < t_->all.size(); ++i) {
-      const Candidate& c = t_->all[i];
-      if (alive_[i] && (c.cells & owned & ~common[std::size_t(c.clue)]).any()) kill(int(i)), progress = true;
+    for (std::size_t k = 0; k < count_.size(); ++k) {
+      const CellSet others = owned & ~common(k);
+      if ((others & reach(k)).none()) continue;
+      for_each_alive(int(k), [&](int index) {
+        if ((t_->all[std::size_t(index)].cells & others).any()) kill(index), progress = true;
+      });
     }
     return progress;
   }
@@ -125,12 +164,13 @@ class State {
   // Sweeps of steps 1-3 until nothing moves, the state is contradictory or max_rounds sweeps
   // were made. Each sweep takes every easy step on offer: that keeps the chain length monotone
   // (fewer bands left never makes a dead end take longer to show), so the grade does not depend
-  // on the order in which the what-ifs happen to be tried.
+  // on the order in which the what-ifs happen to be tried. Only what-if trials settle, and they
+  // ask only whether the line dies, so a sweep stops as soon as it has.
   void settle_easy(int max_rounds) {
     for (int round = 0; round < max_rounds && !dead_ && !solved(); ++round) {
       bool progress = single_fit();
-      progress = lonely_cell() || progress;
-      progress = common_cells() || progress;
+      if (!dead_) progress = lonely_cell() || progress;
+      if (!dead_) progress = common_cells() || progress;
       if (!progress) break;
     }
   }
@@ -140,23 +180,28 @@ class State {
   // long one has to be followed through. Numbers with the fewest bands are tried first, as a
   // player would.
   bool what_if(int max_rounds) {
+    State trial = *this;
     for (int k : clues_by_fewest_bands()) {
-      for (int index : t_->by_clue[std::size_t(k)]) {
-        if (!alive(index)) continue;
-        State trial = *this;
+      int gone = -1;
+      for_each_alive(k, [&](int index) {
+        if (gone >= 0) return;
+        trial = *this;  // the same sizes, so no allocation
         trial.assume(index);
         trial.settle_easy(max_rounds);
-        if (trial.dead()) {
-          kill(index);
-          return true;
-        }
+        if (trial.dead()) gone = index;
+      });
+      if (gone >= 0) {
+        kill(gone);
+        return true;
       }
     }
     return false;
   }
 
-  std::vector<int> clues_by_fewest_bands() const {
-    std::vector<int> order;
+  // The unsettled numbers, fewest bands first, ties in reading order. Valid until the next call.
+  const std::vector<int>& clues_by_fewest_bands() const {
+    std::vector<int>& order = s_->order;
+    order.clear();
     for (std::size_t k = 0; k < count_.size(); ++k) {
       if (!settled_[k]) order.push_back(int(k));
     }
@@ -165,19 +210,45 @@ class State {
   }
 
  private:
-  std::vector<CellSet> reaches() const {
-    std::vector<CellSet> reach(count_.size());
-    for (std::size_t i = 0; i < t_->all.size(); ++i) {
-      if (alive_[i]) reach[std::size_t(t_->all[i].clue)] |= t_->all[i].cells;
-    }
-    return reach;
+  template <class F>
+  void for_each_alive(int clue, F&& f) const {
+    for_each_in(alive_, t_->first_of(std::size_t(clue)), t_->first_of(std::size_t(clue) + 1), f);
+  }
+  // The cells a number's live bands cover, and those all of them cover; worked out again only
+  // for the numbers that lost a band since.
+  const CellSet& reach(std::size_t clue) {
+    refresh(clue);
+    return reach_[clue];
+  }
+  const CellSet& common(std::size_t clue) {
+    refresh(clue);
+    return common_[clue];
+  }
+  void refresh(std::size_t clue) {
+    if (!stale_[clue]) return;
+    CellSet r, c;
+    bool any = false;
+    for_each_alive(int(clue), [&](int index) {
+      const CellSet& cells = t_->all[std::size_t(index)].cells;
+      r |= cells;
+      c = any ? c & cells : cells;
+      any = true;
+    });
+    reach_[clue] = r;
+    common_[clue] = c;
+    stale_[clue] = 0;
   }
 
   const CandidateTable* t_;
-  std::vector<char> alive_;
+  Scratch* s_;
+  std::vector<Word> alive_;  // one bit per candidate
   std::vector<int> count_;
   std::vector<char> settled_;
   std::vector<int> last_cut_;
+  std::vector<CellSet> reach_;
+  std::vector<CellSet> common_;
+  std::vector<char> stale_;  // per clue: reach_ and common_ predate its last lost band
+  int unsettled_ = 0;
   int step_ = 0;
   CellSet board_;
   bool dead_ = false;
@@ -213,25 +284,36 @@ int Grade::effort() const {
   return total;
 }
 
-Grade grade(const Level& level) {
-  CandidateTable table = build_candidates(level);
-  return grade(table, solve(level, table, 2));
-}
+Grade grade(const Level& level) { return grade(build_candidates(level)); }
 
-Grade grade(const CandidateTable& table, const SolveResult& solution) {
+namespace {
+
+// The main line of the grading. With a solution known (the level unique) it is used for the
+// guesses; without one, the solver is asked the first time the sure steps run out, among the
+// bands they left. Most levels never get there: when the sure steps alone settle every number,
+// that is the only solution.
+Grade grade_line(const CandidateTable& table, const SolveResult* known, int ceiling) {
   Grade result;
   result.label = std::string(grade_label(0));
-  if (solution.count != 1) return result;
+  if (table.overfull) return result;
 
-  State state(table);
+  Scratch scratch(table.by_clue.size());
+  State state(table, scratch);
+  SolveResult found;
+  const SolveResult* solution = known;
+  auto unique = [&] {
+    if (!solution) found = solve(table, state.alive_set(), 2), solution = &found;
+    return solution->count == 1;
+  };
   auto take = [&](int g) {
     ++result.steps[std::size_t(g)];
     result.value = std::max(result.value, g);
   };
-  while (!state.solved() && !state.dead()) {
+  while (!state.solved() && !state.dead() && result.value <= ceiling) {
     if (state.single_fit()) take(1);
     else if (state.lonely_cell()) take(2);
     else if (state.common_cells()) take(3);
+    else if (!unique()) return Grade{0, std::string(grade_label(0)), {}};
     else if (state.what_if(kShortChain)) take(4);
     else if (state.what_if(kLongChain)) take(5);
     else {
@@ -239,16 +321,29 @@ Grade grade(const CandidateTable& table, const SolveResult& solution) {
       // unique, the right band is the one in the solution.
       int k = state.clues_by_fewest_bands().front();
       for (int index : table.by_clue[std::size_t(k)]) {
-        if (table.all[std::size_t(index)].rect == solution.first[std::size_t(k)]) state.assume(index);
+        if (table.all[std::size_t(index)].rect == solution->first[std::size_t(k)]) state.assume(index);
       }
       take(6);
     }
   }
+  // The sure steps never rule out a band of a solution, so a dead end means there is none.
+  if (state.dead()) return Grade{0, std::string(grade_label(0)), {}};
   // A level with no numbers is finished before the first step; it is as easy as they come.
   result.value = std::max(result.value, 1);
   result.label = std::string(grade_label(result.value));
   return result;
 }
+
+}  // namespace
+
+Grade grade(const CandidateTable& table, const SolveResult& solution) { return grade(table, solution, kMaxGrade); }
+
+Grade grade(const CandidateTable& table, const SolveResult& solution, int ceiling) {
+  if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}};
+  return grade_line(table, &solution, ceiling);
+}
+
+Grade grade(const CandidateTable& table, int ceiling) { return grade_line(table, nullptr, ceiling); }
 
 }  // namespace puzzle
 
@@ -271,7 +366,8 @@ Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
   }
 
   CandidateTable table = build_candidates(level);
-  State state(table);
+  Scratch scratch(table.by_clue.size());
+  State state(table, scratch);
   for (std::size_t k = 0; k < done.size(); ++k) {
     if (!done[k]) continue;
     for (int index : table.by_clue[k])

@@ -3,8 +3,10 @@
 // fewest bands can still reach.
 #include "puzzle/Solver.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
-#include <optional>
+#include <tuple>
 
 #include "puzzle/Candidates.h"
 
@@ -12,44 +14,93 @@ namespace puzzle {
 
 namespace {
 
+using Word = CandidateWord;
+
+// The members of `set` from index lo up to hi.
+int count_in_range(const Word* set, int lo, int hi) {
+  if (lo >= hi) return 0;
+  const int first = lo / 64, last = (hi - 1) / 64;
+  const Word head = ~Word(0) << (lo % 64), tail = ~Word(0) >> (63 - (hi - 1) % 64);
+  if (first == last) return count_bits(set[first] & head & tail);
+  int n = count_bits(set[first] & head) + count_bits(set[last] & tail);
+  for (int w = first + 1; w < last; ++w) n += count_bits(set[w]);
+  return n;
+}
+
+// The live candidates are one set per depth of the search: placing a band writes the next
+// depth's set, and backing out is only going back a depth. A candidate is live when its number
+// has no band yet and it overlaps none of the bands placed.
 class Search {
  public:
-  Search(const CandidateTable& table, int limit)
+  // among: the candidates the search may use, or null for all of them.
+  Search(const CandidateTable& table, const Word* among, int limit)
       : table_(table),
         limit_(limit),
-        placed_(table.by_clue.size(), 0),
-        choice_(table.by_clue.size(), -1),
-        remaining_(int(table.by_clue.size())) {}
+        words_(std::size_t(table.words)),
+        clues_(table.by_clue.size()),
+        live_((clues_ + 1) * words_, 0),
+        placed_(clues_, 0),
+        choice_(clues_, -1),
+        remaining_(int(clues_)) {
+    if (among) std::copy(among, among + words_, live_.begin());
+    else for (std::size_t i = 0; i < table.all.size(); ++i) live_[i / 64] |= Word(1) << (i % 64);
+  }
 
-  void run() {
+  void run(std::size_t depth) {
     if (count_ >= limit_) return;
     if (remaining_ == 0) {
       if (++count_ == 1) first_ = choice_;
       return;
     }
-    std::optional<IndexLists::List> options;
+    const Word* live = live_.data() + depth * words_;
+    // The number with the fewest bands left or, when the board must be covered and a cell has
+    // fewer, that cell; the first of equals, numbers before cells.
     int fewest = INT_MAX;
-    for (std::size_t k = 0; k < table_.by_clue.size() && fewest > 1; ++k) {
+    int clue = -1;
+    std::size_t cell = 0;
+    for (std::size_t k = 0; k < clues_ && fewest > 1; ++k) {
       if (placed_[k]) continue;
-      int n = live_count(table_.by_clue[k]);
+      int n = count_in_range(live, table_.first_of(k), table_.first_of(k + 1));
       if (n == 0) return;
-      if (n < fewest) fewest = n, options = table_.by_clue[k];
+      if (n < fewest) fewest = n, clue = int(k);
     }
     if (table_.cover_all) {
-      for (std::size_t cell = 0; cell < table_.by_cell.size() && fewest > 1; ++cell) {
-        if (covered_.test(cell)) continue;
-        int n = live_count(table_.by_cell[cell]);
+      const std::size_t cells = std::size_t(table_.width * table_.height);
+      for (std::size_t c = 0; c < cells && fewest > 1; ++c) {
+        if (covered_.test(c)) continue;
+        const Word* over = table_.over(c);
+        auto [lo, hi] = table_.word_span(c);
+        int n = 0;
+        for (int w = lo; w < hi; ++w) n += count_bits(live[w] & over[w]);
         if (n == 0) return;
-        if (n < fewest) fewest = n, options = table_.by_cell[cell];
+        if (n < fewest) fewest = n, clue = -1, cell = c;
       }
     }
-    for (int index : *options) {
-      if (!live(index)) continue;
-      const Candidate& c = table_.all[std::size_t(index)];
-      place(c.clue, index, c.cells);
-      run();
-      unplace(c.clue, c.cells);
-      if (count_ >= limit_) return;
+    // The options, in the order of the table.
+    int lo = 0, hi = int(words_);
+    const Word* over = nullptr;
+    if (clue >= 0) {
+      lo = table_.first_of(std::size_t(clue)) / 64;
+      hi = (table_.first_of(std::size_t(clue) + 1) + 63) / 64;
+    } else {
+      over = table_.over(cell);
+      std::tie(lo, hi) = table_.word_span(cell);
+    }
+    for (int w = lo; w < hi; ++w) {
+      Word options = live[w] & (over ? over[w] : ~Word(0));
+      if (clue >= 0) {
+        const int a = table_.first_of(std::size_t(clue)) - w * 64, b = table_.first_of(std::size_t(clue) + 1) - w * 64;
+        if (a > 0) options &= ~Word(0) << a;
+        if (b < 64) options &= (Word(1) << b) - 1;
+      }
+      while (options) {
+        const int index = w * 64 + std::countr_zero(options);
+        options &= options - 1;
+        place(depth, index);
+        run(depth + 1);
+        unplace(index);
+        if (count_ >= limit_) return;
+      }
     }
   }
 
@@ -57,30 +108,39 @@ class Search {
   const std::vector<int>& first() const { return first_; }
 
  private:
-  bool live(int index) const {
+  void place(std::size_t depth, int index) {
     const Candidate& c = table_.all[std::size_t(index)];
-    return !placed_[std::size_t(c.clue)] && (c.cells & covered_).none();
-  }
-  int live_count(const IndexLists::List& list) const {
-    int n = 0;
-    for (int index : list) n += live(index) ? 1 : 0;
-    return n;
-  }
-  void place(int clue, int index, const CellSet& cells) {
-    placed_[std::size_t(clue)] = 1;
-    choice_[std::size_t(clue)] = index;
-    covered_ |= cells;
+    const Word* live = live_.data() + depth * words_;
+    Word* next = live_.data() + (depth + 1) * words_;
+    std::copy(live, live + words_, next);
+    // Gone: every band over one of this band's cells. That takes the other bands of this number
+    // too, since each covers the number's own cell.
+    for (int row = c.rect.row; row < c.rect.row + c.rect.h; ++row) {
+      for (int col = c.rect.col; col < c.rect.col + c.rect.w; ++col) {
+        const auto cell = std::size_t(table_.cell_index(col, row));
+        const Word* over = table_.over(cell);
+        auto [lo, hi] = table_.word_span(cell);
+        for (int w = lo; w < hi; ++w) next[w] &= ~over[w];
+      }
+    }
+    placed_[std::size_t(c.clue)] = 1;
+    choice_[std::size_t(c.clue)] = index;
+    covered_ |= c.cells;
     --remaining_;
   }
-  void unplace(int clue, const CellSet& cells) {
-    placed_[std::size_t(clue)] = 0;
-    choice_[std::size_t(clue)] = -1;
-    covered_ &= ~cells;
+  void unplace(int index) {
+    const Candidate& c = table_.all[std::size_t(index)];
+    placed_[std::size_t(c.clue)] = 0;
+    choice_[std::size_t(c.clue)] = -1;
+    covered_ &= ~c.cells;
     ++remaining_;
   }
 
   const CandidateTable& table_;
   int limit_;
+  std::size_t words_;
+  std::size_t clues_;
+  std::vector<Word> live_;  // (clues + 1) sets, one per depth
   std::vector<char> placed_;
   std::vector<int> choice_;
   CellSet covered_;
@@ -96,16 +156,26 @@ SolveResult solve(const Level& level, int limit) {
   return solve(level, build_candidates(level), limit);
 }
 
-SolveResult solve(const Level& level, const CandidateTable& table, int limit) {
+namespace {
+
+SolveResult run_search(const CandidateTable& table, const Word* among, int limit) {
   SolveResult result;
-  if (limit < 1) return result;
   // A full board needs numbers that fill it; more than that can never fit.
-  if (level.clue_sum() > level.cell_count()) return result;
-  Search search(table, limit);
-  search.run();
+  if (limit < 1 || table.overfull) return result;
+  Search search(table, among, limit);
+  search.run(0);
   result.count = search.count();
   for (int index : search.first()) result.first.push_back(table.all[std::size_t(index)].rect);
   return result;
+}
+
+}  // namespace
+
+SolveResult solve(const Level&, const CandidateTable& table, int limit) { return run_search(table, nullptr, limit); }
+
+SolveResult solve(const CandidateTable& table, const std::vector<CandidateWord>& among, int limit) {
+  if (among.size() != std::size_t(table.words)) return {};
+  return run_search(table, among.data(), limit);
 }
 
 }  // namespace puzzle

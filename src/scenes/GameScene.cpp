@@ -129,11 +129,11 @@ void use_band_looks(taut::ItemManager& items, taut::VisualManager& vm) {
 }
 
 void use_sounds(taut::AudioManager& audio) {
-  SoundSet sounds = make_sounds();
-  audio.rubberStrechSound = sounds.stretch;
-  audio.rubberReleaseSound = sounds.release;
-  audio.popSound = sounds.pop;
-  audio.winSound = sounds.win;
+  const SoundSet& set = sounds();
+  audio.rubberStrechSound = set.stretch;
+  audio.rubberReleaseSound = set.release;
+  audio.popSound = set.pop;
+  audio.winSound = set.win;
   audio.popPitch = 1;
 }
 

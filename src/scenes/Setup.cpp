@@ -1,6 +1,6 @@
-// Registration of scenes and templates. Level files are read once, here: a file the loader
-// refuses is reported with its file, line and reason and is simply not a template, so the game
-// falls back as it does for any missing template.
+// Registration of scenes and templates. Level files are read once, here (ahead, in prepare()): a
+// file the loader refuses is reported with its file, line and reason and is simply not a
+// template, so the game falls back as it does for any missing template.
 #include "scenes/Setup.h"
 
 #include <filesystem>
@@ -10,8 +10,10 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Threads.h"
 #include "puzzle/LevelFile.h"
 #include "scenes/GameScene.h"
+#include "scenes/Sounds.h"
 #include "scenes/Templates.h"
 
 namespace scenes {
@@ -47,13 +49,9 @@ std::pair<int, int> files_after_gap(const fs::path& asset_dir, std::string (*tem
   return {first, last};
 }
 
-// Registers template_name(i) for every "<asset_dir>/<template_name(i)>.level" and returns the
-// contiguous count from 1.
-int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::string (*template_name)(int),
-                    Registration& reg, std::vector<puzzle::GridSize>& sizes,
-                    std::optional<puzzle::Level>* first = nullptr) {
-  int count = 0;
-  int& rejected = reg.rejected;
+// Reads "<asset_dir>/<template_name(i)>.level" for i from 1 up to the first that is missing.
+LevelSeries read_series(const fs::path& asset_dir, std::string (*template_name)(int)) {
+  LevelSeries series;
   for (int i = 1;; ++i) {
     std::string path = template_name(i);
     fs::path file = asset_dir / (path + taut::kLevelFileExtension);
@@ -61,13 +59,24 @@ int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::stri
     if (!fs::exists(file, ec)) {
       if (auto [first, last] = files_after_gap(asset_dir, template_name, i); first > 0) {
         std::string hidden = first == last ? template_name(first) + " is" : template_name(first) + " to " + template_name(last) + " are";
-        reg.gaps.push_back(path + taut::kLevelFileExtension + " is missing, so " + hidden + " never played");
-        engine::log_info("[levels] " + reg.gaps.back());
+        series.gap = path + taut::kLevelFileExtension + " is missing, so " + hidden + " never played";
       }
-      break;
+      return series;
     }
-    count = i;
-    puzzle::LoadResult result = puzzle::load_playable_level(file.string());
+    series.files.push_back(puzzle::load_playable_level(file.string()));
+  }
+}
+
+// Registers template_name(i) for every file of the series that loaded, and returns the
+// contiguous count from 1.
+int register_levels(engine::Engine& engine, const LevelSeries& series, std::string (*template_name)(int),
+                    Registration& reg, std::vector<puzzle::GridSize>& sizes,
+                    std::optional<puzzle::Level>* first = nullptr) {
+  int count = 0;
+  int& rejected = reg.rejected;
+  for (const puzzle::LoadResult& result : series.files) {
+    const int i = ++count;
+    std::string path = template_name(i);
     if (!result.ok()) {
       engine::log_info("[levels] rejected " + result.message());
       ++rejected;
@@ -82,19 +91,46 @@ int register_levels(engine::Engine& engine, const fs::path& asset_dir, std::stri
       return build_level(scene, parent, level, path);
     });
   }
+  if (!series.gap.empty()) {
+    reg.gaps.push_back(series.gap);
+    engine::log_info("[levels] " + reg.gaps.back());
+  }
   return count;
 }
 }  // namespace
 
+Preparation prepare(const Options& options) {
+  // Where there are no threads it is all done in line, when registration asks for it.
+  const auto policy = engine::kHaveThreads ? std::launch::async : std::launch::deferred;
+  Preparation p;
+  p.content = std::async(policy, [dir = options.asset_dir] {
+    Preparation::Content c;
+    fs::path assets(dir);
+    c.asset_problem = asset_problem(assets);
+    if (c.asset_problem.empty()) {
+      c.regular = read_series(assets, taut::level_template);
+      c.boss = read_series(assets, taut::boss_level_template);
+    }
+    sounds();
+    return c;
+  });
+  return p;
+}
+
 Registration register_all(engine::Engine& engine, const Options& options) {
+  return register_all(engine, options, prepare(options));
+}
+
+Registration register_all(engine::Engine& engine, const Options& options, Preparation preparation) {
   Registration reg;
   fs::path assets(options.asset_dir);
   std::optional<puzzle::Level> first_level;
   std::vector<puzzle::GridSize> regular_sizes, boss_sizes;
-  reg.asset_problem = asset_problem(assets);
+  const Preparation::Content content = preparation.content.get();
+  reg.asset_problem = content.asset_problem;
   if (reg.asset_problem.empty()) {
-    reg.max_level = register_levels(engine, assets, taut::level_template, reg, regular_sizes, &first_level);
-    reg.boss_level = register_levels(engine, assets, taut::boss_level_template, reg, boss_sizes);
+    reg.max_level = register_levels(engine, content.regular, taut::level_template, reg, regular_sizes, &first_level);
+    reg.boss_level = register_levels(engine, content.boss, taut::boss_level_template, reg, boss_sizes);
   } else {
     engine::log_info("[levels] " + reg.asset_problem);
   }

@@ -2,10 +2,12 @@
 // level files, the band, the pooled sound source) with an engine. Their names: core/SceneNames.h.
 #pragma once
 
+#include <future>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "puzzle/LevelFile.h"
 
 namespace scenes {
 
@@ -27,6 +29,29 @@ struct Registration {
   std::vector<std::string> gaps;
 };
 
+// One series of level files as read: each file's result in order from 1, up to the first number
+// with no file; and, when files follow that gap, what the gap hides.
+struct LevelSeries {
+  std::vector<puzzle::LoadResult> files;
+  std::string gap;
+};
+
+// The content that takes time to make, made ahead: every level file read and proven finishable,
+// and the sounds synthesised. Started before the window opens, on a thread of its own where there
+// are threads, it is ready about when the window is. It touches no engine, and says nothing in
+// the log: registration does, in the order it always has.
+struct Preparation {
+  struct Content {
+    std::string asset_problem;  // as in Registration
+    LevelSeries regular, boss;
+  };
+  std::future<Content> content;
+};
+Preparation prepare(const Options& options = {});
+
+// Registers what `preparation` made, which must come from prepare() with the same options.
+Registration register_all(engine::Engine& engine, const Options& options, Preparation preparation);
+// Prepares and registers in one.
 Registration register_all(engine::Engine& engine, const Options& options = {});
 
 }  // namespace scenes

@@ -139,4 +139,9 @@ SoundSet make_sounds() {
   return s;
 }
 
+const SoundSet& sounds() {
+  static const SoundSet set = make_sounds();
+  return set;
+}
+
 }  // namespace scenes

@@ -10,5 +10,8 @@ struct SoundSet {
 };
 
 SoundSet make_sounds();
+// The same, synthesised once per run, the first time they are asked for (from any thread); every
+// load of the game scene shares them, as clips never change.
+const SoundSet& sounds();
 
 }  // namespace scenes

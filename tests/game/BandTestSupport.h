@@ -7,7 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFixture.h"
@@ -139,6 +142,30 @@ inline engine::MaterialRef pin_material(const engine::Ref<engine::GameObject>& p
 }
 
 inline engine::Vec3 pos_of(const engine::Ref<engine::GameObject>& o) { return o->transform().position(); }
+
+// What the board shows, written out so that two moments compare and a difference prints: every
+// band still on it (one on its way out is already gone from the board), whether it lies settled,
+// its anchor and dragged corners to a hundredth, and the cells it has claimed. A won board keeps
+// this unchanged until the next level.
+inline std::string board_state(engine::Scene& scene) {
+  auto hundredths = [](float v) { return static_cast<long>(std::lround(v * 100)); };
+  std::ostringstream out;
+  for (taut::RubberBand* b : scene.find_objects_of_type<taut::RubberBand>()) {
+    if (b->IsDestroyed() || !b->A || !b->D) continue;
+    engine::Vec3 a = b->A->transform().position(), d = b->D->transform().position();
+    out << "band " << b->instance_id() << (b->IsSettled() ? " settled" : " drawn") << " from (" << hundredths(a.x)
+        << ", " << hundredths(a.z) << ") to (" << hundredths(d.x) << ", " << hundredths(d.z) << ") over";
+    std::set<std::pair<long, long>> cells;
+    for (auto& g : b->myGrids)
+      if (auto* grid = g.get()) {
+        engine::Vec3 p = grid->transform().position();
+        cells.insert({std::lround(std::floor(p.x)), std::lround(std::floor(-p.z))});
+      }
+    for (auto& [c, r] : cells) out << " " << c << "," << r;
+    out << "\n";
+  }
+  return out.str();
+}
 
 #define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tol)           \
   do {                                                      \

@@ -1,11 +1,13 @@
 // The monkey: random presses, drags, releases, taps, clicks on every button and keys over every
-// board size and a boss level, with the game's rules checked after every frame by an observer.
+// board size and a boss level, some strokes drawing bands of the answer so that levels are won,
+// with the game's rules checked after every frame by an observer.
 // TAUT_MONKEY_FRAMES sets the frames per board (scripts/monkey.sh runs long ones).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +17,8 @@
 #include "board/LevelProperties.h"
 #include "core/SceneManagement.h"
 #include "platform/Prefs.h"
+#include "puzzle/Level.h"
+#include "puzzle/Solver.h"
 
 namespace testing_game {
 namespace {
@@ -63,6 +67,12 @@ class Observer {
       win_checked_ = true;
       ++wins;
       check_every_number(e, *scene);
+      won_board_ = board_state(*scene);
+      changed_after_win_ = false;
+    } else if (gm->GameStatus == taut::GameStatus::Win && !changed_after_win_ && board_state(*scene) != won_board_) {
+      // Once per win: every later frame would differ too.
+      changed_after_win_ = true;
+      note(e, "the board changed after the win, from\n" + won_board_ + "to\n" + board_state(*scene));
     }
     if (gm->GameStatus != taut::GameStatus::Win) win_checked_ = false;
   }
@@ -111,8 +121,22 @@ class Observer {
   taut::GameStatus status_ = taut::GameStatus::Null;
   std::map<std::uint64_t, double> settled_since_;
   bool win_checked_ = false;
+  // The board as it stood at the end of the win's frame, until the next level.
+  std::string won_board_;
+  bool changed_after_win_ = false;
   std::size_t settled_before_ = 0;
 };
+
+// The bands of the level's answer as strokes from post to post: drawn among the random input, they
+// bring the monkey to wins, so the rules about a won board are tried too.
+std::vector<puzzle::Stroke> answer_strokes(engine::Scene& scene) {
+  std::vector<puzzle::Stroke> out;
+  auto* props = scene.find_object_of_type<taut::LevelProperties>();
+  if (!props) return out;
+  for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first)
+    if (auto stroke = props->level.stroke_for(r)) out.push_back(*stroke);
+  return out;
+}
 
 long frames_per_board() {
   const char* env = std::getenv("TAUT_MONKEY_FRAMES");
@@ -127,7 +151,27 @@ class MonkeyTest : public BandTest {
     std::mt19937 rng(seed);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     bool down = false;
+    std::uint64_t loads = ~0ull;
+    std::vector<puzzle::Stroke> answer;
+    // A band of the answer being drawn: the pointer goes from `from` to `to` in `frames` moves.
+    struct Planned {
+      engine::Vec2 from, to;
+      int frames = 0, done = 0;
+    };
+    std::optional<Planned> planned;
+    // Spells of mostly random input and spells of mostly drawing the answer in order, a little
+    // random input still in between: those bring the win, with stray bands around its moment.
+    bool solving = false;
+    std::size_t next_answer = 0;
     for (long f = 0; f < frames; ++f) {
+      if (eng().scene_loads() != loads) {
+        loads = eng().scene_loads();
+        answer = answer_strokes(scene());
+        planned.reset();
+        next_answer = 0;
+      }
+      if (f % 600 == 0) solving = chance(0.5);
+      const bool won = taut::GameManager::Instance() && taut::GameManager::Instance()->GameStatus == taut::GameStatus::Win;
       auto* props = scene().find_object_of_type<taut::LevelProperties>();
       int w = props ? puzzle::grid_width(static_cast<puzzle::GridSize>(props->GridSize)) : 3;
       int h = props ? puzzle::grid_height(static_cast<puzzle::GridSize>(props->GridSize)) : 3;
@@ -146,15 +190,36 @@ class MonkeyTest : public BandTest {
       auto at = [&](engine::ScriptEvent::Kind k, engine::Vec2 p) {
         script_.add({k, t, engine::ScriptPoint{true, p}, {}, 0, 0});
       };
-      if (!down && chance(0.06)) {
-        at(engine::ScriptEvent::Press, point());
+      if (planned) {
+        if (planned->done < planned->frames) {
+          float k = static_cast<float>(++planned->done) / planned->frames;
+          at(engine::ScriptEvent::Move, planned->from + (planned->to - planned->from) * k);
+        } else {
+          script_.add({engine::ScriptEvent::Release, t, std::nullopt, {}, 0, 0});
+          down = false;
+          planned.reset();
+        }
+      } else if (!down && chance(solving ? 0.2 : 0.06)) {
+        if (!answer.empty() && chance(solving ? 0.9 : 0.1)) {
+          // Aimed just inside the band at both ends, as a player aims.
+          const puzzle::Stroke& s = answer[solving ? next_answer++ % answer.size() : rng() % answer.size()];
+          auto inside = [](puzzle::Corner at, puzzle::Corner other) {
+            return taut::board::board_point(at.i + (other.i > at.i ? 0.1f : -0.1f),
+                                            at.j + (other.j > at.j ? 0.1f : -0.1f));
+          };
+          planned = Planned{inside(s.from, s.to), inside(s.to, s.from),
+                            std::uniform_int_distribution<int>(2, 12)(rng), 0};
+          at(engine::ScriptEvent::Press, planned->from);
+        } else {
+          at(engine::ScriptEvent::Press, point());
+        }
         down = true;
       } else if (down && chance(0.08)) {
         script_.add({engine::ScriptEvent::Release, t, std::nullopt, {}, 0, 0});
         down = false;
       } else if (down) {
         at(engine::ScriptEvent::Move, point());
-      } else if (chance(0.01)) {
+      } else if (chance(won ? 0.05 : 0.01)) {
         std::vector<std::string> names;
         for (auto* b : scene().find_objects_of_type<engine::Button>())
           if (b->game_object().active_in_hierarchy()) names.push_back(b->game_object().name);

@@ -238,6 +238,32 @@ TEST_F(GameFixture, AGapInTheLevelNumbersIsNamed) {
   EXPECT_TRUE(log.contains(reg_.gaps[0]));
 }
 
+TEST_F(GameFixture, ContentReadAheadIsRegisteredAndReportedAsIfReadThere) {
+  const std::string root = make_pack("assets-ahead", 6, 2);
+  std::ofstream(root + "/LevelData/Level2.level") << "size x3_3\ngrid\n. . .\n. 7 .\n. . .\n";
+  std::filesystem::remove(root + "/LevelData/Level5.level");
+  scenes::Options options;
+  options.asset_dir = root;
+  engine::LogCapture log;
+  scenes::Preparation ahead = scenes::prepare(options);
+  ahead.content.wait();
+  EXPECT_TRUE(log.lines().empty()) << "reading ahead said something before registration";
+  engine::Engine e;
+  scenes::Registration reg = scenes::register_all(e, options, std::move(ahead));
+  EXPECT_EQ(reg.max_level, 4);
+  EXPECT_EQ(reg.boss_level, 2);
+  EXPECT_EQ(reg.rejected, 1);
+  ASSERT_EQ(reg.gaps.size(), 1u);
+  // The refusal and then the gap, as a reading at registration reports them.
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].find("[levels] rejected"), std::string::npos);
+  EXPECT_NE(log.lines()[0].find("Level2.level"), std::string::npos);
+  EXPECT_NE(log.lines()[1].find("Level5.level is missing, so LevelData/Level6 is never played"), std::string::npos);
+  EXPECT_TRUE(e.has_template(taut::level_template(1)));
+  EXPECT_FALSE(e.has_template(taut::level_template(2)));
+  EXPECT_TRUE(e.has_template(taut::boss_level_template(2)));
+}
+
 TEST_F(GameFixture, ALevelThatCannotLoadSaysSoOnScreen) {
   const std::string root = make_pack("assets-bad", 1, 1);
   std::ofstream(root + "/LevelData/Level1.level") << "size x3_3\ngrid\n. . .\n. 7 .\n. . .\n";

@@ -70,5 +70,47 @@ TEST_F(Timer, StandsStillUnderTheMenuAndAPopUpAndReportsTheBest) {
                             taut::LevelTimer::Format(kept / 1000.0));
 }
 
+// A best time is shown for the level in play only, and the counters never go back: a key kept for
+// every level won would grow the store by one line a level, for good.
+TEST_F(Timer, OnlyTheLevelInPlayKeepsABestTimeSoTheStoreDoesNotGrowLevelByLevel) {
+  scenes::Options o;
+  o.asset_dir = make_pack("timer-keys", 2, 1);
+  start(fresh_dir("timer-keys-data"), o);
+  auto& prefs = eng().prefs();
+  prefs.set_int("tutorials_completed", 1);
+  prefs.set_int("coin", 7);
+  // What a store written before looks like: a best time for every level passed.
+  for (int n = 1; n <= 30; ++n) prefs.set_int(taut::LevelTimer::BestTimeKey(false, n), 5000 + n);
+  prefs.set_int(taut::LevelTimer::BestTimeKey(true, 2), 9000);
+  prefs.set_int("SceneSaved", 31);
+  eng().load_scene(taut::kGameScene);
+  script_.set_board_height(taut::board::kBoardSurface);
+
+  auto best_times = [&] {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : prefs.values())
+      if (k.rfind("bestTime_", 0) == 0) keys.push_back(k);
+    return keys;
+  };
+  std::size_t size_after_first = 0;
+  for (int level = 31; level <= 33; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_GT(step_until(120, [&] { return gm().GameStatus == taut::GameStatus::Playing; }), 0);
+    seconds(1);
+    stroke(0.1f, -0.1f, 2.95f, -2.95f);
+    ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
+    const std::vector<std::string> want = {taut::LevelTimer::BestTimeKey(true, 2),
+                                           taut::LevelTimer::BestTimeKey(false, level)};
+    EXPECT_EQ(best_times(), want);
+    EXPECT_NEAR(prefs.get_int(want[1], 0), timer().Elapsed() * 1000, 1);
+    EXPECT_EQ(prefs.get_int("coin", 0), 7);
+    if (level == 31) size_after_first = prefs.values().size();
+    EXPECT_EQ(prefs.values().size(), size_after_first);
+    // The file holds what the store holds.
+    EXPECT_EQ(engine::PreferenceStore(prefs.path(), engine::PreferenceStore::Access::Inspect).values(), prefs.values());
+    tap("NextButton");
+  }
+}
+
 }  // namespace
 }  // namespace testing_game

@@ -113,7 +113,8 @@ TEST_F(BandTest, AWinEndsADragInProgressAndNothingChangesTheBoardAfter) {
   ASSERT_TRUE(held && held.get() != winner.get());
   move(2.6f, -2.6f);
   ASSERT_GT(step_until(60, [&] { return gm().GameStatus == taut::GameStatus::Win; }), 0);
-  step(2);  // the frame after the win ends the drag; the one after that has it gone
+  EXPECT_TRUE(!held || held->IsDestroyed()) << "the drag did not end in the win's own frame";
+  step(2);
   EXPECT_FALSE(held) << "the band being drawn stayed half-drawn on the won board";
   // Whatever the pointer does after the win, over the winning band and off: nothing changes.
   move(0.5f, -0.5f);
@@ -128,6 +129,81 @@ TEST_F(BandTest, AWinEndsADragInProgressAndNothingChangesTheBoardAfter) {
   EXPECT_EQ(bands().size(), 1u);
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
 }
+
+}  // namespace
+}  // namespace testing_game
+
+namespace testing_game {
+namespace {
+
+// The win check falls due 0.2 s after the band that wins is let go.
+constexpr int kWinCheckFrames = 12;
+
+// A second band on the free part of the board, still under way when the win is decided: let go
+// `frames_before_win` frames before the win's frame (its snap and size check still pending), or
+// not let go at all.
+struct LateBandCase {
+  const char* what;
+  float px, pz;  // press, next to a post
+  float rx, rz;  // where it is dragged, in `moves` frames
+  int moves;
+  bool let_go;
+  int frames_before_win;
+  bool kept;  // it lies on the won board, its cells claimed
+};
+TAUT_CASE_PRINTS_ITS_NAME(LateBandCase)
+
+class LateBand : public BandTest, public ::testing::WithParamInterface<LateBandCase> {};
+
+TEST_P(LateBand, ComesToRestInTheWinsOwnFrameAndTheBoardStaysAsWon) {
+  const LateBandCase& k = GetParam();
+  start_level(kCornerOne);
+  engine::Ref<taut::RubberBand> winner(stroke(0.1f, -0.1f, 0.95f, -0.95f));
+  // The late stroke takes a press, its moves and the release; it starts so that its last frame
+  // comes `frames_before_win` frames before the win.
+  const int stroke_frames = 1 + k.moves + (k.let_go ? 1 : 0);
+  const int wait = kWinCheckFrames - k.frames_before_win - stroke_frames;
+  ASSERT_GE(wait, 0) << "the case does not fit before the win";
+  step(wait);
+  engine::Ref<taut::RubberBand> late(stroke(k.px, k.pz, k.rx, k.rz, k.let_go, k.moves));
+  ASSERT_TRUE(late && late.get() != winner.get());
+  ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  ASSERT_EQ(step_until(k.frames_before_win + 1, [&] { return gm().GameStatus == taut::GameStatus::Win; }),
+            k.frames_before_win)
+      << "the win did not come when the case says";
+
+  // By the end of the win's frame the late band lies settled with its cells, or is gone.
+  ASSERT_TRUE(winner);
+  EXPECT_TRUE(winner->IsCorrectSettled());
+  if (k.kept) {
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(late->IsSettled());
+    EXPECT_FALSE(late->IsDestroyed());
+    EXPECT_EQ(late->GetGridCounts(), 1) << "its cells are claimed in the win's frame";
+  } else {
+    EXPECT_TRUE(!late || late->IsDestroyed()) << "the late band is still on the won board";
+  }
+  const std::string won = board_state(scene());
+  // Nothing changes the won board afterwards, whatever the pointer does.
+  if (!k.let_go) release();
+  for (int f = 1; f <= 120; ++f) {
+    step();
+    ASSERT_EQ(board_state(scene()), won) << f << " frames after the win";
+  }
+  EXPECT_EQ(bands().size(), k.kept ? 2u : 1u);
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win, LateBand,
+    ::testing::Values(
+        LateBandCase{"same_post_let_go_a_frame_before_the_win", 2.1f, -2.1f, 2.15f, -2.15f, 1, true, 1, false},
+        LateBandCase{"same_post_let_go_five_frames_before_the_win", 2.1f, -2.1f, 2.15f, -2.15f, 1, true, 5, false},
+        LateBandCase{"along_one_line_let_go_a_frame_before_the_win", 2.1f, -0.1f, 2.1f, -2.9f, 3, true, 1, false},
+        LateBandCase{"one_cell_let_go_a_frame_before_the_win", 2.1f, -2.1f, 2.9f, -2.9f, 3, true, 1, true},
+        LateBandCase{"one_cell_let_go_three_frames_before_the_win", 2.1f, -2.1f, 2.9f, -2.9f, 3, true, 3, true},
+        LateBandCase{"still_being_dragged_at_the_win", 2.1f, -2.1f, 2.6f, -2.6f, 2, false, 1, false}),
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace testing_game

@@ -155,6 +155,22 @@ TEST_F(PrefsTest, OnlySavesThatReachedTheFileAreAnnounced) {
   EXPECT_EQ(seen[1].find("coin"), std::string::npos);
 }
 
+// Dropping a family of keys costs one write, however many there are, and none when none match.
+TEST_F(PrefsTest, KeysPickedByAPredicateGoInOneWrite) {
+  PreferenceStore p(path);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(p.set_int("old_" + std::to_string(i), i));
+  ASSERT_TRUE(p.set_int("coin", 3));
+  int saves = 0;
+  p.set_on_saved([&] { ++saves; });
+  auto old = [](const std::string& k) { return k.rfind("old_", 0) == 0; };
+  EXPECT_TRUE(p.delete_keys_if(old));
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(p.delete_keys_if(old));
+  EXPECT_EQ(saves, 1);
+  const std::map<std::string, int, std::less<>> left = {{"coin", 3}};
+  EXPECT_EQ(PreferenceStore(path).values(), left);
+}
+
 TEST_F(PrefsTest, WritesUseATemporaryNameOfTheirOwnAndLeftoversOfDeadProcessesGo) {
   // A process that died mid-write left its temporary file; a live one may be writing its own.
   pid_t child = ::fork();

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "TestLevels.h"
+#include "puzzle/Candidates.h"
 #include "puzzle/Grader.h"
+#include "puzzle/LevelFile.h"
+#include "puzzle/Solver.h"
 
 using puzzle_test::board;
 
@@ -41,6 +44,34 @@ TEST(Grader, RefusesLevelsWithoutExactlyOneSolution) {
     puzzle::Grade g = puzzle::grade(board("x3_3", rows));
     EXPECT_EQ(g.value, 0) << rows;
     EXPECT_EQ(g.label, "unsound") << rows;
+  }
+}
+
+// A grading that stops above a ceiling agrees with the whole one up to it, and past it never
+// claims more than the whole grading finds: the generator drops a level on that bound alone.
+TEST(Grader, StopsAtTheFirstStepAboveTheCeiling) {
+  for (const char* name : {"Level5", "Level10", "Level16", "Level28", "Level44", "Level60", "BossLevels/BossLevel12"}) {
+    auto loaded = puzzle::load_level_file(std::string(TAUT_ASSET_DIR) + "/LevelData/" + name + ".level");
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    const puzzle::CandidateTable table = puzzle::build_candidates(*loaded.level);
+    const puzzle::SolveResult solution = puzzle::solve(*loaded.level, table, 2);
+    const puzzle::Grade whole = puzzle::grade(table, solution);
+    for (int ceiling = 1; ceiling <= puzzle::kMaxGrade; ++ceiling) {
+      const puzzle::Grade part = puzzle::grade(table, solution, ceiling);
+      // Without the solution the grader finds the same, solving only if the sure steps stall.
+      const puzzle::Grade alone = puzzle::grade(table, ceiling);
+      EXPECT_EQ(alone.value, part.value) << name << " ceiling " << ceiling;
+      EXPECT_EQ(alone.steps, part.steps) << name << " ceiling " << ceiling;
+      if (whole.value <= ceiling) {
+        EXPECT_EQ(part.value, whole.value) << name << " ceiling " << ceiling;
+        EXPECT_EQ(part.steps, whole.steps) << name << " ceiling " << ceiling;
+        continue;
+      }
+      EXPECT_GT(part.value, ceiling) << name << " ceiling " << ceiling;
+      EXPECT_LE(part.value, whole.value) << name << " ceiling " << ceiling;
+      for (int g = 1; g <= puzzle::kMaxGrade; ++g)
+        EXPECT_LE(part.steps[std::size_t(g)], whole.steps[std::size_t(g)]) << name << " ceiling " << ceiling << " step " << g;
+    }
   }
 }
 

@@ -70,3 +70,16 @@ TEST(Sounds, EachHasItsOwnCharacter) {
 }
 
 }  // namespace
+
+TEST(Sounds, TheRunsSetIsMadeOnceAndSoundsAsAFreshOne) {
+  const scenes::SoundSet& run = scenes::sounds();
+  EXPECT_EQ(&run, &scenes::sounds());
+  EXPECT_EQ(run.pop, scenes::sounds().pop);
+  scenes::SoundSet fresh = scenes::make_sounds();
+  for (auto [a, b] : {std::pair{run.stretch, fresh.stretch}, std::pair{run.release, fresh.release},
+                      std::pair{run.pop, fresh.pop}, std::pair{run.win, fresh.win}}) {
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->name, b->name);
+    EXPECT_TRUE(a->samples == b->samples) << a->name;
+  }
+}

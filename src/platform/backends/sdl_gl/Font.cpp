@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
@@ -23,12 +24,26 @@ constexpr int kOnEdge = 128;
 constexpr float kDistScale = static_cast<float>(kOnEdge) / kPadding;
 
 // ASCII, and beyond it only what the game's labels use; anything else is drawn as '?'.
+constexpr char32_t kExtras[] = {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+                                0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x2715};
 bool bakeable(char32_t c) {
   if (c >= 32 && c < 127) return true;
-  for (char32_t extra : {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
-                         0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x2715})
+  for (char32_t extra : kExtras)
     if (c == extra) return true;
   return false;
+}
+
+// FNV-1a over 64-bit words, then the tail bytes: enough to tell one font file from another.
+uint64_t mix(uint64_t h, const unsigned char* p, std::size_t n) {
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * kPrime;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * kPrime;
+  return (h ^ n) * kPrime;
 }
 
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
@@ -158,7 +173,11 @@ std::unique_ptr<Font> Font::load(const std::string& regular_path, const std::str
     else face->cap_height = face->ascent * 0.7f;
     font->faces_[f] = std::move(face);
   }
-
+  uint64_t h = 0xcbf29ce484222325ull;
+  const int settings[] = {static_cast<int>(kBakePx), kPadding, kOnEdge, kAtlasWidth, kAtlasHeight};
+  h = mix(h, reinterpret_cast<const unsigned char*>(settings), sizeof settings);
+  for (const auto& face : font->faces_) h = mix(h, face->data.data(), face->data.size());
+  font->fingerprint_ = h;
   return font;
 }
 
@@ -174,6 +193,61 @@ void Font::bake_common() {
     bake_face(false);
     bake_face(true);
   }
+}
+
+void Font::bake_label_characters() {
+  for (bool bold : {false, true}) {
+    for (char32_t c = 32; c < 127; ++c) glyph(bold, c);
+    for (char32_t c : kExtras) glyph(bold, c);
+  }
+}
+
+bool Font::use_prebaked(const PrebakedFont& p) {
+  if (!p.glyphs || p.glyph_count == 0 || p.fingerprint != fingerprint_) return false;
+  if (p.rows <= 0 || p.rows > kAtlasHeight || p.pack_x < 0 || p.pack_x > kAtlasWidth || p.pack_y < 0 ||
+      p.shelf < 0 || p.pack_y + p.shelf > kAtlasHeight)
+    return false;
+  for (std::size_t i = 0; i < p.glyph_count; ++i)
+    if (p.glyphs[i].bold > 1) return false;
+  std::vector<uint8_t> rows;
+  if (!unpack_bytes(p.packed_rows, p.packed_size, static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(p.rows), rows))
+    return false;
+  std::lock_guard<std::mutex> lock(pack_mutex_);
+  if (pack_x_ != 0 || pack_y_ != 0 || !new_glyphs_.empty() || !faces_[0]->glyphs.empty() || !faces_[1]->glyphs.empty())
+    return false;
+  for (std::size_t i = 0; i < p.glyph_count; ++i) {
+    const PrebakedGlyph& b = p.glyphs[i];
+    faces_[b.bold]->glyphs[static_cast<char32_t>(b.code)] =
+        Glyph{b.present != 0, b.advance, b.x0, b.y0, b.x1, b.y1, b.u0, b.v0, b.u1, b.v1};
+  }
+  pack_x_ = p.pack_x;
+  pack_y_ = p.pack_y;
+  shelf_ = p.shelf;
+  new_glyphs_.push_back({0, 0, kAtlasWidth, p.rows, std::move(rows)});
+  return true;
+}
+
+std::vector<PrebakedGlyph> Font::baked_glyphs() const {
+  std::lock_guard<std::mutex> lock(pack_mutex_);
+  std::vector<PrebakedGlyph> out;
+  for (uint8_t bold : {0, 1}) {
+    std::vector<char32_t> codes;
+    for (const auto& [code, g] : faces_[bold]->glyphs) codes.push_back(code);
+    std::sort(codes.begin(), codes.end());  // the map's order is no order at all
+    for (char32_t code : codes) {
+      const Glyph& g = faces_[bold]->glyphs.at(code);
+      out.push_back({static_cast<uint32_t>(code), bold, static_cast<uint8_t>(g.present ? 1 : 0), g.advance, g.x0, g.y0, g.x1,
+                     g.y1, g.u0, g.v0, g.u1, g.v1});
+    }
+  }
+  return out;
+}
+
+void Font::packing(int& x, int& y, int& shelf) const {
+  std::lock_guard<std::mutex> lock(pack_mutex_);
+  x = pack_x_;
+  y = pack_y_;
+  shelf = shelf_;
 }
 
 std::vector<Font::NewGlyph> Font::take_new_glyphs() const {

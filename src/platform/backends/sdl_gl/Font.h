@@ -1,7 +1,8 @@
 // Text: DejaVu Sans (regular and bold) baked into a signed-distance atlas, so one atlas serves a
 // 20-pixel caption, a 200-pixel title and a number lying on the board equally crisply; and the
 // layout of plain and rich text (<color=#RRGGBB>, <b>) into glyph quads. A glyph is baked the
-// first time text asks for it, so start-up pays only for the characters of the first screen.
+// first time text asks for it; the build bakes every label character ahead (Prebaked.h), so a
+// start with the same font files bakes none.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Prebaked.h"
 #include "platform/Math.h"
 #include "platform/UI.h"
 
@@ -59,6 +61,20 @@ class Font {
   // Bakes the printable ASCII glyphs of both faces now (a thread per face), ahead of the text
   // that will ask for them.
   void bake_common();
+  // Bakes every character labels may use, both faces, on this thread and in a fixed order, so
+  // that the same font files always give the same atlas: what the build's baker writes out.
+  void bake_label_characters();
+
+  // Of the two font files' bytes and the bake settings: prebaked glyphs fit only the font they
+  // were baked from.
+  uint64_t fingerprint() const { return fingerprint_; }
+  // Takes over glyphs baked ahead of time, and their atlas rows as the next new glyphs. Refused
+  // (false, nothing changed) when they come from other font files or settings, are damaged, or
+  // this font has baked glyphs already.
+  bool use_prebaked(const PrebakedFont& prebaked);
+  // Every glyph baked so far and where the packing stands, for the baker to write out.
+  std::vector<PrebakedGlyph> baked_glyphs() const;
+  void packing(int& x, int& y, int& shelf) const;
   // The distance-field value of the glyph outline (0..1) and how many atlas texels one unit of
   // that value spans, which the shader needs for its edge width.
   static constexpr float kEdge = 0.5f;
@@ -82,6 +98,7 @@ class Font {
   const Glyph* bake(bool bold, char32_t c) const;
 
   std::unique_ptr<Face> faces_[2];
+  uint64_t fingerprint_ = 0;
   // Shelf packing of the atlas as glyphs arrive; mutable because baking is a cache behind const
   // lookups.
   mutable std::mutex pack_mutex_;  // the faces bake apart and pack one at a time

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "Font.h"
+#include "Prebaked.h"
 #include "Shader.h"
 #include "Solids.h"
 #include "Shapes.h"
@@ -706,16 +707,30 @@ class RendererAssets {
   std::string font_error;  // written by the font's task before its future is ready
 };
 
+namespace {
+// The atlas the build drew, else drawn now.
+ShapeAtlas shape_atlas() {
+  const PrebakedShapes& baked = prebaked_shapes();
+  ShapeAtlas a;
+  const auto size = static_cast<std::size_t>(ShapeAtlas::kSize) * ShapeAtlas::kSize;
+  if (!baked.packed || !unpack_bytes(baked.packed, baked.packed_size, size, a.pixels)) return build_shape_atlas();
+  make_mips(a);
+  return a;
+}
+}  // namespace
+
 std::shared_ptr<RendererAssets> Renderer::prepare_assets() {
   // Where there are no threads they are made in line, when the renderer asks for them.
   const auto policy = kHaveThreads ? std::launch::async : std::launch::deferred;
   auto assets = std::make_shared<RendererAssets>();
-  assets->shapes = std::async(policy, build_shape_atlas);
+  assets->shapes = std::async(policy, shape_atlas);
   RendererAssets* a = assets.get();
   assets->font = std::async(policy, [a] {
     auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf",
                            &a->font_error);
-    if (font && kHaveThreads) font->bake_common();
+    // Glyphs the build baked from other font files are no use; then the common ones are baked
+    // here, ahead of the text that asks for them.
+    if (font && !font->use_prebaked(prebaked_font()) && kHaveThreads) font->bake_common();
     return font;
   });
   return assets;

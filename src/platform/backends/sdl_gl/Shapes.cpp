@@ -198,6 +198,12 @@ ShapeAtlas build_shape_atlas() {
         a.pixels[at] = static_cast<uint8_t>(std::lround(cover * 255));
       }
   }
+  make_mips(a);
+  return a;
+}
+
+void make_mips(ShapeAtlas& a) {
+  a.mips.clear();
   const std::vector<uint8_t>* src = &a.pixels;
   for (int size = ShapeAtlas::kSize / 2; size >= 1; size /= 2) {
     std::vector<uint8_t> level(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
@@ -211,7 +217,6 @@ ShapeAtlas build_shape_atlas() {
     a.mips.push_back(std::move(level));
     src = &a.mips.back();
   }
-  return a;
 }
 
 }  // namespace engine::sdl_gl

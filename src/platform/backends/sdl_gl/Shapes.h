@@ -1,5 +1,6 @@
-// The procedural sprite shapes (icons, the hand, coins) drawn once at start-up into one alpha
-// atlas from signed distance functions, so they stay smooth at any size the layout asks for.
+// The procedural sprite shapes (icons, the hand, coins) drawn into one alpha atlas from signed
+// distance functions, so they stay smooth at any size the layout asks for; the build draws it
+// ahead (Prebaked.h), a build without the baker at start-up.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct ShapeAtlas {
 };
 
 ShapeAtlas build_shape_atlas();
+// The smaller copies of a.pixels, made afresh.
+void make_mips(ShapeAtlas& a);
 
 // Signed distance (negative inside) of a shape at p in [-1, 1]^2, y up. Exposed for tests.
 float shape_distance(SpriteShape shape, float x, float y);
