@@ -901,22 +901,24 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
     };
     std::vector<Item> items;
     scene->for_each_object(false, [&](GameObject& o) {
+      // Where an object lies along the view is worked out for what is drawn flat only: a world
+      // position walks the whole parent chain, and most components are not drawn at all.
+      auto depth_of = [&] { return dot(o.transform().position() - s.cam_pos, s.cam_forward); };
       for (auto& up : o.components()) {
         Component* c = up.get();
         if (!c->enabled() || c->destroy_pending()) continue;
-        float depth = dot(o.transform().position() - s.cam_pos, s.cam_forward);
         if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-          s.solids->add(*mr, depth);
+          s.solids->add(*mr, s.cam_pos, s.cam_forward);
         } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
           // A band's own position says little; its points say where it is.
-          if (lr->position_count() > 0) depth = dot(lr->world_space ? lr->position(0) : o.transform().position(), s.cam_forward) - dot(s.cam_pos, s.cam_forward);
+          float depth = lr->position_count() > 0 ? dot(lr->world_space ? lr->position(0) : o.transform().position(), s.cam_forward) - dot(s.cam_pos, s.cam_forward) : depth_of();
           items.push_back({lr->sorting_order, depth, items.size(), 0, c});
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-          items.push_back({sr->sorting_order, depth, items.size(), 1, c});
+          items.push_back({sr->sorting_order, depth_of(), items.size(), 1, c});
         } else if (auto* pe = dynamic_cast<ParticleEmitter*>(c)) {
-          if (!pe->sparks().empty()) items.push_back({0, depth, items.size(), 2, c});
+          if (!pe->sparks().empty()) items.push_back({0, depth_of(), items.size(), 2, c});
         } else if (dynamic_cast<Text*>(c) || dynamic_cast<Image*>(c)) {
-          if (!on_screen_canvas(o)) items.push_back({0, depth, items.size(), dynamic_cast<Text*>(c) ? 3 : 4, c});
+          if (!on_screen_canvas(o)) items.push_back({0, depth_of(), items.size(), dynamic_cast<Text*>(c) ? 3 : 4, c});
         }
       }
       return true;

@@ -213,8 +213,9 @@ std::unique_ptr<Solids> Solids::create(std::string* error) {
     p.ambient = glGetUniformLocation(p.id, "u_ambient");
   }
 
-  // The unit box, every face wound counter-clockwise seen from outside, so that only the faces
-  // towards the eye are drawn and each pixel is traced once.
+  // The unit box, every face wound counter-clockwise seen from outside. Under the renderer's view
+  // matrix the faces that pass culling are the ones looking away from the eye (see prepare()), so
+  // each pixel is traced once, from the box's far side.
   const float corners[8][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
                                {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
   const uint8_t faces[36] = {0, 2, 3, 0, 3, 1,   // -z
@@ -223,38 +224,34 @@ std::unique_ptr<Solids> Solids::create(std::string* error) {
                              1, 3, 7, 1, 7, 5,   // +x
                              0, 1, 5, 0, 5, 4,   // -y
                              2, 6, 7, 2, 7, 3};  // +y
+  std::memcpy(s->corners, corners, sizeof corners);
+  std::memcpy(s->faces, faces, sizeof faces);
   glGenVertexArrays(1, &s->vao_);
   glBindVertexArray(s->vao_);
-  glGenBuffers(1, &s->corners_);
-  glBindBuffer(GL_ARRAY_BUFFER, s->corners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glGenBuffers(1, &s->indices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->indices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof faces, faces, GL_STATIC_DRAW);
-  glGenBuffers(1, &s->instances_);
-  glBindBuffer(GL_ARRAY_BUFFER, s->instances_);
-  const GLsizei stride = 20 * sizeof(float);
+  glGenBuffers(1, &s->vertices_);
+  glBindBuffer(GL_ARRAY_BUFFER, s->vertices_);
+  const GLsizei stride = kVertexFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   for (int a = 0; a < 5; ++a) {
     auto loc = static_cast<GLuint>(1 + a);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a) * 4 * sizeof(float)));
-    glVertexAttribDivisor(loc, 1);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((3 + static_cast<std::size_t>(a) * 4) * sizeof(float)));
   }
   glBindVertexArray(0);
   return s;
 }
 
 Solids::~Solids() {
-  glDeleteBuffers(1, &corners_);
   glDeleteBuffers(1, &indices_);
-  glDeleteBuffers(1, &instances_);
+  glDeleteBuffers(1, &vertices_);
   glDeleteVertexArrays(1, &vao_);
   for (const Program& p : programs_) glDeleteProgram(p.id);
 }
 
-void Solids::add(const MeshRenderer& mr, float depth) {
+void Solids::add(const MeshRenderer& mr, Vec3 eye, Vec3 forward) {
   int shape = shape_of(mr.mesh);
   if (shape < 0) return;
   const Transform& t = mr.transform();
@@ -264,6 +261,7 @@ void Solids::add(const MeshRenderer& mr, float depth) {
   if (c.a <= 0) return;
   Quat q = t.rotation();
   Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z}, o = t.position();
+  const float depth = dot(o - eye, forward);
   // Every shape is symmetric in x, so a mirrored object is the same object unmirrored; keeping
   // the axes right-handed keeps the box's near faces the front-facing ones.
   if (dot(cross(ax, ay), az) < 0) ax = ax * -1.0f;
@@ -306,10 +304,52 @@ std::size_t Solids::prepare(const SolidView& view) {
   // stands on it, each family sorted; depth settles the ones that pass through each other.
   for (bool opaque : {true, false})
     for (int f : {0, 2, 1}) take((opaque ? opaque_ : translucent_)[f], f, opaque);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(now_.data.size() * sizeof(float)), now_.data.data(), GL_STREAM_DRAW);
+  // Each object's box as eight corners carrying the object's data, rather than one box drawn as
+  // instances: a software rasteriser's vertex stage starts over for every instance, which costs
+  // more than the few hundred bytes a copy of the data per corner does.
+  const std::size_t n = now_.size();
+  expanded_.resize(n * 8 * kVertexFloats);
+  float* v = expanded_.data();
+  for (std::size_t i = 0; i < n; ++i)
+    for (const auto& corner : corners) {
+      std::memcpy(v, corner, 3 * sizeof(float));
+      std::memcpy(v + 3, now_.data.data() + i * kFloats, kFloats * sizeof(float));
+      v += kVertexFloats;
+    }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(expanded_.size() * sizeof(float)), expanded_.data(), GL_STREAM_DRAW);
+  // Only the faces the rasteriser keeps: the others would be culled, but only after their corners
+  // had been shaded and their triangles set up. The view matrix maps the camera's right, up and
+  // forward to the screen's x, y and depth, so a face wound counter-clockwise from outside shows
+  // counter-clockwise, and is kept, when it looks away from the eye. A face is left out only when
+  // it clearly looks towards the eye, so every face the rasteriser would keep is there.
+  index_.clear();
+  first_index_.assign(1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float* d = now_.data.data() + i * kFloats;
+    const Vec3 axis[3] = {{d[0], d[1], d[2]}, {d[4], d[5], d[6]}, {d[8], d[9], d[10]}};
+    const Vec3 origin{d[12], d[13], d[14]};
+    const int shape = static_cast<int>(d[3] + 0.5f);
+    const Vec3 extent = shape == kCapsule || shape == kCylinder ? Vec3{1, 2, 1} : shape == kQuad ? Vec3{1, 1, 1e-3f} : Vec3{1, 1, 1};
+    // Outward normals of the +x, +y and +z faces (the axes are right-handed).
+    const Vec3 normal[3] = {cross(axis[1], axis[2]), cross(axis[2], axis[0]), cross(axis[0], axis[1])};
+    const float half[3] = {extent.x * 0.5f, extent.y * 0.5f, extent.z * 0.5f};
+    for (int face = 0; face < 6; ++face) {
+      // faces[] runs -z, +z, -x, +x, -y, +y.
+      const int a = face < 2 ? 2 : face < 4 ? 0 : 1;
+      const float side = face % 2 ? 1.0f : -1.0f;
+      Vec3 to_eye = view.orthographic ? view.forward * -1.0f : view.position - (origin + axis[a] * (side * half[a]));
+      float facing = side * dot(normal[a], to_eye);
+      if (facing > 1e-3f * normal[a].length() * to_eye.length()) continue;
+      for (int k = 0; k < 6; ++k) index_.push_back(static_cast<GLuint>(i * 8 + faces[face * 6 + k]));
+    }
+    first_index_.push_back(index_.size());
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_.size() * sizeof(GLuint)), index_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  return now_.size();
+  return n;
 }
 
 int Solids::draw(std::size_t begin, std::size_t end) {
@@ -318,7 +358,6 @@ int Solids::draw(std::size_t begin, std::size_t end) {
   const Vec3 light = normalized(Vec3{-0.35f, 1.0f, -0.45f});
   const SolidView& view = view_;
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -340,12 +379,9 @@ int Solids::draw(std::size_t begin, std::size_t end) {
     glUniform1f(p.pixel, view.world_per_pixel);
     glUniform3f(p.light, light.x, light.y, light.z);
     glUniform1f(p.ambient, 0.5f);
-    // GL ES 3.0 draws instances from the start of their attributes, so the attributes start at b.
-    const GLsizei stride = kFloats * sizeof(float);
-    for (int a = 0; a < 5; ++a)
-      glVertexAttribPointer(static_cast<GLuint>(1 + a), 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>((b * kFloats + static_cast<std::size_t>(a) * 4) * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(e - b));
+    const std::size_t first = first_index_[b], count = first_index_[e] - first;
+    if (count == 0) continue;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(GLuint)));
     ++calls;
   }
   glDisable(GL_CULL_FACE);

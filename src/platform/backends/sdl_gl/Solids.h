@@ -4,6 +4,7 @@
 // silhouettes at any size, and a soft edge one pixel wide instead of multisampling.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,8 @@ class Solids {
   Solids(const Solids&) = delete;
   Solids& operator=(const Solids&) = delete;
 
-  // Queues a mesh for this frame's draw; `depth` is its distance along the view.
-  void add(const MeshRenderer& mr, float depth);
+  // Queues a mesh for this frame's draw, seen from `eye` looking along `forward`.
+  void add(const MeshRenderer& mr, Vec3 eye, Vec3 forward);
   // Puts what was queued in drawing order (opaque ones, then translucent ones, each kind of shape
   // far to near) and returns how many there are.
   std::size_t prepare(const SolidView& view);
@@ -82,8 +83,14 @@ class Solids {
   };
   static std::size_t common_prefix(const Sequence& a, const Sequence& b);
 
+  static constexpr int kVertexFloats = 3 + kFloats;  // a box corner, then its object's data
   Program programs_[kFamilies];
-  unsigned vao_ = 0, corners_ = 0, indices_ = 0, instances_ = 0;
+  float corners[8][3];
+  uint8_t faces[36];
+  unsigned vao_ = 0, indices_ = 0, vertices_ = 0;
+  std::vector<float> expanded_;
+  std::vector<unsigned> index_;
+  std::vector<std::size_t> first_index_;  // where each prepared object's faces start in index_
   std::vector<Instance> opaque_[kFamilies], translucent_[kFamilies];
   std::vector<Group> groups_;
   SolidView view_;
