@@ -167,7 +167,8 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
     std::vector<Rect> parts = random_partition(size, weights, options, rng);
     std::vector<int> spots(parts.size());
-    // Each level tried gets one candidate table and one solve, which the grader then reuses.
+    // Each level tried gets one candidate table, and the grader solves it only when its sure
+    // steps leave doubt.
     bool unique = false;
     Level level;
     Grade current;
@@ -175,9 +176,8 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       for (std::size_t i = 0; i < parts.size(); ++i) spots[i] = rng.below(parts[i].area());
       level = level_from(size, parts, spots);
       build_candidates(level, table);
-      SolveResult solution = solve(level, table, 2);
-      unique = solution.count == 1;
-      if (unique) current = grade(table, solution);
+      current = grade(table);
+      unique = current.value > 0;
     }
     if (!unique) continue;
     for (int step = 0; step <= kClimbSteps; ++step) {
@@ -191,19 +191,19 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       if (!mutate(size, options, next_parts, next_spots, rng)) continue;
       Level next = level_from(size, next_parts, next_spots);
       build_candidates(next, table);
-      SolveResult solution = solve(next, table, 2);
-      if (solution.count != 1) continue;
       // Outside the wanted clue count, any unique change that moves the count the right way helps.
       bool count_fix = !clue_count_ok(parts.size(), options) &&
                        (options.min_clues > 0 && int(parts.size()) < options.min_clues ? next_parts.size() > parts.size()
                                                                                         : next_parts.size() < parts.size());
       // Grading stops at the first step above the grade asked for. Past it the distance only
-      // grows with the rest of the level, so when it is already no closer the change is out.
-      Grade g = grade(table, solution, difficulty);
+      // grows with the rest of the level, so when it is already no closer the change is out,
+      // whether or not the level is unique.
+      Grade g = grade(table, difficulty);
       if (g.value > difficulty) {
         if (!count_fix && distance(g) >= distance(current)) continue;
-        g = grade(table, solution);
+        g = grade(table);
       }
+      if (g.value == 0) continue;  // not unique
       bool closer = distance(g) < distance(current);
       if (closer || count_fix) {
         parts = std::move(next_parts);

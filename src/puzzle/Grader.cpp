@@ -72,6 +72,8 @@ class State {
     });
     return found;
   }
+  // One bit per candidate still possible, in the table's order.
+  const std::vector<Word>& alive_set() const { return alive_; }
   // Which step the following removals belong to, for hints that explain themselves.
   void set_step(int g) { step_ = g; }
 
@@ -282,20 +284,27 @@ int Grade::effort() const {
   return total;
 }
 
-Grade grade(const Level& level) {
-  CandidateTable table = build_candidates(level);
-  return grade(table, solve(level, table, 2));
-}
+Grade grade(const Level& level) { return grade(build_candidates(level)); }
 
-Grade grade(const CandidateTable& table, const SolveResult& solution) { return grade(table, solution, kMaxGrade); }
+namespace {
 
-Grade grade(const CandidateTable& table, const SolveResult& solution, int ceiling) {
+// The main line of the grading. With a solution known (the level unique) it is used for the
+// guesses; without one, the solver is asked the first time the sure steps run out, among the
+// bands they left. Most levels never get there: when the sure steps alone settle every number,
+// that is the only solution.
+Grade grade_line(const CandidateTable& table, const SolveResult* known, int ceiling) {
   Grade result;
   result.label = std::string(grade_label(0));
-  if (solution.count != 1) return result;
+  if (table.overfull) return result;
 
   Scratch scratch(table.by_clue.size());
   State state(table, scratch);
+  SolveResult found;
+  const SolveResult* solution = known;
+  auto unique = [&] {
+    if (!solution) found = solve(table, state.alive_set(), 2), solution = &found;
+    return solution->count == 1;
+  };
   auto take = [&](int g) {
     ++result.steps[std::size_t(g)];
     result.value = std::max(result.value, g);
@@ -304,6 +313,7 @@ Grade grade(const CandidateTable& table, const SolveResult& solution, int ceilin
     if (state.single_fit()) take(1);
     else if (state.lonely_cell()) take(2);
     else if (state.common_cells()) take(3);
+    else if (!unique()) return Grade{0, std::string(grade_label(0)), {}};
     else if (state.what_if(kShortChain)) take(4);
     else if (state.what_if(kLongChain)) take(5);
     else {
@@ -311,16 +321,29 @@ Grade grade(const CandidateTable& table, const SolveResult& solution, int ceilin
       // unique, the right band is the one in the solution.
       int k = state.clues_by_fewest_bands().front();
       for (int index : table.by_clue[std::size_t(k)]) {
-        if (table.all[std::size_t(index)].rect == solution.first[std::size_t(k)]) state.assume(index);
+        if (table.all[std::size_t(index)].rect == solution->first[std::size_t(k)]) state.assume(index);
       }
       take(6);
     }
   }
+  // The sure steps never rule out a band of a solution, so a dead end means there is none.
+  if (state.dead()) return Grade{0, std::string(grade_label(0)), {}};
   // A level with no numbers is finished before the first step; it is as easy as they come.
   result.value = std::max(result.value, 1);
   result.label = std::string(grade_label(result.value));
   return result;
 }
+
+}  // namespace
+
+Grade grade(const CandidateTable& table, const SolveResult& solution) { return grade(table, solution, kMaxGrade); }
+
+Grade grade(const CandidateTable& table, const SolveResult& solution, int ceiling) {
+  if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}};
+  return grade_line(table, &solution, ceiling);
+}
+
+Grade grade(const CandidateTable& table, int ceiling) { return grade_line(table, nullptr, ceiling); }
 
 }  // namespace puzzle
 

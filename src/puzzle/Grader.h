@@ -41,6 +41,9 @@ Grade grade(const CandidateTable& table, const SolveResult& solution);
 // The same, but it stops at the first step harder than `ceiling`: a value above the ceiling is
 // that step's grade, and value and steps are then only a lower bound on the whole grade's.
 Grade grade(const CandidateTable& table, const SolveResult& solution, int ceiling);
+// The same for a table alone: it solves the level only if its sure steps do not settle it. A
+// value above the ceiling then does not say that the level is unique.
+Grade grade(const CandidateTable& table, int ceiling = kMaxGrade);
 
 // The next thing a stuck player should look at, on a board with some bands already drawn.
 struct Hint {

@@ -58,6 +58,10 @@ TEST(Grader, StopsAtTheFirstStepAboveTheCeiling) {
     const puzzle::Grade whole = puzzle::grade(table, solution);
     for (int ceiling = 1; ceiling <= puzzle::kMaxGrade; ++ceiling) {
       const puzzle::Grade part = puzzle::grade(table, solution, ceiling);
+      // Without the solution the grader finds the same, solving only if the sure steps stall.
+      const puzzle::Grade alone = puzzle::grade(table, ceiling);
+      EXPECT_EQ(alone.value, part.value) << name << " ceiling " << ceiling;
+      EXPECT_EQ(alone.steps, part.steps) << name << " ceiling " << ceiling;
       if (whole.value <= ceiling) {
         EXPECT_EQ(part.value, whole.value) << name << " ceiling " << ceiling;
         EXPECT_EQ(part.steps, whole.steps) << name << " ceiling " << ceiling;
