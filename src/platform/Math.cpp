@@ -24,20 +24,10 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-namespace {
-// axis_angle() about one of the three unit axes, which normalises to itself exactly: the same bits
-// without the square root and the divisions. 0 * s keeps the sign of zero the general product has.
-Quat unit_axis_turn(int axis, float degrees) {
-  float half = degrees * kDegToRad * 0.5f;
-  float s = std::sin(half), c = std::cos(half), zero = 0.0f * s;
-  return {axis == 0 ? s : zero, axis == 1 ? s : zero, axis == 2 ? s : zero, c};
-}
-}  // namespace
-
 Quat Quat::euler(Vec3 d) {
-  Quat qx = unit_axis_turn(0, d.x);
-  Quat qy = unit_axis_turn(1, d.y);
-  Quat qz = unit_axis_turn(2, d.z);
+  Quat qx = axis_angle({1, 0, 0}, d.x);
+  Quat qy = axis_angle({0, 1, 0}, d.y);
+  Quat qz = axis_angle({0, 0, 1}, d.z);
   return qy * qx * qz;
 }
 
