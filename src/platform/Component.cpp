@@ -67,6 +67,11 @@ RoutineHandle Component::start_routine(Routine routine, Object& owner) {
 void Component::stop_routine(RoutineHandle handle) { engine().stop_routine(handle); }
 void Component::stop_all_routines() { engine().stop_all_routines(*this); }
 
+int Component::slot_of(const std::type_info& type) {
+  static std::map<std::type_index, int> slots;
+  return slots.emplace(std::type_index(type), static_cast<int>(slots.size())).first->second;
+}
+
 std::string_view Component::type_name() const {
   // Demangled once per type and kept, so the view stays valid.
   static std::map<std::type_index, std::string> names;

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -100,15 +102,44 @@ class Component : public Object {
 
   virtual std::string_view type_name() const;
 
+  // A small number for the component's concrete type, shared by every component of that type:
+  // searches by type keep their answer per number (see is_a) instead of asking the type system
+  // about every component they pass.
+  int type_slot() const {
+    if (type_slot_ < 0) type_slot_ = slot_of(typeid(*this));
+    return type_slot_;
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
   friend class Engine;
+  static int slot_of(const std::type_info& type);
+  mutable int type_slot_ = -1;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool destroy_pending_ = false;
 };
+
+// Whether `c` is a T (T a component class or an interface one may carry), worked out once per
+// concrete type by dynamic_cast and then read from a table.
+template <class T>
+bool is_a(const Component& c) {
+  static std::vector<signed char> known;  // per type slot: 0 not yet asked, 1 no, 2 yes
+  const auto slot = static_cast<std::size_t>(c.type_slot());
+  if (slot >= known.size()) known.resize(slot + 1, 0);
+  if (known[slot] == 0) known[slot] = dynamic_cast<const T*>(&c) ? 2 : 1;
+  return known[slot] == 2;
+}
+
+// c as a T when it is one, else null.
+template <class T>
+T* as_a(Component* c) {
+  if (!c || !is_a<T>(*c)) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);
+}
 
 }  // namespace engine

@@ -209,21 +209,33 @@ void Engine::dispatch_presses() {
     if (object_alive(c->instance_id()) && c->is_active_and_enabled()) c->on_press();
 }
 
+// Until a hook changes the hierarchy, the listed components are known to be alive and on active
+// objects, so only their own switches are read; after a change each is checked in full.
 void Engine::run_starts() {
-  auto comps = scene_->components_in_order(false);
-  for (Component* c : comps) {
-    if (!object_alive(c->instance_id())) continue;
-    if (c->started_ || !c->created_ || !c->is_active_and_enabled()) continue;
+  const auto comps = scene_->live_components();
+  const uint64_t listed_at = hierarchy_clock();
+  for (Component* c : *comps) {
+    if (hierarchy_clock() == listed_at) {
+      if (c->started_ || !c->created_ || !c->enabled_ || c->destroy_pending_) continue;
+    } else {
+      if (!object_alive(c->instance_id())) continue;
+      if (c->started_ || !c->created_ || !c->is_active_and_enabled()) continue;
+    }
     c->started_ = true;
     c->on_start();
   }
 }
 
 void Engine::run_updates(bool late) {
-  auto comps = scene_->components_in_order(false);
-  for (Component* c : comps) {
-    if (!object_alive(c->instance_id())) continue;
-    if (!c->started_ || !c->is_active_and_enabled()) continue;
+  const auto comps = scene_->live_components();
+  const uint64_t listed_at = hierarchy_clock();
+  for (Component* c : *comps) {
+    if (hierarchy_clock() == listed_at) {
+      if (!c->started_ || !c->enabled_ || c->destroy_pending_) continue;
+    } else {
+      if (!object_alive(c->instance_id())) continue;
+      if (!c->started_ || !c->is_active_and_enabled()) continue;
+    }
     if (late) c->on_late_update();
     else c->on_update();
   }
@@ -257,36 +269,45 @@ void Engine::cancel_calls(const Component& target, std::string_view name) {
 
 bool Engine::has_pending_call(const Component& target, std::string_view name) const {
   for (auto& c : calls_)
-    if (c.target.id() == target.instance_id() && (name.empty() || c.name == name)) return true;
+    if (!c.spent && c.target.id() == target.instance_id() && (name.empty() || c.name == name)) return true;
   return false;
+}
+
+std::size_t Engine::pending_call_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return !c.spent; }));
 }
 
 void Engine::run_calls() {
   // Calls scheduled during this processing (delay 0 included) wait for the next one.
   uint64_t limit = next_call_seq_;
-  std::vector<std::pair<double, uint64_t>> due;
+  due_.clear();
   for (auto& c : calls_)
-    if (c.seq < limit && c.due <= time_ + kTimeEpsilon) due.push_back({c.due, c.seq});
-  std::sort(due.begin(), due.end(), [](auto& a, auto& b) {
+    if (c.seq < limit && c.due <= time_ + kTimeEpsilon) due_.push_back({c.due, c.seq});
+  std::sort(due_.begin(), due_.end(), [](auto& a, auto& b) {
     // Same moment: in the order scheduled. The epsilon keeps float noise from reordering them.
     if (std::abs(a.first - b.first) > kTimeEpsilon) return a.first < b.first;
     return a.second < b.second;
   });
-  for (const auto& entry : due) {
-    const uint64_t seq = entry.second;  // a plain variable: older compilers cannot capture bindings
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const PendingCall& c) { return c.seq == seq; });
-    if (it == calls_.end()) continue;  // cancelled by an earlier call
+  // A call that has run is only marked here and dropped after the walk: a hundred posts checking
+  // at once must not shift the list a hundred times.
+  const std::size_t count = due_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint64_t seq = due_[i].second;
+    auto it = std::lower_bound(calls_.begin(), calls_.end(), seq,
+                               [](const PendingCall& c, uint64_t s) { return c.seq < s; });
+    if (it == calls_.end() || it->seq != seq || it->spent) continue;  // cancelled by an earlier call
     Component* target = it->target.get();
-    std::string name = it->name;
     if (!target || target->destroy_pending()) {
-      calls_.erase(it);
+      it->spent = true;
       continue;
     }
     if (it->period >= 0) it->due += it->period;
-    else calls_.erase(it);
+    else it->spent = true;
+    std::string name = it->name;  // the call may cancel, and so free, its own entry
     target->call_by_name(name);
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return !c.target; }),
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.spent || !c.target; }),
                calls_.end());
   if (!posted_.empty()) {
     auto tasks = std::move(posted_);

@@ -96,7 +96,7 @@ class Engine {
   void schedule_call(Component& target, std::string_view name, double delay, double period);
   void cancel_calls(const Component& target, std::string_view name);  // empty name: all
   bool has_pending_call(const Component& target, std::string_view name) const;
-  std::size_t pending_call_count() const { return calls_.size(); }
+  std::size_t pending_call_count() const;
   // Runs fn on the main thread at the next processing of delayed calls.
   void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
@@ -138,6 +138,7 @@ class Engine {
     double due;
     double period;  // < 0: once
     uint64_t seq;
+    bool spent = false;  // ran once, or its target is gone: dropped at the end of the processing
   };
   struct RoutineEntry;
 
@@ -157,8 +158,10 @@ class Engine {
   int target_frame_rate_ = 60;
   Vec2 screen_size_{540, 960};
 
+  // In the order scheduled, which is also the order of seq: a call is found by halving.
   std::vector<PendingCall> calls_;
   uint64_t next_call_seq_ = 1;
+  std::vector<std::pair<double, uint64_t>> due_;  // kept between frames for its capacity
   std::vector<std::function<void()>> posted_;
 
   std::map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;

@@ -131,14 +131,14 @@ class GameObject : public Object {
   template <class T>
   T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
+      if (auto* t = as_a<T>(c.get()); t && !c->destroy_pending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+      if (auto* t = as_a<T>(c.get()); t && !c->destroy_pending()) out.push_back(t);
     return out;
   }
   // Self first, then descendants depth first; inactive objects (and what lies beneath) are skipped

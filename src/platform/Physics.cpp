@@ -12,10 +12,11 @@
 namespace engine {
 
 namespace {
-// A board cell is one unit; the grid's cells are the same size.
-constexpr float kCellSize = 1.0f;
-// A box over more cells than this along x or z goes on the list every query looks at.
-constexpr float kMaxCellsPerAxis = 32;
+// A board cell is one unit; the grid's cells are half that, so a post's small query box meets only
+// what lies within half a cell of the post. A power of two keeps the cell arithmetic exact.
+constexpr float kCellSize = 0.5f;
+// A box over more cells than this along x or z (32 units) goes on the list every query looks at.
+constexpr float kMaxCellsPerAxis = 64;
 }  // namespace
 
 void Collider::set_center(Vec3 c) {
@@ -140,9 +141,8 @@ void BoxIndex::refresh() {
   refreshed_at_ = placement_clock();
 }
 
-void BoxIndex::candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
+void BoxIndex::gather(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
   refresh();
-  const std::size_t first = out.size();
   ++queries_;
   auto take = [&](Collider* c) {
     if (c->seen_by_ == queries_) return;
@@ -161,8 +161,34 @@ void BoxIndex::candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
   } else {
     for (Collider* c : filed_) take(c);
   }
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+}
+
+void BoxIndex::sort_by_order(std::vector<Collider*>& v, std::size_t first) {
+  std::sort(v.begin() + static_cast<std::ptrdiff_t>(first), v.end(),
             [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+}
+
+namespace {
+bool usable(const Collider* c, LayerMask mask) {
+  return c->is_active_and_enabled() && (mask & layer_bit(c->game_object().layer)) != 0;
+}
+}  // namespace
+
+void BoxIndex::candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
+  const std::size_t first = out.size();
+  gather(lo, hi, out);
+  sort_by_order(out, first);
+}
+
+void BoxIndex::overlapping(const Bounds& box, LayerMask mask, std::vector<Collider*>& out) {
+  scratch_.clear();
+  gather(box.min(), box.max(), scratch_);
+  // The refresh in gather() has brought every filed collider's kept box up to the placement
+  // clock, so the boxes are read as kept, without asking each transform chain again.
+  const std::size_t first = out.size();
+  for (Collider* c : scratch_)
+    if (usable(c, mask) && boxes_touch(box, c->bounds_)) out.push_back(c);
+  sort_by_order(out, first);
 }
 
 std::pair<Vec2, Vec2> Collider2D::world_rect() const {
@@ -186,21 +212,12 @@ bool boxes_touch(const Bounds& a, const Bounds& b) {
          bmin.z <= amax.z;
 }
 
-namespace {
-bool usable(const Collider* c, LayerMask mask) {
-  return c->is_active_and_enabled() && (mask & layer_bit(c->game_object().layer)) != 0;
-}
-}  // namespace
-
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half, LayerMask mask) {
   std::vector<Collider*> out;
   // A box turned inside out covers no space at all.
   if (half.x < 0 || half.y < 0 || half.z < 0) return out;
   Bounds q{center, half * 2.0f};
-  scene.box_index().candidates(q.min(), q.max(), out);
-  out.erase(std::remove_if(out.begin(), out.end(),
-                           [&](Collider* c) { return !usable(c, mask) || !boxes_touch(q, c->world_bounds()); }),
-            out.end());
+  scene.box_index().overlapping(q, mask, out);
   return out;
 }
 

@@ -119,8 +119,12 @@ class BoxIndex {
   void unfile(Collider& c);  // it may no longer be found
   // Appends the filed colliders whose cells meet the box, each once, in their order.
   void candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out);
+  // Appends the filed colliders on a layer of `mask` whose world boxes touch `box`, in their order.
+  void overlapping(const Bounds& box, LayerMask mask, std::vector<Collider*>& out);
 
  private:
+  void gather(Vec3 lo, Vec3 hi, std::vector<Collider*>& out);
+  static void sort_by_order(std::vector<Collider*>& v, std::size_t first);
   void refresh();
   void place(Collider& c);
   void remove_from_cells(Collider& c);
@@ -131,6 +135,7 @@ class BoxIndex {
   std::uint64_t queries_ = 0;
   std::vector<Collider*> filed_;
   std::vector<Collider*> oversized_;
+  std::vector<Collider*> scratch_;  // a query's candidates, kept for its capacity
   struct CellKey {
     int x, z;
     bool operator==(const CellKey& o) const { return x == o.x && z == o.z; }

@@ -120,10 +120,11 @@ GameObject* Scene::find(std::string_view name, bool include_inactive) {
 }
 
 std::vector<Component*> Scene::components_in_order(bool include_inactive) {
-  Walk& walk = in_order_[include_inactive ? 1 : 0];
+  if (!include_inactive) return *live_components();
+  Walk& walk = all_in_order_;
   if (walk.at != hierarchy_clock()) {
     walk.found.clear();
-    look_at_objects(include_inactive, [&](GameObject& o) {
+    look_at_objects(true, [&](GameObject& o) {
       for (auto& c : o.components_) walk.found.push_back(c.get());
       return true;
     });
@@ -133,6 +134,19 @@ std::vector<Component*> Scene::components_in_order(bool include_inactive) {
   out.reserve(walk.found.size());
   for (void* c : walk.found) out.push_back(static_cast<Component*>(c));
   return out;
+}
+
+std::shared_ptr<const std::vector<Component*>> Scene::live_components() {
+  if (live_ && live_at_ == hierarchy_clock()) return live_;
+  // The old list is refilled in place only when no walk still holds it.
+  if (!live_ || live_.use_count() > 1) live_ = std::make_shared<std::vector<Component*>>();
+  live_->clear();
+  look_at_objects(false, [&](GameObject& o) {
+    for (auto& c : o.components_) live_->push_back(c.get());
+    return true;
+  });
+  live_at_ = hierarchy_clock();
+  return live_;
 }
 
 void Scene::destroy(GameObject& obj, double at_time) {
@@ -205,10 +219,10 @@ void Scene::destroy_now(GameObject& obj) {
     remove_root(&obj);
   }
   hierarchy_changed();
-  for (GameObject* o : order) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
-  }
+  // Only this walk marks objects, so the marked ones are exactly `order`: one pass frees them all
+  // instead of a search of the whole scene for each.
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroy_pending_; }),
+                 objects_.end());
 }
 
 void Scene::destroy_all() {

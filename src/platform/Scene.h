@@ -41,25 +41,33 @@ class Scene {
   // been created yet. Inactive objects are created when they are first switched on.
   void awaken(GameObject& root);
 
+  // Both searches by type read the components of the active objects in hierarchy order (see
+  // live_components) and remember their answer per type until the hierarchy changes (see
+  // hierarchy_clock): what is asked for every frame costs nothing more until then.
   template <class T>
   T* find_object_of_type() {
-    T* found = nullptr;
-    look_at_objects(false, [&](GameObject& o) {
-      if (!found) found = o.get_component<T>();
-      return found == nullptr;
-    });
-    return found;
+    Walk& walk = first_of_type_[std::type_index(typeid(T))];
+    if (walk.at != hierarchy_clock()) {
+      T* found = nullptr;
+      const auto live = live_components();
+      for (Component* c : *live)
+        if (T* t = as_a<T>(c); t && !c->destroy_pending()) {
+          found = t;
+          break;
+        }
+      walk.found.assign(1, found);
+      walk.at = hierarchy_clock();
+    }
+    return static_cast<T*>(walk.found.front());
   }
-  // Remembered per type until the hierarchy changes (see hierarchy_clock).
   template <class T>
   std::vector<T*> find_objects_of_type() {
     Walk& walk = by_type_[std::type_index(typeid(T))];
     if (walk.at != hierarchy_clock()) {
       walk.found.clear();
-      look_at_objects(false, [&](GameObject& o) {
-        for (T* t : o.get_components<T>()) walk.found.push_back(t);
-        return true;
-      });
+      const auto live = live_components();
+      for (Component* c : *live)
+        if (T* t = as_a<T>(c); t && !c->destroy_pending()) walk.found.push_back(t);
       walk.at = hierarchy_clock();
     }
     std::vector<T*> out;
@@ -85,6 +93,11 @@ class Scene {
   }
   // Every component in hierarchy order, taken as a snapshot (objects made during a walk wait).
   std::vector<Component*> components_in_order(bool include_inactive = false);
+  // components_in_order() of the active objects as a list shared with its caller: made again
+  // only after the hierarchy changes, and a caller keeps its list even if that happens while it
+  // walks it. While the hierarchy clock stands where it stood when the list was handed out, every
+  // component on it is alive and on an active object.
+  std::shared_ptr<const std::vector<Component*>> live_components();
 
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t object_count() const { return objects_.size(); }
@@ -131,8 +144,11 @@ class Scene {
     std::uint64_t at = 0;
     std::vector<void*> found;
   };
-  Walk in_order_[2];  // components_in_order without and with inactive objects
+  Walk all_in_order_;  // components_in_order with inactive objects
+  std::shared_ptr<std::vector<Component*>> live_;
+  std::uint64_t live_at_ = 0;
   std::unordered_map<std::type_index, Walk> by_type_;
+  std::unordered_map<std::type_index, Walk> first_of_type_;  // found holds one, maybe null
 };
 
 }  // namespace engine

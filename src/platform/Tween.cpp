@@ -23,77 +23,126 @@ float apply_ease(Ease e, float t) {
   return t;
 }
 
+void Tween::capture() {
+  switch (kind_) {
+    case Kind::Move: from_ = static_cast<GameObject*>(target_)->transform().position(); break;
+    case Kind::LocalMoveY: from_.x = static_cast<GameObject*>(target_)->transform().local_position().y; break;
+    case Kind::Scale: from_ = static_cast<GameObject*>(target_)->transform().local_scale(); break;
+    case Kind::RotateShortest: from_rotation_ = static_cast<GameObject*>(target_)->transform().local_rotation(); break;
+    case Kind::RotateFullTurn: from_ = static_cast<GameObject*>(target_)->transform().local_euler(); break;
+    case Kind::Fade: from_.x = static_cast<Graphic*>(target_)->alpha(); break;
+    case Kind::Value: break;  // its start is given when it is made
+  }
+}
+
+void Tween::apply(float e) {
+  switch (kind_) {
+    case Kind::Move: static_cast<GameObject*>(target_)->transform().set_position(lerp(from_, to_, e)); break;
+    case Kind::LocalMoveY: {
+      Transform& tr = static_cast<GameObject*>(target_)->transform();
+      Vec3 p = tr.local_position();
+      p.y = lerp(from_.x, to_.x, e);
+      tr.set_local_position(p);
+      break;
+    }
+    case Kind::Scale: static_cast<GameObject*>(target_)->transform().set_local_scale(lerp(from_, to_, e)); break;
+    case Kind::RotateShortest:
+      static_cast<GameObject*>(target_)->transform().set_local_rotation(slerp(from_rotation_, to_rotation_, e));
+      break;
+    // Interpolates the angles themselves, so (15, 0, 0) to (15, 360, 0) makes a whole turn.
+    case Kind::RotateFullTurn: static_cast<GameObject*>(target_)->transform().set_local_euler(lerp(from_, to_, e)); break;
+    case Kind::Fade: static_cast<Graphic*>(target_)->set_alpha(lerp(from_.x, to_.x, e)); break;
+    case Kind::Value: set_(lerp(from_.x, to_.x, e)); break;
+  }
+}
+
 Tween& TweenManager::add(Object& target, float duration) {
-  auto t = std::make_unique<Tween>();
-  t->target_id_ = target.instance_id();
-  t->alive_ = Ref<Object>(&target);
-  t->duration_ = std::max(0.0f, duration);
-  Tween& ref = *t;
-  tweens_.push_back(std::move(t));
-  by_target_[ref.target_id_].push_back(&ref);
-  return ref;
+  if (free_.empty()) {
+    blocks_.push_back(std::make_unique<Tween[]>(kBlock));
+    Tween* block = blocks_.back().get();
+    for (std::size_t i = kBlock; i-- > 0;) free_.push_back(block + i);
+  }
+  Tween& t = *free_.back();
+  free_.pop_back();
+  t.target_id_ = target.instance_id();
+  t.alive_ = Ref<Object>(&target);
+  t.target_ = &target;
+  t.duration_ = std::max(0.0f, duration);
+  tweens_.push_back(&t);
+  auto [it, first] = by_target_.try_emplace(t.target_id_, &t);
+  if (!first) {
+    t.next_same_target_ = it->second;
+    it->second->prev_same_target_ = &t;
+    it->second = &t;
+  }
+  return t;
+}
+
+void TweenManager::release(Tween& t) {
+  if (t.next_same_target_) t.next_same_target_->prev_same_target_ = t.prev_same_target_;
+  if (t.prev_same_target_) {
+    t.prev_same_target_->next_same_target_ = t.next_same_target_;
+  } else if (auto it = by_target_.find(t.target_id_); it != by_target_.end()) {
+    if (t.next_same_target_) it->second = t.next_same_target_;
+    else by_target_.erase(it);
+  }
+  t = Tween{};  // lets go of the callbacks and what they hold
+  free_.push_back(&t);
+}
+
+void TweenManager::clear() {
+  for (Tween* t : tweens_) *t = Tween{};
+  free_.insert(free_.end(), tweens_.begin(), tweens_.end());
+  tweens_.clear();
+  by_target_.clear();
 }
 
 Tween& TweenManager::move(GameObject& target, Vec3 to, float duration) {
   Tween& t = add(target, duration);
-  auto from = std::make_shared<Vec3>();
-  GameObject* g = &target;
-  t.capture_ = [from, g] { *from = g->transform().position(); };
-  t.apply_ = [from, g, to](float e) { g->transform().set_position(lerp(*from, to, e)); };
+  t.kind_ = Tween::Kind::Move;
+  t.to_ = to;
   return t;
 }
 
 Tween& TweenManager::local_move_y(GameObject& target, float to, float duration) {
   Tween& t = add(target, duration);
-  auto from = std::make_shared<float>();
-  GameObject* g = &target;
-  t.capture_ = [from, g] { *from = g->transform().local_position().y; };
-  t.apply_ = [from, g, to](float e) {
-    Vec3 p = g->transform().local_position();
-    p.y = lerp(*from, to, e);
-    g->transform().set_local_position(p);
-  };
+  t.kind_ = Tween::Kind::LocalMoveY;
+  t.to_.x = to;
   return t;
 }
 
 Tween& TweenManager::scale(GameObject& target, Vec3 to, float duration) {
   Tween& t = add(target, duration);
-  auto from = std::make_shared<Vec3>();
-  GameObject* g = &target;
-  t.capture_ = [from, g] { *from = g->transform().local_scale(); };
-  t.apply_ = [from, g, to](float e) { g->transform().set_local_scale(lerp(*from, to, e)); };
+  t.kind_ = Tween::Kind::Scale;
+  t.to_ = to;
   return t;
 }
 
 Tween& TweenManager::rotate(GameObject& target, Vec3 euler_to, float duration, RotateMode mode) {
   Tween& t = add(target, duration);
-  GameObject* g = &target;
   if (mode == RotateMode::FullTurn) {
-    // Interpolates the angles themselves, so (15, 0, 0) to (15, 360, 0) makes a whole turn.
-    auto from = std::make_shared<Vec3>();
-    t.capture_ = [from, g] { *from = g->transform().local_euler(); };
-    t.apply_ = [from, g, euler_to](float e) { g->transform().set_local_euler(lerp(*from, euler_to, e)); };
+    t.kind_ = Tween::Kind::RotateFullTurn;
+    t.to_ = euler_to;
   } else {
-    auto from = std::make_shared<Quat>();
-    Quat to = Quat::euler(euler_to);
-    t.capture_ = [from, g] { *from = g->transform().local_rotation(); };
-    t.apply_ = [from, g, to](float e) { g->transform().set_local_rotation(slerp(*from, to, e)); };
+    t.kind_ = Tween::Kind::RotateShortest;
+    t.to_rotation_ = Quat::euler(euler_to);
   }
   return t;
 }
 
 Tween& TweenManager::fade(Graphic& target, float alpha_to, float duration) {
   Tween& t = add(target, duration);
-  auto from = std::make_shared<float>();
-  Graphic* g = &target;
-  t.capture_ = [from, g] { *from = g->alpha(); };
-  t.apply_ = [from, g, alpha_to](float e) { g->set_alpha(lerp(*from, alpha_to, e)); };
+  t.kind_ = Tween::Kind::Fade;
+  t.to_.x = alpha_to;
   return t;
 }
 
 Tween& TweenManager::value(Object& owner, float from, float to, float duration, std::function<void(float)> set) {
   Tween& t = add(owner, duration);
-  t.apply_ = [from, to, set = std::move(set)](float e) { set(lerp(from, to, e)); };
+  t.kind_ = Tween::Kind::Value;
+  t.from_.x = from;
+  t.to_.x = to;
+  t.set_ = std::move(set);
   return t;
 }
 
@@ -101,7 +150,7 @@ int TweenManager::kill(const Object& target) {
   auto it = by_target_.find(target.instance_id());
   if (it == by_target_.end()) return 0;
   int n = 0;
-  for (Tween* t : it->second)
+  for (Tween* t = it->second; t; t = t->next_same_target_)
     if (!t->finished_) {
       t->finished_ = true;
       ++n;
@@ -113,7 +162,7 @@ int TweenManager::count_for(const Object& target) const {
   auto it = by_target_.find(target.instance_id());
   if (it == by_target_.end()) return 0;
   int n = 0;
-  for (const Tween* t : it->second)
+  for (const Tween* t = it->second; t; t = t->next_same_target_)
     if (!t->finished_) ++n;
   return n;
 }
@@ -122,7 +171,7 @@ void TweenManager::update(float dt) {
   // Tweens made by a callback during this walk start advancing next frame.
   std::size_t end = tweens_.size();
   for (std::size_t i = 0; i < end; ++i) {
-    Tween* t = tweens_[i].get();
+    Tween* t = tweens_[i];
     if (t->finished_) continue;
     if (!t->alive()) {
       t->finished_ = true;
@@ -135,27 +184,25 @@ void TweenManager::update(float dt) {
     if (active < -kEpsilon) continue;
     if (!t->started_) {
       t->started_ = true;
-      if (t->capture_) t->capture_();
+      t->capture();
     }
     float u = t->duration_ <= 0 || active >= t->duration_ - kEpsilon
                   ? 1.0f
                   : static_cast<float>(std::max(0.0, active) / t->duration_);
-    if (t->apply_) t->apply_(apply_ease(t->ease_, u));
+    t->apply(apply_ease(t->ease_, u));
     if (t->on_update_ && !t->finished_ && t->alive()) t->on_update_();
     if (u >= 1.0f && !t->finished_) {
       t->finished_ = true;
       if (t->on_complete_ && t->alive()) t->on_complete_();
     }
   }
-  for (auto& t : tweens_) {
-    if (!t->finished_) continue;
-    auto it = by_target_.find(t->target_id_);
-    if (it == by_target_.end()) continue;
-    auto& mine = it->second;
-    mine.erase(std::remove(mine.begin(), mine.end(), t.get()), mine.end());
-    if (mine.empty()) by_target_.erase(it);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    Tween* t = tweens_[i];
+    if (t->finished_) release(*t);
+    else tweens_[kept++] = t;
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->finished_; }), tweens_.end());
+  tweens_.resize(kept);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // kill(target) drops a target's tweens without running their completion.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -38,17 +39,28 @@ class Tween {
 
  private:
   friend class TweenManager;
+  // What the tween drives; the start value is captured into from_ when the start delay has passed.
+  enum class Kind : std::uint8_t { Move, LocalMoveY, Scale, RotateShortest, RotateFullTurn, Fade, Value };
+  void capture();
+  void apply(float eased);
+
   uint64_t target_id_ = 0;  // what kill() matches
   Ref<Object> alive_;       // the tween ends silently once this is gone
   Ref<Object> owner_;       // and, when tied, once this is
   bool tied_ = false;
+  Kind kind_ = Kind::Value;
   float duration_ = 0, delay_ = 0;
   double age_ = 0;  // double, like the engine clock, so long tweens end on the frame they are due
   Ease ease_ = Ease::OutQuad;
   bool started_ = false, finished_ = false;
-  std::function<void()> capture_;
-  std::function<void(float)> apply_;
+  Object* target_ = nullptr;  // a GameObject, or a Graphic for a fade; read only while alive_
+  Vec3 from_{}, to_{};        // positions, scales, angles; x alone for heights, alphas and values
+  Quat from_rotation_{}, to_rotation_{};
+  std::function<void(float)> set_;  // a value tween's setter
   std::function<void()> on_update_, on_complete_;
+  // The target's other live tweens, so that kill() looks only at the target's own.
+  Tween* prev_same_target_ = nullptr;
+  Tween* next_same_target_ = nullptr;
 };
 
 class TweenManager {
@@ -65,16 +77,20 @@ class TweenManager {
   int count_for(const Object& target) const;
   std::size_t size() const { return tweens_.size(); }
   void update(float dt);
-  void clear() {
-    tweens_.clear();
-    by_target_.clear();
-  }
+  void clear();
 
  private:
   Tween& add(Object& target, float duration);
-  std::vector<std::unique_ptr<Tween>> tweens_;
-  // The tweens of each target, so that kill() looks only at the target's own.
-  std::unordered_map<uint64_t, std::vector<Tween*>> by_target_;
+  void release(Tween& t);
+  // Tweens live in fixed blocks and finished ones are reused: a wave over a whole board makes
+  // hundreds in one frame without an allocation for each. A tween's address
+  // stays put while it runs, so the reference add() hands out survives later additions.
+  static constexpr std::size_t kBlock = 256;
+  std::vector<std::unique_ptr<Tween[]>> blocks_;
+  std::vector<Tween*> free_;
+  std::vector<Tween*> tweens_;  // running, in the order made: the order they advance in
+  // The first of each target's tweens; the rest hang from it.
+  std::unordered_map<uint64_t, Tween*> by_target_;
 };
 
 }  // namespace engine

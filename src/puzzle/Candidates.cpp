@@ -75,6 +75,7 @@ void build_candidates(const Level& level, CandidateTable& table) {
   table.width = level.width();
   table.height = level.height();
   table.cover_all = level.clue_sum() == level.cell_count();
+  table.overfull = level.clue_sum() > level.cell_count();
   table.all.clear();
   const std::size_t clues = level.clues.size(), cells = std::size_t(std::max(0, level.cell_count()));
 

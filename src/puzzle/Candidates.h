@@ -75,6 +75,8 @@ struct CandidateTable {
   IndexLists by_clue;
   // True when the numbers add up to the board, so every cell must end up under some band.
   bool cover_all = false;
+  // True when they add up to more than the board: then nothing fits.
+  bool overfull = false;
   // Words in one candidate set.
   int words = 0;
 

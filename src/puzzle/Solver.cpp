@@ -32,7 +32,8 @@ int count_in_range(const Word* set, int lo, int hi) {
 // has no band yet and it overlaps none of the bands placed.
 class Search {
  public:
-  Search(const CandidateTable& table, int limit)
+  // among: the candidates the search may use, or null for all of them.
+  Search(const CandidateTable& table, const Word* among, int limit)
       : table_(table),
         limit_(limit),
         words_(std::size_t(table.words)),
@@ -41,7 +42,8 @@ class Search {
         placed_(clues_, 0),
         choice_(clues_, -1),
         remaining_(int(clues_)) {
-    for (std::size_t i = 0; i < table.all.size(); ++i) live_[i / 64] |= Word(1) << (i % 64);
+    if (among) std::copy(among, among + words_, live_.begin());
+    else for (std::size_t i = 0; i < table.all.size(); ++i) live_[i / 64] |= Word(1) << (i % 64);
   }
 
   void run(std::size_t depth) {
@@ -154,16 +156,26 @@ SolveResult solve(const Level& level, int limit) {
   return solve(level, build_candidates(level), limit);
 }
 
-SolveResult solve(const Level& level, const CandidateTable& table, int limit) {
+namespace {
+
+SolveResult run_search(const CandidateTable& table, const Word* among, int limit) {
   SolveResult result;
-  if (limit < 1) return result;
   // A full board needs numbers that fill it; more than that can never fit.
-  if (level.clue_sum() > level.cell_count()) return result;
-  Search search(table, limit);
+  if (limit < 1 || table.overfull) return result;
+  Search search(table, among, limit);
   search.run(0);
   result.count = search.count();
   for (int index : search.first()) result.first.push_back(table.all[std::size_t(index)].rect);
   return result;
+}
+
+}  // namespace
+
+SolveResult solve(const Level&, const CandidateTable& table, int limit) { return run_search(table, nullptr, limit); }
+
+SolveResult solve(const CandidateTable& table, const std::vector<CandidateWord>& among, int limit) {
+  if (among.size() != std::size_t(table.words)) return {};
+  return run_search(table, among.data(), limit);
 }
 
 }  // namespace puzzle

@@ -20,5 +20,9 @@ struct SolveResult {
 SolveResult solve(const Level& level, int limit = 2);
 // The same, for a caller that already has the level's candidate table (build_candidates).
 SolveResult solve(const Level& level, const CandidateTable& table, int limit);
+// The same, among some of the table's candidates only: bit i of `among` (table.words words)
+// stands for table.all[i]. Once sure steps have ruled bands out, every solution is among the rest,
+// and the search over them is smaller.
+SolveResult solve(const CandidateTable& table, const std::vector<CandidateWord>& among, int limit);
 
 }  // namespace puzzle

@@ -288,6 +288,52 @@ TEST_F(CallsTest, ACancelledCallDueInTheSameFrameDoesNotRun) {
   EXPECT_EQ(trace.entries, (std::vector<std::string>{"B@7"}));
 }
 
+TEST_F(CallsTest, ACallThatIsRunningIsNoLongerPendingButARepeatingOneStays) {
+  // Seen from inside each of three calls due in the same frame.
+  std::vector<std::string> seen;
+  caller->inside = [&](Caller& self, const std::string& n) {
+    // "running : pending among A and B : pending in all"
+    seen.push_back(n + ":" + (self.is_invoking("A") ? "A" : "") + (self.is_invoking("B") ? "B" : "") + ":" +
+                   std::to_string(self.engine().pending_call_count()));
+  };
+  caller->invoke("A", 0.1f);
+  caller->invoke_repeating("B", 0.1f, 1.0f);
+  caller->invoke("C", 0.1f);
+  step(10);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A:B:2", "B:B:2", "C:B:1"}));
+  EXPECT_EQ(engine.pending_call_count(), 1u);
+}
+
+TEST_F(CallsTest, ManyCallsDueTogetherRunOnceEachInTheirOrderAndMayCancelLaterOnes) {
+  // A board's worth of posts checking at once: each even one cancels the call of the odd one
+  // after it, and a few schedule another call from inside, which waits for the next frame.
+  constexpr int kHosts = 150;
+  std::vector<Caller*> hosts;
+  for (int i = 0; i < kHosts; ++i) {
+    auto& o = engine.scene()->create_object("Post" + std::to_string(i));
+    Caller& c = o.add_component<Caller>();
+    c.trace = &trace;
+    hosts.push_back(&c);
+  }
+  std::vector<std::string> ran;
+  for (int i = 0; i < kHosts; ++i)
+    hosts[static_cast<std::size_t>(i)]->inside = [&, i](Caller& self, const std::string& name) {
+      ran.push_back(name + std::to_string(i));
+      if (name != "A") return;
+      if (i % 2 == 0) hosts[static_cast<std::size_t>(i) + 1]->cancel_invoke("A");
+      if (i % 25 == 0) self.invoke("B", 0);
+    };
+  for (Caller* h : hosts) h->invoke("A", 0.1f);
+  ASSERT_GT(step_until(10, [&] { return !ran.empty(); }), 0);
+  std::vector<std::string> evens;
+  for (int i = 0; i < kHosts; i += 2) evens.push_back("A" + std::to_string(i));
+  EXPECT_EQ(ran, evens);
+  ran.clear();
+  step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"B0", "B50", "B100"}));
+  EXPECT_EQ(engine.pending_call_count(), 0u);
+}
+
 TEST_F(CallsTest, ScheduledCallsNeverCancelOneAnother) {
   caller->invoke("A", 0.1f);
   caller->invoke("A", 0.1f);

@@ -236,6 +236,68 @@ TEST_F(LookupTest, SceneSearchesGoInHierarchyOrderNotCreationOrder) {
   EXPECT_EQ(ids(sc.find_objects_of_type<Marker>()), (std::vector<std::string>{"c3", "s"}));
 }
 
+TEST_F(LookupTest, TheFirstOfATypeFollowsEveryChangeOfTheHierarchy) {
+  // The answer is remembered between changes, so each kind of change must show in the next one.
+  Scene& sc = *engine.scene();
+  struct Case {
+    const char* change;
+    std::function<void()> act;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, "c2a"},
+      {"its object switched off", [this] { c2a->set_active(false); }, "c3"},
+      {"an earlier branch switched on", [this] { c1->set_active(true); }, "c1"},
+      {"that branch moved after the rest", [this] { c1->transform().set_parent(s); }, "c3"},
+      {"one added in front", [this] { c2->add_component<Marker>("c2"); }, "c2"},
+      {"that one destroyed", [this] { engine.destroy(*c2->get_component<Marker>()); }, "c3"},
+      {"the object holding the first destroyed", [this] { engine.destroy(*c3); }, "s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.act();
+    step();  // destruction lands at the end of the frame
+    EXPECT_EQ(id(sc.find_object_of_type<Marker>()), c.first);
+    EXPECT_EQ(id(sc.find_object_of_type<Marker>()), c.first);  // asked again, unchanged
+  }
+  EXPECT_EQ(sc.find_object_of_type<Other>(), nullptr);
+}
+
+// Searches by a base class or an interface find every component that is one, whichever of
+// them was asked about first.
+class Shape : public engine::Component {};
+class Circle : public Shape {};
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+  virtual std::string tag_text() const = 0;
+};
+class TaggedCircle : public Circle, public Tagged {
+ public:
+  std::string tag_text() const override { return "tagged"; }
+};
+
+TEST_F(LookupTest, SearchesByBaseClassOrInterfaceFindEveryKindThatIsOne) {
+  GameObject& o = engine.scene()->create_object("Shapes");
+  Shape& shape = o.add_component<Shape>();
+  Circle& circle = o.add_component<Circle>();
+  TaggedCircle& tagged = o.add_component<TaggedCircle>();
+  o.add_component<Marker>("m");
+  for (int round = 0; round < 2; ++round) {  // the second round reads remembered answers
+    SCOPED_TRACE(round);
+    EXPECT_EQ(o.get_component<Shape>(), &shape);
+    EXPECT_EQ(o.get_components<Shape>(), (std::vector<Shape*>{&shape, &circle, &tagged}));
+    EXPECT_EQ(o.get_components<Circle>(), (std::vector<Circle*>{&circle, &tagged}));
+    EXPECT_EQ(o.get_component<TaggedCircle>(), &tagged);
+    ASSERT_NE(o.get_component<Tagged>(), nullptr);
+    EXPECT_EQ(o.get_component<Tagged>(), static_cast<Tagged*>(&tagged));
+    EXPECT_EQ(o.get_component<Tagged>()->tag_text(), "tagged");
+    EXPECT_EQ(o.get_components<Marker>().size(), 1u);
+    EXPECT_EQ(o.get_component<Other>(), nullptr);
+    EXPECT_EQ(c3->get_component<Shape>(), nullptr);
+  }
+}
+
 TEST_F(LookupTest, FindWithTagTakesTheFirstActiveTaggedObject) {
   Scene& sc = *engine.scene();
   c1a->tag = "Pole";
@@ -337,6 +399,53 @@ TEST_F(ObjectTest, AComponentAddedDuringAFrameIsCreatedAtOnceAndStartsNextFrame)
   EXPECT_TRUE(created_inside);
   EXPECT_EQ(trace.frames_of("new.start"), (std::vector<uint64_t>{3}));
   EXPECT_EQ(trace.frames_of("new.update"), (std::vector<uint64_t>{3}));
+}
+
+TEST_F(ObjectTest, WhatAnUpdateSwitchesOffOrDestroysIsSkippedByTheRestOfThatFrame) {
+  // The first component's update acts on the ones after it in the same frame: what it switches
+  // off (object or component) gets no update or late update; what it destroys still runs until
+  // the end of the frame, as destruction waits for it.
+  struct Case {
+    const char* act;
+    std::function<void(GameObject& b, Hooks& c)> run;
+    std::vector<std::string> later;  // b's and c's hooks in that one frame
+  };
+  const Case cases[] = {
+      {"object switched off", [](GameObject& b, Hooks&) { b.set_active(false); },
+       {"b.disable", "c.update", "c.late"}},
+      {"component switched off", [](GameObject&, Hooks& c) { c.set_enabled(false); },
+       {"c.disable", "b.update", "b.late"}},
+      {"both switched off", [](GameObject& b, Hooks& c) {
+         c.set_enabled(false);
+         b.set_active(false);
+       },
+       {"c.disable", "b.disable"}},
+      {"object destroyed", [](GameObject& b, Hooks&) { b.scene().engine().destroy(b); },
+       {"b.update", "c.update", "b.late", "c.late", "b.disable", "b.destroy"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.act);
+    GameObject* b = nullptr;
+    Hooks *a = nullptr, *c = nullptr;
+    load([&](Scene& s) {
+      a = &add_hooks(s.create_object("A"), trace, "a");
+      b = &s.create_object("B");
+      add_hooks(*b, trace, "b");
+      c = &add_hooks(s.create_object("C"), trace, "c");
+    });
+    step();
+    bool armed = true;
+    a->update_fn = [&](Hooks&) {
+      if (armed) k.run(*b, *c);
+      armed = false;
+    };
+    trace.clear();
+    step();
+    std::vector<std::string> later;
+    for (auto& e : trace.entries)
+      if (e[0] != 'a') later.push_back(e.substr(0, e.find('@')));
+    EXPECT_EQ(later, k.later);
+  }
 }
 
 TEST_F(ObjectTest, SwitchingAParentOffDisablesTheLiveDescendantsOnly) {

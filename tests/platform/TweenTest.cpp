@@ -281,6 +281,41 @@ TEST_F(TweenTest, ACompletionMayStartTheNextTweenOnTheSameTarget) {
   EXPECT_FLOAT_EQ(obj->transform().position().y, 5.0f);
 }
 
+TEST_F(TweenTest, ManyTargetsKeepTheirOwnTweensWhileOthersEndAndNewOnesAreMade) {
+  // Tweens of several targets made in turn, short ones ending among long ones: each target's
+  // count and kill stay its own, and a tween made after others ended starts clean (no start
+  // delay, ease or callbacks of an earlier one).
+  std::vector<engine::GameObject*> targets;
+  for (int i = 0; i < 6; ++i) targets.push_back(&engine.scene()->create_object("T" + std::to_string(i)));
+  int completes = 0;
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      float d = (i + static_cast<std::size_t>(round)) % 2 == 0 ? 0.05f : 1.0f;
+      tweens().move(*targets[i], {1, 0, 0}, d).set_delay(0.01f).set_ease(engine::Ease::Linear).on_complete([&] {
+        ++completes;
+      });
+    }
+  step(10);
+  EXPECT_EQ(completes, 9);  // the short ones
+  for (std::size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(tweens().count_for(*targets[i]), i % 2 == 0 ? 1 : 2) << i;
+  EXPECT_EQ(tweens().kill(*targets[1]), 2);
+  EXPECT_EQ(tweens().kill(*targets[1]), 0);
+  EXPECT_EQ(tweens().count_for(*targets[2]), 1);
+  step();
+  EXPECT_EQ(tweens().size(), 7u);
+
+  engine::GameObject& fresh = *targets[1];
+  fresh.transform().set_position({0, 0, 0});
+  std::vector<float> xs;
+  tweens().move(fresh, {1, 0, 0}, 4 * engine_test::kDt).on_update([&] { xs.push_back(fresh.transform().position().x); });
+  step(5);
+  EXPECT_EQ(completes, 9);
+  ASSERT_EQ(xs.size(), 4u);  // no start delay: moving from the first frame on
+  EXPECT_NEAR(xs[0], 1 - 0.75f * 0.75f, 1e-4);  // eased out, not linear
+  EXPECT_FLOAT_EQ(xs[3], 1.0f);
+  EXPECT_EQ(tweens().count_for(fresh), 0);
+}
+
 TEST_F(TweenTest, ALoadedSceneStartsWithNoTweens) {
   int calls = 0;
   tweens().move(*obj, {1, 0, 0}, 0.5f).on_update([&] { ++calls; }).on_complete([&] { ++calls; });

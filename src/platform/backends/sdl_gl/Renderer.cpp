@@ -50,7 +50,10 @@ void main() {
 // 5 the outside of a rounded rectangle (as 3, coverage inverted), 6 line segment with round ends
 // (uv = position along and across it from its start, params.x = half width, params.y = length).
 // Output is premultiplied, so the spark can be partly additive under the same blend state.
-const char* kFlatFragment = R"(#version 300 es
+// Compiled as it is, the mode comes from the vertex; with MODE defined, the program draws that
+// mode alone: a software rasteriser runs every branch for every pixel, so the world layer's
+// bands, badges and numbers each go through a program with only their own branch.
+const char* kFlatFragment = R"(
 precision highp float;
 uniform sampler2D u_shapes;
 uniform sampler2D u_font;
@@ -59,7 +62,11 @@ in vec4 v_color;
 in vec4 v_params;
 out vec4 o_color;
 void main() {
+#ifdef MODE
+  const int mode = MODE;
+#else
   int mode = int(v_params.w + 0.5);
+#endif
   float cover = 1.0;
   float keep = 1.0;
   if (mode == 1) {
@@ -98,6 +105,20 @@ struct FlatVertex {
 static_assert(sizeof(FlatVertex) == 40);
 
 enum Mode { kSolid = 0, kShape = 1, kGlyph = 2, kRounded = 3, kSpark = 4, kRoundedHole = 5, kLine = 6 };
+constexpr int kModes = 7;
+
+// Links the flat program, for every mode (mode < 0) or for one.
+GLuint link_flat(int mode, std::string* error) {
+  std::string fragment = "#version 300 es\n";
+  if (mode >= 0) fragment += "#define MODE " + std::to_string(mode) + "\n";
+  fragment += kFlatFragment;
+  GLuint id = link_program(kFlatVertex, fragment.c_str(), error);
+  if (!id) return 0;
+  glUseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "u_shapes"), 0);
+  glUniform1i(glGetUniformLocation(id, "u_font"), 1);
+  return id;
+}
 
 uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -138,12 +159,46 @@ bool software_rasteriser() {
 }
 
 constexpr float kPressedShade = 0.82f;  // a pressed button darkens by this much
+constexpr GLenum kBgra = 0x80E1;          // GL_BGRA_EXT
+
+bool has_extension(const char* name) {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i)
+    if (const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))); e && std::strcmp(e, name) == 0)
+      return true;
+  return false;
+}
+
+// Puts the frame's colour on the window: one triangle over the whole of it, each pixel the
+// frame's texel under it. A copy between formats (the window's is the window system's choice) is
+// a slow per-pixel conversion on one thread of a software rasteriser; this is parallel.
+const char* kShowVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kShowFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_frame;
+in vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = texture(u_frame, v_uv); }
+)";
 
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint flat_prog = 0;
-  GLint flat_view_proj = -1;
+  struct FlatProgram {
+    GLuint id = 0;
+    GLint view_proj = -1;
+    bool failed = false;
+  };
+  FlatProgram flat;                 // every mode, taken from the vertex
+  FlatProgram flat_mode[kModes];  // one mode each, made when first drawn
   std::unique_ptr<Solids> solids;
   float pixels_per_unit = 0;  // 0: perspective
   GLuint flat_vao = 0, flat_vbo = 0;
@@ -153,9 +208,20 @@ struct Renderer::Impl {
 
   int width = 0, height = 0, samples = 0;
   bool software = false, window_depth_stencil = false;
+  // The frame in blue-green-red order, a software window's own: it is shown by a plain copy
+  // rather than a pass that converts every pixel.
+  bool bgra = false;
   GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
-  GLuint frame_fbo = 0, frame_color = 0, frame_depth = 0;
+  GLuint frame_fbo = 0, frame_color = 0, frame_depth = 0;  // frame_color: a texture, to show
+  GLuint show_prog = 0, show_vao = 0;
   bool have_frame = false;
+  // The still background: the clear and the first solids in drawing order, kept while they stay
+  // exactly as they were and copied in instead of drawn again. Only without multisampling, as GL
+  // ES 3.0 copies between multisampled targets in no way.
+  bool reuse = true;
+  GLuint still_fbo = 0, still_color = 0, still_depth = 0;
+  bool still_empty = true;  // the kept picture is of no solids, or not yet made
+  Color still_background;
 
   struct Run {
     GLint first;
@@ -176,7 +242,10 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &flat_vao);
     glDeleteTextures(1, &shape_tex);
     glDeleteTextures(1, &font_tex);
-    glDeleteProgram(flat_prog);
+    glDeleteProgram(flat.id);
+    for (const FlatProgram& p : flat_mode) glDeleteProgram(p.id);
+    glDeleteProgram(show_prog);
+    glDeleteVertexArrays(1, &show_vao);
     release_targets();
   }
 
@@ -185,14 +254,26 @@ struct Renderer::Impl {
     glDeleteRenderbuffers(1, &msaa_color);
     glDeleteRenderbuffers(1, &msaa_depth);
     glDeleteFramebuffers(1, &frame_fbo);
-    glDeleteRenderbuffers(1, &frame_color);
+    glDeleteTextures(1, &frame_color);
     glDeleteRenderbuffers(1, &frame_depth);
     msaa_fbo = msaa_color = msaa_depth = frame_fbo = frame_color = frame_depth = 0;
+    release_still();
   }
 
-  // Without multisampling the frame is drawn straight into the window: no copy per frame, no
-  // copying shader to build before the first one, and no second frame's worth of memory.
-  bool direct() const { return samples <= 1 && window_depth_stencil; }
+  void release_still() {
+    glDeleteFramebuffers(1, &still_fbo);
+    glDeleteTextures(1, &still_color);
+    glDeleteRenderbuffers(1, &still_depth);
+    still_fbo = still_color = still_depth = 0;
+    still_empty = true;
+  }
+
+  bool reusing() const { return reuse && samples <= 1; }
+
+  // Without multisampling, and with no still background to copy in, the frame is drawn straight
+  // into the window: no copy per frame and no second frame's worth of memory. The still
+  // background needs a target of the same format as its own to be copied in fast.
+  bool direct() const { return samples <= 1 && window_depth_stencil && !reusing(); }
   GLuint draw_target() const { return direct() ? 0 : samples > 1 ? msaa_fbo : frame_fbo; }
 
   void storage(GLuint& rb, GLenum format, int s) const {
@@ -200,6 +281,43 @@ struct Renderer::Impl {
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
     if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
     else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  }
+
+  void color_texture(GLuint& tex) const {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    if (bgra) glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+    else glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  // Shows the frame's colour on the window, `w` by `h` pixels; false where the program to do it
+  // cannot be made.
+  bool show_frame(int w, int h) {
+    if (!show_prog) {
+      std::string error;
+      show_prog = link_program(kShowVertex, kShowFragment, &error);
+      if (!show_prog) return false;
+      glUseProgram(show_prog);
+      glUniform1i(glGetUniformLocation(show_prog, "u_frame"), 0);
+      glGenVertexArrays(1, &show_vao);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(show_prog);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frame_color);
+    glBindVertexArray(show_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    return true;
   }
 
   void ensure_targets(int w, int h) {
@@ -211,8 +329,16 @@ struct Renderer::Impl {
     if (direct()) return;
     glGenFramebuffers(1, &frame_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
-    storage(frame_color, GL_RGBA8, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame_color);
+    color_texture(frame_color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_color, 0);
+    if (bgra && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // The extension gives the format but this driver cannot draw into it.
+      while (glGetError() != GL_NO_ERROR) {}
+      bgra = false;
+      glDeleteTextures(1, &frame_color);
+      color_texture(frame_color);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_color, 0);
+    }
     if (samples > 1) {
       glGenFramebuffers(1, &msaa_fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo);
@@ -231,10 +357,64 @@ struct Renderer::Impl {
     if (frame_fbo) return;
     glGenFramebuffers(1, &frame_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
-    storage(frame_color, GL_RGBA8, 0);
+    color_texture(frame_color);
     storage(frame_depth, GL_DEPTH24_STENCIL8, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame_color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
+  }
+
+  void clear(Color bg) {
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearDepthf(1);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+
+  // Clears `target` to `bg` and draws the prepared solids into it, the still ones from the kept
+  // picture. The picture is the same as drawing them all: what is copied in is what drawing the
+  // same objects over the same clear made before. Returns the number of draw calls.
+  int draw_solids(GLuint target, Color bg, std::size_t count) {
+    int calls = 0;
+    std::size_t kept = 0;
+    if (reusing()) {
+      if (!still_empty && std::memcmp(&still_background, &bg, sizeof bg) == 0) kept = solids->kept_valid();
+      std::size_t still = solids->still();
+      if (still > kept) {
+        // More of the frame has stood still: the kept picture grows by it, or starts again.
+        ensure_still_target();
+        glBindFramebuffer(GL_FRAMEBUFFER, still_fbo);
+        if (kept == 0) clear(bg);
+        calls += solids->draw(kept, still);
+        solids->keep(still);
+        still_background = bg;
+        still_empty = false;
+        kept = still;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (kept > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo);
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xff);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                        GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+    } else {
+      clear(bg);
+    }
+    return calls + solids->draw(kept, count);
+  }
+
+  void ensure_still_target() {
+    if (still_fbo) return;
+    glGenFramebuffers(1, &still_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, still_fbo);
+    color_texture(still_color);  // as the frame's, so that it copies in byte for byte
+    storage(still_depth, GL_DEPTH24_STENCIL8, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, still_depth);
   }
 
   // ------------------------------------------------------------------ flat geometry
@@ -443,14 +623,27 @@ struct Renderer::Impl {
       glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, g.pixels.data());
   }
 
-  void draw_runs(const Mat4& view_proj) {
+  // The program for vertices of `mode`: its own where it can be made, else the one for all.
+  FlatProgram& flat_for(int mode) {
+    if (mode < 0 || mode >= kModes) return flat;
+    FlatProgram& p = flat_mode[mode];
+    if (!p.id && !p.failed) {
+      std::string error;
+      p.id = link_flat(mode, &error);
+      p.failed = p.id == 0;
+      if (p.id) p.view_proj = glGetUniformLocation(p.id, "u_view_proj");
+    }
+    return p.id ? p : flat;
+  }
+
+  // Draws the queued runs in order. `by_mode`: each stretch of one mode through that mode's own
+  // program, which pays where the pixels are many and the stretches few (the world layer).
+  void draw_runs(const Mat4& view_proj, bool by_mode) {
     if (verts.empty() || runs.empty()) {
       verts.clear();
       runs.clear();
       return;
     }
-    glUseProgram(flat_prog);
-    glUniformMatrix4fv(flat_view_proj, 1, GL_FALSE, view_proj.m);
     glBindVertexArray(flat_vao);
     glBindBuffer(GL_ARRAY_BUFFER, flat_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(), GL_STREAM_DRAW);
@@ -463,6 +656,16 @@ struct Renderer::Impl {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GLuint bound = 0;
+    auto draw = [&](FlatProgram& p, GLint first, GLsizei count) {
+      if (p.id != bound) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view_proj.m);
+        bound = p.id;
+      }
+      glDrawArrays(GL_TRIANGLES, first, count);
+      ++*draw_calls;
+    };
     for (const Run& r : runs) {
       if (r.clear_stencil) glClear(GL_STENCIL_BUFFER_BIT);
       if (r.stencil) {
@@ -472,8 +675,19 @@ struct Renderer::Impl {
       } else {
         glDisable(GL_STENCIL_TEST);
       }
-      glDrawArrays(GL_TRIANGLES, r.first, r.count);
-      ++*draw_calls;
+      if (!by_mode) {
+        draw(flat, r.first, r.count);
+        continue;
+      }
+      // Every triangle is of one mode; a stretch ends where the next triangle's mode differs.
+      GLint end = r.first + r.count;
+      for (GLint at = r.first; at < end;) {
+        float mode = verts[static_cast<std::size_t>(at)].mode;
+        GLint next = at + 3;
+        while (next < end && verts[static_cast<std::size_t>(next)].mode == mode) next += 3;
+        draw(flat_for(static_cast<int>(mode + 0.5f)), at, next - at);
+        at = next;
+      }
     }
     glDisable(GL_STENCIL_TEST);
     glBindVertexArray(0);
@@ -534,12 +748,9 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
     return nullptr;
   }
   s.solids = Solids::create(error);
-  s.flat_prog = link_program(kFlatVertex, kFlatFragment, error);
-  if (!s.solids || !s.flat_prog) return nullptr;
-  s.flat_view_proj = glGetUniformLocation(s.flat_prog, "u_view_proj");
-  glUseProgram(s.flat_prog);
-  glUniform1i(glGetUniformLocation(s.flat_prog, "u_shapes"), 0);
-  glUniform1i(glGetUniformLocation(s.flat_prog, "u_font"), 1);
+  s.flat.id = link_flat(-1, error);
+  if (!s.solids || !s.flat.id) return nullptr;
+  s.flat.view_proj = glGetUniformLocation(s.flat.id, "u_view_proj");
 
 
   glGenVertexArrays(1, &s.flat_vao);
@@ -595,6 +806,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   s.software = software_rasteriser();
   s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
+  s.bgra = s.software && has_extension("GL_EXT_texture_format_BGRA8888");
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;
@@ -673,13 +885,8 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
   Camera* cam = scene ? engine.main_camera() : nullptr;
   if (cam && !cam->is_active_and_enabled()) cam = nullptr;
   Color bg = cam ? cam->background : Camera{}.background;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClearDepthf(1);
-  glClearStencil(0);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xff);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   s.stencil_ref = 0;
+  if (!scene || !cam) s.clear(bg);
 
   if (scene && cam) {
     const Transform& ct = cam->transform();
@@ -720,7 +927,8 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       return true;
     });
     SolidView solid_view{view_proj.m, s.cam_pos, s.cam_forward, cam->orthographic, cam->orthographic ? s.world_per_pixel(0) : 0};
-    draw_calls_ += s.solids->draw(solid_view);
+    draw_calls_ += s.draw_solids(target, bg, s.solids->prepare(solid_view));
+    s.solids->finish();
 
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.order != b.order) return a.order < b.order;
@@ -737,7 +945,7 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       }
       s.add_run(first);
     }
-    s.draw_runs(view_proj);
+    s.draw_runs(view_proj, true);
 
     if (guides) {
       Guides g;
@@ -751,7 +959,7 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       for (const auto& b : g.boxes) s.wire_box(b.bounds, half, b.color);
       for (const auto& l : g.lines) s.strip(l.a, l.b, half, l.color);
       s.add_run(first);
-      s.draw_runs(view_proj);
+      s.draw_runs(view_proj, false);
     }
   }
 
@@ -762,24 +970,29 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       else if (auto* txt = dynamic_cast<Text*>(g)) s.emit_text(*txt, pressed_shade(*g));
     }
     s.add_run(first);
-    s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)));
+    s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)), false);
   }
 }
+
+void Renderer::keep_still_background(bool on) { impl_->reuse = on; }
 
 void Renderer::show(Vec2 drawable) {
   Impl& s = *impl_;
   if (!s.have_frame) return;
-  if (s.direct()) {
-    // A software rasteriser finishes the frame here, as a GPU's swap would: an offscreen window
-    // never waits for it, and frames would otherwise queue up unseen behind the one shown.
-    if (s.software) glFinish();
-    return;
+  if (!s.direct()) {
+    int w = static_cast<int>(drawable.x), h = static_cast<int>(drawable.y);
+    // A frame resolved from multisampling, or in the window's own byte order, is copied; any other
+    // is drawn over, so that a software rasteriser need not convert it pixel by pixel.
+    if (s.samples > 1 || s.bgra || !s.show_frame(w, h)) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame_fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
   }
-  int w = static_cast<int>(drawable.x), h = static_cast<int>(drawable.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame_fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A software rasteriser finishes the frame here, as a GPU's swap would: an offscreen window
+  // never waits for it, and frames would otherwise queue up unseen behind the one shown.
+  if (s.software) glFinish();
 }
 
 bool Renderer::read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height) {

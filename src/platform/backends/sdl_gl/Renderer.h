@@ -2,9 +2,10 @@
 //
 // Order of a frame:
 //   1. clear to the main camera's background;
-//   2. meshes, lit, with depth, traced by the shader (Solids.h): one instanced draw per family of
-//      shapes for the opaque ones (colour is per instance, so materials never split a batch),
-//      translucent ones after them;
+//   2. meshes, lit, with depth, traced by the shader (Solids.h): one instanced draw per kind of
+//      shape for the opaque ones (colour is per instance, so materials never split a batch),
+//      translucent ones after them. Steps 1 and 2 up to the first object that moved are copied
+//      in from a picture kept of them where they stood still (see keep_still_background);
 //   3. the flat world layer, with no depth test, sorted by sorting_order and then far to near:
 //      band outlines (a translucent one its own draw, stencilled so that it never darkens where it
 //      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
@@ -55,6 +56,10 @@ class Renderer {
   // is drawn again from `engine`'s scene, which must not have changed since.
   bool read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height);
   long draw_calls() const { return draw_calls_; }
+  // On by default: solids that stood still for the last two frames are copied in from a picture
+  // kept of them rather than drawn again (without multisampling only). The picture is kept while
+  // this is off, and used again once it is back on if it still holds.
+  void keep_still_background(bool on);
 
  private:
   Renderer();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Shader.h"
 #include "platform/GameObject.h"
@@ -272,9 +273,50 @@ void Solids::add(const MeshRenderer& mr, float depth) {
   (c.a < 0.999f ? translucent_ : opaque_)[family_of(shape)].push_back(inst);
 }
 
-int Solids::draw(const SolidView& view) {
+bool Solids::ViewKey::operator==(const ViewKey& o) const { return std::memcmp(values, o.values, sizeof values) == 0; }
+
+std::size_t Solids::common_prefix(const Sequence& a, const Sequence& b) {
+  if (!(a.view == b.view)) return 0;
+  std::size_t n = std::min(a.size(), b.size());
+  const float* pa = a.data.data();
+  const float* pb = b.data.data();
+  std::size_t i = 0;
+  while (i < n && std::memcmp(pa + i * kFloats, pb + i * kFloats, kFloats * sizeof(float)) == 0) ++i;
+  return i;
+}
+
+std::size_t Solids::prepare(const SolidView& view) {
+  view_ = view;
+  float* k = now_.view.values;
+  std::memcpy(k, view.view_proj, 16 * sizeof(float));
+  const float rest[8] = {view.position.x, view.position.y, view.position.z, view.forward.x, view.forward.y, view.forward.z,
+                         view.orthographic ? 1.0f : 0.0f, view.world_per_pixel};
+  std::memcpy(k + 16, rest, sizeof rest);
+  now_.data.clear();
+  groups_.clear();
+  auto take = [&](std::vector<Instance>& list, int family, bool opaque) {
+    if (list.empty()) return;
+    std::stable_sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
+    std::size_t first = now_.size();
+    for (const Instance& i : list) now_.data.insert(now_.data.end(), i.data, i.data + kFloats);
+    groups_.push_back({family, opaque, first, now_.size()});
+    list.clear();
+  };
+  // Soft edges blend, so even opaque objects go far to near: boxes (the board) first, then what
+  // stands on it, each family sorted; depth settles the ones that pass through each other.
+  for (bool opaque : {true, false})
+    for (int f : {0, 2, 1}) take((opaque ? opaque_ : translucent_)[f], f, opaque);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(now_.data.size() * sizeof(float)), now_.data.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return now_.size();
+}
+
+int Solids::draw(std::size_t begin, std::size_t end) {
+  if (begin >= end) return 0;
   // Light from above, a little from the lower left of the screen, so pins read as round.
   const Vec3 light = normalized(Vec3{-0.35f, 1.0f, -0.45f});
+  const SolidView& view = view_;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glEnable(GL_DEPTH_TEST);
@@ -282,39 +324,53 @@ int Solids::draw(const SolidView& view) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  // Soft edges blend, so even opaque objects go far to near: boxes (the board) first, then what
-  // stands on it, each family sorted; depth settles the ones that pass through each other.
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const int order[kFamilies] = {0, 2, 1};
   int calls = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
-    for (int f : order) {
-      std::vector<Instance>& list = (pass == 0 ? opaque_ : translucent_)[f];
-      if (list.empty()) continue;
-      const Program& p = programs_[f];
-      glUseProgram(p.id);
-      glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view.view_proj);
-      glUniform3f(p.cam_pos, view.position.x, view.position.y, view.position.z);
-      glUniform3f(p.cam_forward, view.forward.x, view.forward.y, view.forward.z);
-      glUniform1f(p.ortho, view.orthographic ? 1.0f : 0.0f);
-      glUniform1f(p.pixel, view.world_per_pixel);
-      glUniform3f(p.light, light.x, light.y, light.z);
-      glUniform1f(p.ambient, 0.5f);
-      std::stable_sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
-      upload_.clear();
-      for (const Instance& i : list) upload_.insert(upload_.end(), i.data, i.data + 20);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(list.size()));
-      ++calls;
-      list.clear();
-    }
+  for (const Group& g : groups_) {
+    std::size_t b = std::max(begin, g.begin), e = std::min(end, g.end);
+    if (b >= e) continue;
+    glDepthMask(g.opaque ? GL_TRUE : GL_FALSE);
+    const Program& p = programs_[g.family];
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view.view_proj);
+    glUniform3f(p.cam_pos, view.position.x, view.position.y, view.position.z);
+    glUniform3f(p.cam_forward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform1f(p.ortho, view.orthographic ? 1.0f : 0.0f);
+    glUniform1f(p.pixel, view.world_per_pixel);
+    glUniform3f(p.light, light.x, light.y, light.z);
+    glUniform1f(p.ambient, 0.5f);
+    // GL ES 3.0 draws instances from the start of their attributes, so the attributes start at b.
+    const GLsizei stride = kFloats * sizeof(float);
+    for (int a = 0; a < 5; ++a)
+      glVertexAttribPointer(static_cast<GLuint>(1 + a), 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>((b * kFloats + static_cast<std::size_t>(a) * 4) * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(e - b));
+    ++calls;
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   return calls;
+}
+
+void Solids::finish() {
+  std::swap(before_last_, last_);
+  std::swap(last_, now_);
+  now_.data.clear();
+  groups_.clear();
+}
+
+std::size_t Solids::still() const { return std::min(common_prefix(now_, last_), common_prefix(now_, before_last_)); }
+
+void Solids::keep(std::size_t n) {
+  kept_.view = now_.view;
+  kept_.data.assign(now_.data.begin(), now_.data.begin() + static_cast<std::ptrdiff_t>(std::min(n, now_.size()) * kFloats));
+}
+
+std::size_t Solids::kept_valid() const {
+  std::size_t n = kept_.size();
+  return n > 0 && common_prefix(now_, kept_) == n ? n : 0;
 }
 
 }  // namespace engine::sdl_gl

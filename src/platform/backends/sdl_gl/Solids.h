@@ -34,9 +34,22 @@ class Solids {
 
   // Queues a mesh for this frame's draw; `depth` is its distance along the view.
   void add(const MeshRenderer& mr, float depth);
-  // Draws what was queued, far to near (opaque ones, then translucent ones), and forgets it.
-  // Returns the number of draw calls.
-  int draw(const SolidView& view);
+  // Puts what was queued in drawing order (opaque ones, then translucent ones, each kind of shape
+  // far to near) and returns how many there are.
+  std::size_t prepare(const SolidView& view);
+  // Draws the prepared objects [begin, end) in drawing order. Returns the number of draw calls.
+  int draw(std::size_t begin, std::size_t end);
+  // Ends the frame: forgets what was queued, remembering it to compare the next frame with.
+  void finish();
+
+  // A picture of the first objects in drawing order can stand in for drawing them again while
+  // they, and the view, stay exactly as they were; these say how far that holds.
+  // How many leading objects (with the view) are the same in this frame and the two before it.
+  std::size_t still() const;
+  // Remembers this frame's first n objects as the ones a kept picture shows.
+  void keep(std::size_t n);
+  // How many objects the kept picture shows, if this frame starts with exactly those (else 0).
+  std::size_t kept_valid() const;
 
  private:
   Solids() = default;
@@ -45,14 +58,36 @@ class Solids {
     unsigned id = 0;
     int view_proj = -1, cam_pos = -1, cam_forward = -1, ortho = -1, pixel = -1, light = -1, ambient = -1;
   };
+  static constexpr int kFloats = 20;
   struct Instance {
     float depth;
-    float data[20];
+    float data[kFloats];
   };
+  // A run of prepared objects that one program draws.
+  struct Group {
+    int family;
+    bool opaque;
+    std::size_t begin, end;
+  };
+  // What the picture depends on besides the objects: the view.
+  struct ViewKey {
+    float values[24] = {};
+    bool operator==(const ViewKey& o) const;
+  };
+  // One frame's objects in drawing order, with its view.
+  struct Sequence {
+    ViewKey view;
+    std::vector<float> data;  // kFloats per object
+    std::size_t size() const { return data.size() / kFloats; }
+  };
+  static std::size_t common_prefix(const Sequence& a, const Sequence& b);
+
   Program programs_[kFamilies];
   unsigned vao_ = 0, corners_ = 0, indices_ = 0, instances_ = 0;
   std::vector<Instance> opaque_[kFamilies], translucent_[kFamilies];
-  std::vector<float> upload_;
+  std::vector<Group> groups_;
+  SolidView view_;
+  Sequence now_, last_, before_last_, kept_;
 };
 
 }  // namespace engine::sdl_gl

@@ -350,6 +350,9 @@ bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& heig
 AudioDevice* WindowBackend::audio_device() { return audio_.get(); }
 HapticDevice* WindowBackend::haptic_device() { return haptics_.get(); }
 long WindowBackend::draw_calls_last_frame() const { return renderer_ ? renderer_->draw_calls() : 0; }
+void WindowBackend::keep_still_background(bool on) {
+  if (renderer_) renderer_->keep_still_background(on);
+}
 
 std::size_t WindowBackend::sounding_voices() const { return audio_ ? audio_->voices() : 0; }
 
