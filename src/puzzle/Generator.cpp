@@ -4,6 +4,7 @@
 #include "puzzle/Generator.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kPlacementsPerBoard = 6;
 constexpr int kClimbSteps = 80;
+// How far apart two grades are when the climb compares levels: more than any effort.
+constexpr int kGradeApart = 100000;
 
 // How much a band of a given area is wanted. A peaked curve around a size- and difficulty-
 // dependent mean; single cells are rare because a lone 1 is a free move that teaches nothing.
@@ -157,7 +160,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   // How far a grade is from what was asked: the grade first, then (once the grade is right)
   // any effort still missing.
   auto distance = [&](const Grade& g) {
-    if (g.value != difficulty) return std::abs(g.value - difficulty) * 100000 + (g.value > difficulty ? g.effort() : -g.effort());
+    if (g.value != difficulty) return std::abs(g.value - difficulty) * kGradeApart + (g.value > difficulty ? g.effort() : -g.effort());
     int over = options.max_effort > 0 ? std::max(0, g.effort() - options.max_effort) : 0;
     return std::max(0, options.min_effort - g.effort()) + over;
   };
@@ -195,15 +198,13 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       bool count_fix = !clue_count_ok(parts.size(), options) &&
                        (options.min_clues > 0 && int(parts.size()) < options.min_clues ? next_parts.size() > parts.size()
                                                                                         : next_parts.size() < parts.size());
-      // Grading stops at the first step above the grade asked for. Past it the distance only
-      // grows with the rest of the level, so when it is already no closer the change is out,
-      // whether or not the level is unique.
-      Grade g = grade(table, difficulty);
-      if (g.value > difficulty) {
-        if (!count_fix && distance(g) >= distance(current)) continue;
-        g = grade(table);
-      }
-      if (g.value == 0) continue;  // not unique
+      // Above the grade asked for, the distance only grows with every further step, so the
+      // grading stops once it is past the current one: the change is out, whether or not the
+      // level is unique. A change that fixes the clue count needs the whole grade.
+      GradeStop stop{difficulty, INT_MAX};
+      if (!count_fix) stop.effort = distance(current) - kGradeApart;
+      Grade g = grade(table, stop);
+      if (g.partial || g.value == 0) continue;  // no closer, or not unique
       bool closer = distance(g) < distance(current);
       if (closer || count_fix) {
         parts = std::move(next_parts);

@@ -41,20 +41,12 @@ void for_each_in(const std::vector<Word>& set, int lo, int hi, F&& f) {
 class State {
  public:
   State(const CandidateTable& table, Scratch& scratch)
-      : t_(&table),
-        s_(&scratch),
-        alive_(std::size_t(table.words), 0),
-        count_(table.by_clue.size()),
-        settled_(table.by_clue.size(), 0),
-        last_cut_(table.by_clue.size(), 0),
-        reach_(table.by_clue.size()),
-        common_(table.by_clue.size()),
-        stale_(table.by_clue.size(), 1),
-        unsettled_(int(table.by_clue.size())) {
-    for (std::size_t i = 0; i < table.all.size(); ++i) alive_[i / 64] |= Word(1) << (i % 64);
-    for (std::size_t k = 0; k < count_.size(); ++k) {
-      count_[k] = int(table.by_clue[k].size());
-      if (count_[k] == 0) dead_ = true;
+      : t_(&table), s_(&scratch), alive_(std::size_t(table.words), ~Word(0)), num_(table.by_clue.size()) {
+    if (const std::size_t tail = table.all.size() % 64) alive_.back() = (Word(1) << tail) - 1;
+    unsettled_ = int(num_.size());
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      num_[k].count = int(table.by_clue[k].size());
+      if (num_[k].count == 0) dead_ = true;
     }
     for (int i = 0; i < table.width * table.height; ++i) board_.set(std::size_t(i));
   }
@@ -62,9 +54,9 @@ class State {
   bool dead() const { return dead_; }
   bool solved() const { return unsettled_ == 0; }
   bool alive(int index) const { return (alive_[std::size_t(index) / 64] >> (std::size_t(index) % 64)) & 1; }
-  int bands_left(int clue) const { return count_[std::size_t(clue)]; }
+  int bands_left(int clue) const { return num_[std::size_t(clue)].count; }
   // The step that last took a band away from this number; 0 while it has all of its own.
-  int last_cut(int clue) const { return last_cut_[std::size_t(clue)]; }
+  int last_cut(int clue) const { return num_[std::size_t(clue)].last_cut; }
   int only_band(int clue) const {
     int found = -1;
     for_each_alive(clue, [&](int index) {
@@ -81,9 +73,9 @@ class State {
     if (!alive(index)) return;
     alive_[std::size_t(index) / 64] &= ~(Word(1) << (std::size_t(index) % 64));
     auto clue = std::size_t(t_->all[std::size_t(index)].clue);
-    last_cut_[clue] = step_;
-    stale_[clue] = 1;
-    if (--count_[clue] == 0) dead_ = true;
+    num_[clue].last_cut = step_;
+    num_[clue].stale = 1;
+    if (--num_[clue].count == 0) dead_ = true;
   }
 
   // Keep only `index` for its number (the assumption of a what-if, or a guess).
@@ -99,10 +91,10 @@ class State {
     CellSet claimed;
     std::vector<char>& fresh = s_->fresh;
     bool any = false;
-    for (std::size_t k = 0; k < count_.size(); ++k) {
+    for (std::size_t k = 0; k < num_.size(); ++k) {
       fresh[k] = 0;
-      if (settled_[k] || count_[k] != 1) continue;
-      settled_[k] = fresh[k] = 1;
+      if (num_[k].settled || num_[k].count != 1) continue;
+      num_[k].settled = fresh[k] = 1;
       --unsettled_;
       any = true;
       const CellSet& band = t_->all[std::size_t(only_band(int(k)))].cells;
@@ -110,7 +102,7 @@ class State {
       claimed |= band;
     }
     if (!any) return false;
-    for (std::size_t k = 0; k < count_.size(); ++k) {
+    for (std::size_t k = 0; k < num_.size(); ++k) {
       if (fresh[k] || (reach(k) & claimed).none()) continue;
       for_each_alive(int(k), [&](int i) {
         if ((t_->all[std::size_t(i)].cells & claimed).any()) kill(i);
@@ -123,7 +115,7 @@ class State {
   bool lonely_cell() {
     if (!t_->cover_all) return false;
     CellSet once, twice;
-    for (std::size_t k = 0; k < count_.size(); ++k) {
+    for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellSet& r = reach(k);
       twice |= once & r;
       once |= r;
@@ -134,7 +126,7 @@ class State {
     }
     CellSet only = once & ~twice;
     bool progress = false;
-    for (std::size_t k = 0; k < count_.size(); ++k) {
+    for (std::size_t k = 0; k < num_.size(); ++k) {
       CellSet mine = reach(k) & only;
       // Every band of the number covers its common cells, so only a lonely cell outside them
       // can take a band away.
@@ -149,9 +141,9 @@ class State {
   // Step 3: cells every remaining band of a number covers are that number's alone.
   bool common_cells() {
     CellSet owned;
-    for (std::size_t k = 0; k < count_.size(); ++k) owned |= common(k);
+    for (std::size_t k = 0; k < num_.size(); ++k) owned |= common(k);
     bool progress = false;
-    for (std::size_t k = 0; k < count_.size(); ++k) {
+    for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellSet others = owned & ~common(k);
       if ((others & reach(k)).none()) continue;
       for_each_alive(int(k), [&](int index) {
@@ -202,10 +194,10 @@ class State {
   const std::vector<int>& clues_by_fewest_bands() const {
     std::vector<int>& order = s_->order;
     order.clear();
-    for (std::size_t k = 0; k < count_.size(); ++k) {
-      if (!settled_[k]) order.push_back(int(k));
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      if (!num_[k].settled) order.push_back(int(k));
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count_[std::size_t(a)] < count_[std::size_t(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return num_[std::size_t(a)].count < num_[std::size_t(b)].count; });
     return order;
   }
 
@@ -218,14 +210,14 @@ class State {
   // for the numbers that lost a band since.
   const CellSet& reach(std::size_t clue) {
     refresh(clue);
-    return reach_[clue];
+    return num_[clue].reach;
   }
   const CellSet& common(std::size_t clue) {
     refresh(clue);
-    return common_[clue];
+    return num_[clue].common;
   }
   void refresh(std::size_t clue) {
-    if (!stale_[clue]) return;
+    if (!num_[clue].stale) return;
     CellSet r, c;
     bool any = false;
     for_each_alive(int(clue), [&](int index) {
@@ -234,20 +226,24 @@ class State {
       c = any ? c & cells : cells;
       any = true;
     });
-    reach_[clue] = r;
-    common_[clue] = c;
-    stale_[clue] = 0;
+    num_[clue].reach = r;
+    num_[clue].common = c;
+    num_[clue].stale = 0;
   }
 
   const CandidateTable* t_;
   Scratch* s_;
   std::vector<Word> alive_;  // one bit per candidate
-  std::vector<int> count_;
-  std::vector<char> settled_;
-  std::vector<int> last_cut_;
-  std::vector<CellSet> reach_;
-  std::vector<CellSet> common_;
-  std::vector<char> stale_;  // per clue: reach_ and common_ predate its last lost band
+  // What the steps know of each number.
+  struct Number {
+    int count = 0;     // live bands
+    int last_cut = 0;  // see last_cut()
+    char settled = 0;
+    char stale = 1;  // reach and common predate its last lost band
+    CellSet reach;   // cells its live bands cover
+    CellSet common;  // cells all of them cover
+  };
+  std::vector<Number> num_;
   int unsettled_ = 0;
   int step_ = 0;
   CellSet board_;
@@ -292,7 +288,7 @@ namespace {
 // guesses; without one, the solver is asked the first time the sure steps run out, among the
 // bands they left. Most levels never get there: when the sure steps alone settle every number,
 // that is the only solution.
-Grade grade_line(const CandidateTable& table, const SolveResult* known, int ceiling) {
+Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeStop stop) {
   Grade result;
   result.label = std::string(grade_label(0));
   if (table.overfull) return result;
@@ -309,11 +305,15 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, int ceil
     ++result.steps[std::size_t(g)];
     result.value = std::max(result.value, g);
   };
-  while (!state.solved() && !state.dead() && result.value <= ceiling) {
+  while (!state.solved() && !state.dead()) {
+    if (result.value > stop.ceiling && result.effort() >= stop.effort) {
+      result.partial = true;
+      break;
+    }
     if (state.single_fit()) take(1);
     else if (state.lonely_cell()) take(2);
     else if (state.common_cells()) take(3);
-    else if (!unique()) return Grade{0, std::string(grade_label(0)), {}};
+    else if (!unique()) return Grade{0, std::string(grade_label(0)), {}, false};
     else if (state.what_if(kShortChain)) take(4);
     else if (state.what_if(kLongChain)) take(5);
     else {
@@ -327,7 +327,7 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, int ceil
     }
   }
   // The sure steps never rule out a band of a solution, so a dead end means there is none.
-  if (state.dead()) return Grade{0, std::string(grade_label(0)), {}};
+  if (state.dead()) return Grade{0, std::string(grade_label(0)), {}, false};
   // A level with no numbers is finished before the first step; it is as easy as they come.
   result.value = std::max(result.value, 1);
   result.label = std::string(grade_label(result.value));
@@ -336,14 +336,12 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, int ceil
 
 }  // namespace
 
-Grade grade(const CandidateTable& table, const SolveResult& solution) { return grade(table, solution, kMaxGrade); }
-
-Grade grade(const CandidateTable& table, const SolveResult& solution, int ceiling) {
-  if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}};
-  return grade_line(table, &solution, ceiling);
+Grade grade(const CandidateTable& table, const SolveResult& solution, GradeStop stop) {
+  if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}, false};
+  return grade_line(table, &solution, stop);
 }
 
-Grade grade(const CandidateTable& table, int ceiling) { return grade_line(table, nullptr, ceiling); }
+Grade grade(const CandidateTable& table, GradeStop stop) { return grade_line(table, nullptr, stop); }
 
 }  // namespace puzzle
 

@@ -29,21 +29,28 @@ struct Grade {
   int value = 0;  // 1..kMaxGrade; 0 when the level does not have exactly one solution
   std::string label;
   std::array<int, kMaxGrade + 1> steps{};  // steps[g]: how often a step of grade g was taken
+  // The grading stopped early (GradeStop): the whole grade and effort are at least these.
+  bool partial = false;
 
   // A finer measure for ordering levels of the same grade: hard steps weigh more than easy ones.
   int effort() const;
 };
 
+// When a grading may stop before the level is settled: once a step harder than `ceiling` was
+// needed and the effort so far is at least `effort`. A search that only wants levels up to some
+// grade and effort learns early that a level is past them.
+struct GradeStop {
+  int ceiling = kMaxGrade;
+  int effort = 0;
+};
+
 std::string_view grade_label(int value);
 Grade grade(const Level& level);
 // The same, for a caller that has already built the level's table and solved it with limit 2.
-Grade grade(const CandidateTable& table, const SolveResult& solution);
-// The same, but it stops at the first step harder than `ceiling`: a value above the ceiling is
-// that step's grade, and value and steps are then only a lower bound on the whole grade's.
-Grade grade(const CandidateTable& table, const SolveResult& solution, int ceiling);
+Grade grade(const CandidateTable& table, const SolveResult& solution, GradeStop stop = {});
 // The same for a table alone: it solves the level only if its sure steps do not settle it. A
-// value above the ceiling then does not say that the level is unique.
-Grade grade(const CandidateTable& table, int ceiling = kMaxGrade);
+// grading that stopped early does not say whether the level is unique.
+Grade grade(const CandidateTable& table, GradeStop stop = {});
 
 // The next thing a stuck player should look at, on a board with some bands already drawn.
 struct Hint {

@@ -73,9 +73,15 @@ int Level::clue_index_at(int col, int row) const {
 }
 
 void Level::sort_clues() {
-  std::stable_sort(clues.begin(), clues.end(), [](const Clue& a, const Clue& b) {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
-  });
+  // An insertion sort: stable, and free of the buffer std::stable_sort allocates. The generator
+  // sorts every level it tries, and a board holds at most a hundred or so numbers.
+  auto before = [](const Clue& a, const Clue& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; };
+  for (std::size_t i = 1; i < clues.size(); ++i) {
+    const Clue clue = clues[i];
+    std::size_t j = i;
+    for (; j > 0 && before(clue, clues[j - 1]); --j) clues[j] = clues[j - 1];
+    clues[j] = clue;
+  }
 }
 
 }  // namespace puzzle

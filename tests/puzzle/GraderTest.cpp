@@ -47,32 +47,45 @@ TEST(Grader, RefusesLevelsWithoutExactlyOneSolution) {
   }
 }
 
-// A grading that stops above a ceiling agrees with the whole one up to it, and past it never
-// claims more than the whole grading finds: the generator drops a level on that bound alone.
-TEST(Grader, StopsAtTheFirstStepAboveTheCeiling) {
+// A grading told where it may stop agrees with the whole one while it has not passed the
+// ceiling, and once it stops it never claims more than the whole grading finds: the generator
+// drops a level on that bound alone.
+TEST(Grader, StopsOncePastTheCeilingAndTheEffort) {
+  int stopped = 0;
   for (const char* name : {"Level5", "Level10", "Level16", "Level28", "Level44", "Level60", "BossLevels/BossLevel12"}) {
     auto loaded = puzzle::load_level_file(std::string(TAUT_ASSET_DIR) + "/LevelData/" + name + ".level");
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     const puzzle::CandidateTable table = puzzle::build_candidates(*loaded.level);
     const puzzle::SolveResult solution = puzzle::solve(*loaded.level, table, 2);
     const puzzle::Grade whole = puzzle::grade(table, solution);
+    ASSERT_FALSE(whole.partial) << name;
     for (int ceiling = 1; ceiling <= puzzle::kMaxGrade; ++ceiling) {
-      const puzzle::Grade part = puzzle::grade(table, solution, ceiling);
-      // Without the solution the grader finds the same, solving only if the sure steps stall.
-      const puzzle::Grade alone = puzzle::grade(table, ceiling);
-      EXPECT_EQ(alone.value, part.value) << name << " ceiling " << ceiling;
-      EXPECT_EQ(alone.steps, part.steps) << name << " ceiling " << ceiling;
-      if (whole.value <= ceiling) {
-        EXPECT_EQ(part.value, whole.value) << name << " ceiling " << ceiling;
-        EXPECT_EQ(part.steps, whole.steps) << name << " ceiling " << ceiling;
-        continue;
+      for (int effort : {0, whole.effort() / 2, whole.effort() + 1}) {
+        const std::string where = std::string(name) + " ceiling " + std::to_string(ceiling) + " effort " + std::to_string(effort);
+        const puzzle::Grade part = puzzle::grade(table, solution, {ceiling, effort});
+        // Without the solution the grader finds the same, solving only if the sure steps stall.
+        const puzzle::Grade alone = puzzle::grade(table, {ceiling, effort});
+        EXPECT_EQ(alone.value, part.value) << where;
+        EXPECT_EQ(alone.steps, part.steps) << where;
+        EXPECT_EQ(alone.partial, part.partial) << where;
+        if (whole.value <= ceiling || effort > whole.effort()) {
+          EXPECT_FALSE(part.partial) << where;
+        }
+        if (!part.partial) {
+          EXPECT_EQ(part.value, whole.value) << where;
+          EXPECT_EQ(part.steps, whole.steps) << where;
+          continue;
+        }
+        ++stopped;
+        EXPECT_GT(part.value, ceiling) << where;
+        EXPECT_GE(part.effort(), effort) << where;
+        EXPECT_LE(part.value, whole.value) << where;
+        for (int g = 1; g <= puzzle::kMaxGrade; ++g)
+          EXPECT_LE(part.steps[std::size_t(g)], whole.steps[std::size_t(g)]) << where << " step " << g;
       }
-      EXPECT_GT(part.value, ceiling) << name << " ceiling " << ceiling;
-      EXPECT_LE(part.value, whole.value) << name << " ceiling " << ceiling;
-      for (int g = 1; g <= puzzle::kMaxGrade; ++g)
-        EXPECT_LE(part.steps[std::size_t(g)], whole.steps[std::size_t(g)]) << name << " ceiling " << ceiling << " step " << g;
     }
   }
+  EXPECT_GT(stopped, 20);
 }
 
 TEST(Grader, EffortWeighsHardStepsMore) {

@@ -92,6 +92,19 @@ TEST_F(InputTest, FirstFingerSteersAndOthersAreIgnored) {
   EXPECT_EQ(in().pointer_position(), (Vec2{270, 720}));
 }
 
+TEST_F(InputTest, ControllersAreLookedForOnlyOnceTheFirstFrameIsShown) {
+  // Device scanning takes milliseconds that the first frame should not wait for.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  step();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  step();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  backend->haptic_device()->pulse(HapticKind::Light);  // no controller here: a quiet no-op
+  // Gone with the window, as before.
+  TearDown();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(InputTest, KeysArriveAsUpperCaseAsciiOrKeyCodes) {
   struct Case {
     SDL_Keycode sdl;

@@ -786,9 +786,14 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   glGenTextures(1, &s.font_tex);
   glBindTexture(GL_TEXTURE_2D, s.font_tex);
   {
-    // Empty until text asks for glyphs; see upload_glyphs().
-    std::vector<uint8_t> zero(static_cast<std::size_t>(Font::kAtlasWidth) * Font::kAtlasHeight, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasWidth, Font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    // Empty but for the glyphs baked so far (in a build that bakes them, every label glyph); text
+    // asks for the rest, see upload_glyphs().
+    std::vector<uint8_t> atlas(static_cast<std::size_t>(Font::kAtlasWidth) * Font::kAtlasHeight, 0);
+    for (const Font::NewGlyph& g : s.font->take_new_glyphs())
+      for (int y = 0; y < g.h; ++y)
+        std::memcpy(atlas.data() + static_cast<std::size_t>(g.y + y) * Font::kAtlasWidth + static_cast<std::size_t>(g.x),
+                    g.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(g.w), static_cast<std::size_t>(g.w));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasWidth, Font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -75,10 +75,16 @@ class SdlAudio : public AudioDevice {
   std::unique_ptr<Mixer> mixer_;
 };
 
-// Haptics on a desktop: the rumble of the first game controller, when there is one.
+// Haptics on a desktop: the rumble of the first game controller, when there is one. Looking for
+// controllers takes milliseconds of device scanning, so it waits for start(), after the first
+// frame; controllers already plugged in then arrive as added devices.
 class SdlHaptics : public HapticDevice {
  public:
-  SdlHaptics() { available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+  void start() {
+    if (started_) return;
+    started_ = true;
+    available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   ~SdlHaptics() override {
     if (controller_) SDL_GameControllerClose(controller_);
     if (available_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -105,7 +111,7 @@ class SdlHaptics : public HapticDevice {
   }
 
  private:
-  bool available_ = false;
+  bool started_ = false, available_ = false;
   SDL_GameController* controller_ = nullptr;
 };
 
@@ -219,6 +225,7 @@ Vec2 WindowBackend::screen_size() const {
 }
 
 void WindowBackend::poll(Engine& engine) {
+  if (frames_ > 0) haptics_->start();
   Input& in = engine.input();
   refresh_drawable_size();
   // Mouse positions come in window points from the top; the engine wants drawable pixels from the
