@@ -199,6 +199,9 @@ struct Renderer::Impl {
   };
   FlatProgram flat;                 // every mode, taken from the vertex
   FlatProgram flat_mode[kModes];  // one mode each, made when first drawn
+  // How many of those the frame being drawn may still make. None for the first frame, which
+  // should not wait for them, and at most one for each later one, so that no frame waits for more.
+  int programs_to_make = 0;
   std::unique_ptr<Solids> solids;
   float pixels_per_unit = 0;  // 0: perspective
   GLuint flat_vao = 0, flat_vbo = 0;
@@ -627,7 +630,8 @@ struct Renderer::Impl {
   FlatProgram& flat_for(int mode) {
     if (mode < 0 || mode >= kModes) return flat;
     FlatProgram& p = flat_mode[mode];
-    if (!p.id && !p.failed) {
+    if (!p.id && !p.failed && programs_to_make > 0) {
+      --programs_to_make;
       std::string error;
       p.id = link_flat(mode, &error);
       p.failed = p.id == 0;
@@ -865,6 +869,7 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
   Impl& s = *impl_;
   int w = std::max(1, static_cast<int>(drawable.x)), h = std::max(1, static_cast<int>(drawable.y));
   s.ensure_targets(w, h);
+  s.programs_to_make = s.have_frame ? 1 : 0;
   draw(engine, guides, s.draw_target());
   if (s.samples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa_fbo);
@@ -1005,6 +1010,7 @@ bool Renderer::read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width
     if (!engine) return false;
     s.ensure_capture_target();
     long calls = draw_calls_;
+    s.programs_to_make = 0;  // drawn again through the same programs as when it was shown
     draw(*engine, engine->guides_visible(), s.frame_fbo);
     draw_calls_ = calls;
   }
