@@ -77,7 +77,7 @@ void build_candidates(const Level& level, CandidateTable& table) {
   table.cover_all = level.clue_sum() == level.cell_count();
   table.overfull = level.clue_sum() > level.cell_count();
   table.all.clear();
-  const std::size_t clues = level.clues.size(), cells = std::size_t(std::max(0, level.cell_count()));
+  const std::size_t clues = level.clues.size();
 
   CellSet numbered;
   for (const auto& clue : level.clues) numbered.set(std::size_t(table.cell_index(clue.col, clue.row)));
@@ -107,25 +107,7 @@ void build_candidates(const Level& level, CandidateTable& table) {
   table.by_clue.items_.resize(table.all.size());
   for (std::size_t i = 0; i < table.all.size(); ++i) table.by_clue.items_[i] = int(i);
 
-  const std::size_t words = (table.all.size() + 63) / 64;
-  table.words = int(words);
-  table.over_.assign(cells * words, 0);
-  table.span_.assign(cells, {0, 0});
-  for (std::size_t i = 0; i < table.all.size(); ++i) {
-    const Rect& r = table.all[i].rect;
-    const int word = int(i / 64);
-    for (int row = r.row; row < r.row + r.h; ++row) {
-      for (int col = r.col; col < r.col + r.w; ++col) {
-        const auto cell = std::size_t(table.cell_index(col, row));
-        if (cell >= cells) continue;
-        table.over_[cell * words + i / 64] |= CandidateWord(1) << (i % 64);
-        auto& span = table.span_[cell];
-        // Candidates come in index order, so a cell's first one fixes where its words begin.
-        if (span.second == 0) span.first = word;
-        span.second = word + 1;
-      }
-    }
-  }
+  table.words = int((table.all.size() + 63) / 64);
 }
 
 CandidateTable build_candidates(const Level& level) {

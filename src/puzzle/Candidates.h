@@ -5,7 +5,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "puzzle/Level.h"
@@ -82,16 +81,6 @@ struct CandidateTable {
 
   int cell_index(int col, int row) const { return row * width + col; }
   int first_of(std::size_t clue) const { return by_clue.offset(clue); }
-  // The candidates over a cell, as a set; only the words from word_span(cell).first up to
-  // .second can be non-zero (a cell's candidates belong to the numbers around it, which sit close
-  // together in reading order).
-  const CandidateWord* over(std::size_t cell) const { return over_.data() + cell * std::size_t(words); }
-  std::pair<int, int> word_span(std::size_t cell) const { return span_[cell]; }
-
- private:
-  friend void build_candidates(const Level& level, CandidateTable& table);
-  std::vector<CandidateWord> over_;    // one set per cell
-  std::vector<std::pair<int, int>> span_;
 };
 
 // Fills `table` for `level`, reusing its storage: the generator builds one per level it tries.

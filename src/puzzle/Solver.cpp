@@ -7,6 +7,7 @@
 #include <bit>
 #include <climits>
 #include <tuple>
+#include <utility>
 
 #include "puzzle/Candidates.h"
 
@@ -38,12 +39,32 @@ class Search {
         limit_(limit),
         words_(std::size_t(table.words)),
         clues_(table.by_clue.size()),
+        cells_(std::size_t(table.width * table.height)),
         live_((clues_ + 1) * words_, 0),
         placed_(clues_, 0),
         choice_(clues_, -1),
         remaining_(int(clues_)) {
     if (among) std::copy(among, among + words_, live_.begin());
     else for (std::size_t i = 0; i < table.all.size(); ++i) live_[i / 64] |= Word(1) << (i % 64);
+    // The live bands over each cell. Made here rather than with the table: the grader asks for
+    // a search only when its sure steps stall, so most tables never need them.
+    over_.assign(cells_ * words_, 0);
+    span_.assign(cells_, {0, 0});
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (Word bits = live_[w]; bits; bits &= bits - 1) {
+        const std::size_t i = w * 64 + std::size_t(std::countr_zero(bits));
+        const Rect& r = table.all[i].rect;
+        for (int row = r.row; row < r.row + r.h; ++row) {
+          for (int col = r.col; col < r.col + r.w; ++col) {
+            const auto cell = std::size_t(table.cell_index(col, row));
+            over_[cell * words_ + w] |= Word(1) << (i % 64);
+            // Bands come in index order, so a cell's first one fixes where its words begin.
+            if (span_[cell].second == 0) span_[cell].first = int(w);
+            span_[cell].second = int(w) + 1;
+          }
+        }
+      }
+    }
   }
 
   void run(std::size_t depth) {
@@ -68,8 +89,8 @@ class Search {
       const std::size_t cells = std::size_t(table_.width * table_.height);
       for (std::size_t c = 0; c < cells && fewest > 1; ++c) {
         if (covered_.test(c)) continue;
-        const Word* over = table_.over(c);
-        auto [lo, hi] = table_.word_span(c);
+        const Word* over = bands_over(c);
+        auto [lo, hi] = span_[c];
         int n = 0;
         for (int w = lo; w < hi; ++w) n += count_bits(live[w] & over[w]);
         if (n == 0) return;
@@ -83,8 +104,8 @@ class Search {
       lo = table_.first_of(std::size_t(clue)) / 64;
       hi = (table_.first_of(std::size_t(clue) + 1) + 63) / 64;
     } else {
-      over = table_.over(cell);
-      std::tie(lo, hi) = table_.word_span(cell);
+      over = bands_over(cell);
+      std::tie(lo, hi) = span_[cell];
     }
     for (int w = lo; w < hi; ++w) {
       Word options = live[w] & (over ? over[w] : ~Word(0));
@@ -118,8 +139,8 @@ class Search {
     for (int row = c.rect.row; row < c.rect.row + c.rect.h; ++row) {
       for (int col = c.rect.col; col < c.rect.col + c.rect.w; ++col) {
         const auto cell = std::size_t(table_.cell_index(col, row));
-        const Word* over = table_.over(cell);
-        auto [lo, hi] = table_.word_span(cell);
+        const Word* over = bands_over(cell);
+        auto [lo, hi] = span_[cell];
         for (int w = lo; w < hi; ++w) next[w] &= ~over[w];
       }
     }
@@ -136,10 +157,18 @@ class Search {
     ++remaining_;
   }
 
+  // The bands live at the start over a cell, as a set; only the words from span_[cell].first up
+  // to .second can be non-zero (a cell's bands belong to the numbers around it, which sit close
+  // together in reading order).
+  const Word* bands_over(std::size_t cell) const { return over_.data() + cell * words_; }
+
   const CandidateTable& table_;
   int limit_;
   std::size_t words_;
   std::size_t clues_;
+  std::size_t cells_;
+  std::vector<Word> over_;  // one set per cell
+  std::vector<std::pair<int, int>> span_;
   std::vector<Word> live_;  // (clues + 1) sets, one per depth
   std::vector<char> placed_;
   std::vector<int> choice_;
