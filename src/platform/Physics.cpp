@@ -186,6 +186,7 @@ void BoxIndex::overlapping(const Bounds& box, LayerMask mask, std::vector<Collid
   // The refresh in gather() has brought every filed collider's kept box up to the placement
   // clock, so the boxes are read as kept, without asking each transform chain again.
   const std::size_t first = out.size();
+  out.reserve(first + scratch_.size());  // one allocation for the answer, not one per doubling
   for (Collider* c : scratch_)
     if (usable(c, mask) && boxes_touch(box, c->bounds_)) out.push_back(c);
   sort_by_order(out, first);

@@ -127,7 +127,8 @@ void layout_canvases(Scene& scene, Vec2 screen) {
   for (Canvas* c : scene.find_objects_of_type<Canvas>()) {
     c->fit(screen);
     if (!c->screen_space) continue;
-    c->game_object().visit_depth_first(true, [](GameObject& o) {
+    // Laying out moves rectangles and changes no hierarchy, so the walk reads the children in place.
+    c->game_object().look_depth_first(true, [](GameObject& o) {
       if (auto* rt = o.get_component<RectTransform>())
         if (!o.get_component<Canvas>()) rt->apply_layout();
       return true;

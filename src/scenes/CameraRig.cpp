@@ -24,7 +24,7 @@ using Rect = std::pair<Vec2, Vec2>;
 
 // The on-screen rectangles of every visible graphic under `root`, backdrops left out.
 void collect(engine::GameObject& root, Vec2 screen, std::vector<Rect>& out) {
-  root.visit_depth_first(false, [&](engine::GameObject& o) {
+  root.look_depth_first(false, [&](engine::GameObject& o) {
     auto* g = o.get_component<engine::Graphic>();
     auto* rt = o.get_component<engine::RectTransform>();
     if (g && rt && g->is_active_and_enabled() && g->color.a > 0.01f) {

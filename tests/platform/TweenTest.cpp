@@ -316,6 +316,33 @@ TEST_F(TweenTest, ManyTargetsKeepTheirOwnTweensWhileOthersEndAndNewOnesAreMade) 
   EXPECT_EQ(tweens().count_for(fresh), 0);
 }
 
+TEST_F(TweenTest, TargetsTweenedAgainAndAgainOrOnlyOnceKeepTheirCounts) {
+  // Thousands of targets tweened once and done, while a few are tweened over and over: the
+  // bookkeeping of targets with no tween running is dropped at some point, and nothing of it
+  // shows.
+  std::vector<engine::GameObject*> once, again;
+  for (int i = 0; i < 3000; ++i) once.push_back(&engine.scene()->create_object("Once" + std::to_string(i)));
+  for (int i = 0; i < 3; ++i) again.push_back(&engine.scene()->create_object("Again" + std::to_string(i)));
+  int completes = 0;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 1000; ++i)
+      tweens().scale(*once[static_cast<std::size_t>(round % 3 * 1000 + i)], {2, 2, 2}, engine_test::kDt);
+    for (auto* o : again) tweens().move(*o, {1, 0, 0}, 10.0f).on_complete([&] { ++completes; });
+    EXPECT_EQ(tweens().count_for(*again[0]), round + 1);
+    step(2);
+    EXPECT_EQ(tweens().size(), again.size() * static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(tweens().count_for(*once[static_cast<std::size_t>(round % 3 * 1000)]), 0);
+    EXPECT_EQ(tweens().kill(*once[0]), 0);
+  }
+  EXPECT_EQ(tweens().kill(*again[1]), 4);
+  EXPECT_EQ(tweens().count_for(*again[1]), 0);
+  EXPECT_EQ(tweens().count_for(*again[2]), 4);
+  step();
+  EXPECT_EQ(completes, 0);
+  EXPECT_EQ(tweens().size(), 8u);
+}
+
 TEST_F(TweenTest, ALoadedSceneStartsWithNoTweens) {
   int calls = 0;
   tweens().move(*obj, {1, 0, 0}, 0.5f).on_update([&] { ++calls; }).on_complete([&] { ++calls; });
