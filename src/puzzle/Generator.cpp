@@ -10,7 +10,6 @@
 
 #include "puzzle/Grader.h"
 #include "puzzle/Random.h"
-#include "puzzle/Solver.h"
 
 namespace puzzle {
 

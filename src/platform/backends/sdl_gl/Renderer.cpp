@@ -222,6 +222,11 @@ struct Renderer::Impl {
   // exactly as they were and copied in instead of drawn again. Only without multisampling, as GL
   // ES 3.0 copies between multisampled targets in no way.
   bool reuse = true;
+  // The first frame is drawn the plain way: straight into the window where it can be, through
+  // the one program for every flat mode. The kept picture and the programs of one mode each pay
+  // back over many frames, but making them (the programs, the targets and the driver's code for
+  // each) would hold the first frame back by tens of milliseconds on a software rasteriser.
+  bool first_frame = true;
   GLuint still_fbo = 0, still_color = 0, still_depth = 0;
   bool still_empty = true;  // the kept picture is of no solids, or not yet made
   Color still_background;
@@ -271,7 +276,7 @@ struct Renderer::Impl {
     still_empty = true;
   }
 
-  bool reusing() const { return reuse && samples <= 1; }
+  bool reusing() const { return reuse && samples <= 1 && !first_frame; }
 
   // Without multisampling, and with no still background to copy in, the frame is drawn straight
   // into the window: no copy per frame and no second frame's worth of memory. The still
@@ -679,7 +684,7 @@ struct Renderer::Impl {
       } else {
         glDisable(GL_STENCIL_TEST);
       }
-      if (!by_mode) {
+      if (!by_mode || first_frame) {
         draw(flat, r.first, r.count);
         continue;
       }
@@ -868,6 +873,10 @@ float pressed_shade(const Graphic& g) {
 void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
   Impl& s = *impl_;
   int w = std::max(1, static_cast<int>(drawable.x)), h = std::max(1, static_cast<int>(drawable.y));
+  if (s.first_frame && s.have_frame) {
+    s.first_frame = false;
+    s.release_targets();  // a target made to read the first frame back is not the frame's own
+  }
   s.ensure_targets(w, h);
   s.programs_to_make = s.have_frame ? 1 : 0;
   draw(engine, guides, s.draw_target());

@@ -58,7 +58,8 @@ class Renderer {
   long draw_calls() const { return draw_calls_; }
   // On by default: solids that stood still for the last two frames are copied in from a picture
   // kept of them rather than drawn again (without multisampling only). The picture is kept while
-  // this is off, and used again once it is back on if it still holds.
+  // this is off, and used again once it is back on if it still holds. The very first frame is
+  // always drawn without it, so that nothing but what it shows has to be made before it.
   void keep_still_background(bool on);
 
  private:
