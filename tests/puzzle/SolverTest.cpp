@@ -192,4 +192,55 @@ TEST(Solver, AgreesWithBruteForceOnRandomBoards) {
   }
 }
 
+// Boards cut into rectangles, one number per piece: always solvable, often in many ways, and with
+// far more candidate bands than fit in one word of the solver's sets (the random boards above
+// seldom have a solution at all).
+TEST(Solver, AgreesWithBruteForceOnBoardsCutIntoRectangles) {
+  std::mt19937 rng(2026);
+  int wide_boards = 0;
+  for (puzzle::GridSize size : {puzzle::GridSize::x5_5, puzzle::GridSize::x5_9, puzzle::GridSize::x9_9, puzzle::GridSize::x9_12}) {
+    for (int trial = 0; trial < 40; ++trial) {
+      Level level;
+      level.size = size;
+      std::vector<Rect> pieces{{0, 0, level.width(), level.height()}};
+      // Split the largest pieces until they are small enough to be interesting.
+      for (std::size_t i = 0; i < pieces.size();) {
+        Rect r = pieces[i];
+        if (r.area() <= 4 + int(rng() % 12)) {
+          ++i;
+          continue;
+        }
+        const bool across = r.w > 1 && (r.h == 1 || rng() % 2 == 0);
+        const int cut = 1 + int(rng() % std::uint32_t((across ? r.w : r.h) - 1));
+        Rect a = r, b = r;
+        if (across) a.w = cut, b.col += cut, b.w -= cut;
+        else a.h = cut, b.row += cut, b.h -= cut;
+        pieces[i] = a;
+        pieces.push_back(b);
+      }
+      for (const Rect& r : pieces)
+        level.clues.push_back({r.col + int(rng() % std::uint32_t(r.w)), r.row + int(rng() % std::uint32_t(r.h)), r.area()});
+      if (trial % 4 == 0) {  // some with a few posts taken away
+        level.posts.assign(std::size_t((level.width() + 1) * (level.height() + 1)), true);
+        for (int p = 0; p < 4; ++p) level.posts[rng() % level.posts.size()] = false;
+      }
+      level.sort_clues();
+      Brute brute(level, 50);
+      std::size_t candidates = 0;
+      for (const auto& o : brute.options) candidates += o.size();
+      wide_boards += candidates > 64 ? 1 : 0;
+      brute.run(0);
+      auto r = puzzle::solve(level, 50);
+      ASSERT_EQ(r.count, brute.count) << "trial " << trial << " size " << int(size);
+      if (r.count > 0) {
+        Brute check(level, 1);
+        for (std::size_t k = 0; k < level.clues.size(); ++k) check.options[k] = {r.first[k]};
+        check.run(0);
+        EXPECT_EQ(check.count, 1) << "the first solution is not a solution, trial " << trial;
+      }
+    }
+  }
+  EXPECT_GE(wide_boards, 40) << "too few boards need more than one word of candidate bands";
+}
+
 }  // namespace
