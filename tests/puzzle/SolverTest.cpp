@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "TestLevels.h"
 #include "puzzle/Solver.h"
@@ -158,6 +159,19 @@ struct Brute {
   }
 };
 
+// As many solutions as the brute force finds (up to 50), and the first one handed back is one.
+void expect_agrees_with_brute(const Level& level, const std::string& where) {
+  Brute brute(level, 50);
+  brute.run(0);
+  auto r = puzzle::solve(level, 50);
+  ASSERT_EQ(r.count, brute.count) << where;
+  if (r.count == 0) return;
+  Brute check(level, 1);
+  for (std::size_t k = 0; k < level.clues.size(); ++k) check.options[k] = {r.first[k]};
+  check.run(0);
+  EXPECT_EQ(check.count, 1) << "the first solution is not a solution, " << where;
+}
+
 TEST(Solver, AgreesWithBruteForceOnRandomBoards) {
   std::mt19937 rng(12345);
   for (puzzle::GridSize size : {puzzle::GridSize::x3_3, puzzle::GridSize::x5_5}) {
@@ -178,16 +192,8 @@ TEST(Solver, AgreesWithBruteForceOnRandomBoards) {
         level.posts.assign(std::size_t((level.width() + 1) * (level.height() + 1)), true);
         for (int p = 0; p < 3; ++p) level.posts[rng() % level.posts.size()] = false;
       }
-      Brute brute(level, 50);
-      brute.run(0);
-      auto r = puzzle::solve(level, 50);
-      ASSERT_EQ(r.count, brute.count) << "trial " << trial << " size " << int(size);
-      if (r.count > 0) {
-        Brute check(level, 1);
-        for (std::size_t k = 0; k < level.clues.size(); ++k) check.options[k] = {r.first[k]};
-        check.run(0);
-        EXPECT_EQ(check.count, 1) << "the first solution is not a solution, trial " << trial;
-      }
+      expect_agrees_with_brute(level, "trial " + std::to_string(trial) + " size " + std::to_string(int(size)));
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
@@ -225,19 +231,11 @@ TEST(Solver, AgreesWithBruteForceOnBoardsCutIntoRectangles) {
         for (int p = 0; p < 4; ++p) level.posts[rng() % level.posts.size()] = false;
       }
       level.sort_clues();
-      Brute brute(level, 50);
       std::size_t candidates = 0;
-      for (const auto& o : brute.options) candidates += o.size();
+      for (const auto& o : Brute(level, 50).options) candidates += o.size();
       wide_boards += candidates > 64 ? 1 : 0;
-      brute.run(0);
-      auto r = puzzle::solve(level, 50);
-      ASSERT_EQ(r.count, brute.count) << "trial " << trial << " size " << int(size);
-      if (r.count > 0) {
-        Brute check(level, 1);
-        for (std::size_t k = 0; k < level.clues.size(); ++k) check.options[k] = {r.first[k]};
-        check.run(0);
-        EXPECT_EQ(check.count, 1) << "the first solution is not a solution, trial " << trial;
-      }
+      expect_agrees_with_brute(level, "trial " + std::to_string(trial) + " size " + std::to_string(int(size)));
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
   EXPECT_GE(wide_boards, 40) << "too few boards need more than one word of candidate bands";
