@@ -4,7 +4,8 @@
 #               (median_ms, p95_ms, worst_ms); grade 6 is never made, see taut-levels generate
 #   frame       the game's step alone, headless (median_ms, p99_ms), and the whole windowed frame
 #               (median_ms, p99_ms) on a 9x12 level with twenty bands and a running wave; exec to
-#               the first presented frame (median_ms); peak memory of a windowed run of 800 frames
+#               the first presented frame (median_ms) and the slowest of the ten after it
+#               (next_10_worst_ms); peak memory of a windowed run of 800 frames
 #               (peak_MiB); and two frames built from engine parts alone.
 # Windows render offscreen under Mesa's software rasteriser. JOBS sets the build's parallelism.
 set -euo pipefail

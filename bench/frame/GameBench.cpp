@@ -183,7 +183,7 @@ std::string read_all(int fd) {
 }
 
 void BM_GameExecToFirstFrame(benchmark::State& state) {
-  std::vector<double> ms;
+  std::vector<double> ms, next_ms;
   for (auto _ : state) {
     int fd = -1;
     long start = monotonic_ns();
@@ -195,7 +195,8 @@ void BM_GameExecToFirstFrame(benchmark::State& state) {
     std::string out = read_all(fd);
     int status = 0;
     waitpid(pid, &status, 0);
-    long presented = std::atol(out.c_str());
+    long presented = 0, slowest_next = 0;
+    std::sscanf(out.c_str(), "%ld %ld", &presented, &slowest_next);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || presented <= 0) {
       state.SkipWithError("the child did not present a frame");
       return;
@@ -203,8 +204,10 @@ void BM_GameExecToFirstFrame(benchmark::State& state) {
     double elapsed = static_cast<double>(presented - start) / 1e9;
     state.SetIterationTime(elapsed);
     ms.push_back(elapsed * 1000);
+    next_ms.push_back(static_cast<double>(slowest_next) / 1e6);
   }
   state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["next_10_worst_ms"] = percentile(next_ms, 0.5);
 }
 BENCHMARK(BM_GameExecToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -239,7 +242,16 @@ int run_game_child(const char* mode) {
     Game g(std::move(backend), std::move(content));
     g.step();
     if (g.window->frames_presented() != 1) return 1;
-    std::printf("%ld\n", monotonic_ns());
+    const long first = monotonic_ns();
+    // What start-up left for later is paid in the frames that follow: the slowest of the next ten.
+    long slowest = 0;
+    for (long before = first, i = 0; i < 10; ++i) {
+      g.step();
+      const long now = monotonic_ns();
+      slowest = std::max(slowest, now - before);
+      before = now;
+    }
+    std::printf("%ld %ld\n", first, slowest);
     return 0;
   }
   if (std::strcmp(mode, "memory-run") == 0) {
