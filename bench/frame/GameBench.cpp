@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,15 +218,14 @@ void BM_GamePeakMemory800Frames(benchmark::State& state) {
       state.SkipWithError("could not start the child");
       return;
     }
-    read_all(fd);
+    const long peak_kib = std::atol(read_all(fd).c_str());
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak_kib <= 0) {
       state.SkipWithError("the windowed run failed");
       return;
     }
-    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    state.counters["peak_MiB"] = static_cast<double>(peak_kib) / 1024.0;
   }
 }
 BENCHMARK(BM_GamePeakMemory800Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -261,6 +259,17 @@ int run_game_child(const char* mode) {
     Game g(std::move(backend), std::move(content));
     BusyBoard board(g);
     while (g.window->frames_presented() < kMemoryRunFrames) board.step_with_wave();
+    // The peak of this process's own memory. Not the parent's rusage: a child started by
+    // posix_spawn shares the parent's memory until exec, and exec hands that memory's peak on to
+    // the child's ru_maxrss, so a parent that has had a window open would be counted too.
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 1;
+    char line[256];
+    long peak_kib = -1;
+    while (peak_kib < 0 && std::fgets(line, sizeof line, status)) std::sscanf(line, "VmHWM: %ld kB", &peak_kib);
+    std::fclose(status);
+    if (peak_kib <= 0) return 1;
+    std::printf("%ld\n", peak_kib);
     return 0;
   }
   std::fprintf(stderr, "unknown child mode %s\n", mode);

@@ -4,5 +4,7 @@
 inline constexpr const char* kChildFlag = "--game-child=";
 
 // "first-frame": start the game in a window, present one frame, print the monotonic clock in
-// nanoseconds, then the slowest of the next ten frames in nanoseconds. "memory-run": 800 windowed frames of the busy board. Returns the exit status.
+// nanoseconds, then the slowest of the next ten frames in nanoseconds. "memory-run": 800 windowed
+// frames of the busy board, then print the process's peak resident memory in KiB. Returns the
+// exit status.
 int run_game_child(const char* mode);
