@@ -82,6 +82,7 @@ class StillBackground : public WindowTest {
     if (HasFatalFailure()) return;
     eng->register_scene("Board", [this](Scene& s) { build(s, board); });
     eng->load_scene("Board");
+    backend->keep_still_background(true);
   }
   // The frame just presented, then the same scene drawn again with nothing kept: equal bytes.
   void expect_same_as_from_nothing(const std::string& when) {

@@ -4,8 +4,9 @@
 //   1. clear to the main camera's background;
 //   2. meshes, lit, with depth, traced by the shader (Solids.h): one instanced draw per kind of
 //      shape for the opaque ones (colour is per instance, so materials never split a batch),
-//      translucent ones after them. Steps 1 and 2 up to the first object that moved are copied
-//      in from a picture kept of them where they stood still (see keep_still_background);
+//      translucent ones after them. When asked for (see keep_still_background), steps 1 and 2 up
+//      to the first object that moved are copied in from a picture kept of them where they stood
+//      still;
 //   3. the flat world layer, with no depth test, sorted by sorting_order and then far to near:
 //      band outlines (a translucent one its own draw, stencilled so that it never darkens where it
 //      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
@@ -56,8 +57,8 @@ class Renderer {
   // is drawn again from `engine`'s scene, which must not have changed since.
   bool read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height);
   long draw_calls() const { return draw_calls_; }
-  // On by default: solids that stood still for the last two frames are copied in from a picture
-  // kept of them rather than drawn again (without multisampling only). The picture is kept while
+  // Off by default: when on, solids that stood still for the last two frames are copied in from a
+  // picture kept of them rather than drawn again (without multisampling only). The picture is kept while
   // this is off, and used again once it is back on if it still holds. The very first frame is
   // always drawn without it, so that nothing but what it shows has to be made before it.
   void keep_still_background(bool on);
