@@ -165,6 +165,31 @@ TEST_F(BandTest, ThePostCheckStillMovesAHeadThatIsOffItsPlace) {
   EXPECT_FALSE(std::signbit(high.transform().local_position().y)) << "the check wrote 0 over -0";
 }
 
+// The camera keeps its list of the controls' graphics while the hierarchy stands still; a
+// control switched on must still make the board move aside, and one whose graphic is disabled
+// (which moves no clock) must let it come back.
+TEST_F(BandTest, TheBoardMakesRoomForAControlThatComesAndGoes) {
+  start_level(kOpen3x3);
+  seconds(1);
+  engine::Transform& cam = eng().main_camera()->transform();
+  const Vec3 alone = cam.position();
+  engine::GameObject& panel = named("HintPanel");
+  ASSERT_FALSE(panel.active_self());
+  panel.set_active(true);
+  seconds(1.5);
+  const Vec3 aside = cam.position();
+  EXPECT_GT(distance(aside, alone), 0.05f) << "the board kept its place under the panel";
+  auto shown = [&](bool on) {
+    for (engine::Graphic* g : panel.get_components_in_children<engine::Graphic>()) g->set_enabled(on);
+  };
+  shown(false);
+  seconds(1.5);
+  EXPECT_LT(distance(cam.position(), alone), 1e-3f) << "the board did not come back";
+  shown(true);
+  seconds(1.5);
+  EXPECT_LT(distance(cam.position(), aside), 1e-3f);
+}
+
 TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
   start_level(kOpen3x3);
   const auto& palette = taut::VisualManager::Instance()->Materials;
