@@ -8,18 +8,6 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t placement_counter = 0;
-
-std::uint64_t hierarchy_counter = 1;
-}  // namespace
-
-std::uint64_t hierarchy_clock() { return hierarchy_counter; }
-void hierarchy_changed() { ++hierarchy_counter; }
-
-std::uint64_t placement_clock() { return placement_counter; }
-std::uint64_t next_placement_stamp() { return ++placement_counter; }
-
 std::uint64_t Transform::world_changed_at() const {
   std::uint64_t newest = changed_at_;
   for (GameObject* p = parent_; p; p = p->transform().parent_) newest = std::max(newest, p->transform().changed_at_);
@@ -103,9 +91,9 @@ GameObject::GameObject(Scene& scene, std::string name_)
 GameObject::~GameObject() = default;
 
 bool GameObject::active_in_hierarchy() const {
-  if (active_known_at_ != hierarchy_counter) {
+  if (active_known_at_ != hierarchy_clock()) {
     active_known_ = work_out_active();
-    active_known_at_ = hierarchy_counter;
+    active_known_at_ = hierarchy_clock();
   }
   return active_known_;
 }

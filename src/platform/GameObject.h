@@ -21,14 +21,19 @@ class Scene;
 // Every change of a placement (a transform, a collider's box) takes the next value of one
 // counter. Something cached from placements when the counter stood at v is stale exactly when a
 // placement it was made from has a newer stamp than v. Main thread only, like the rest.
-std::uint64_t placement_clock();
-std::uint64_t next_placement_stamp();
+namespace detail {
+// Read by the engine's walks once per component per frame: kept where a call can read it inline.
+inline std::uint64_t placement_counter = 0;
+inline std::uint64_t hierarchy_counter = 1;
+}  // namespace detail
+inline std::uint64_t placement_clock() { return detail::placement_counter; }
+inline std::uint64_t next_placement_stamp() { return ++detail::placement_counter; }
 
 // Moves on whenever the shape of any hierarchy changes: an object made, switched on or off,
 // given another parent or destroyed, a component added or destroyed. What is worked out from the
 // hierarchy alone (an object's activity, a scene's walks) is good while this clock stands still.
-std::uint64_t hierarchy_clock();
-void hierarchy_changed();
+inline std::uint64_t hierarchy_clock() { return detail::hierarchy_counter; }
+inline void hierarchy_changed() { ++detail::hierarchy_counter; }
 
 // The camera tagged so is the one the engine draws with and points through.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
