@@ -28,12 +28,16 @@ std::uint64_t Transform::world_changed_at() const {
 
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
-  return parent_->transform().transform_point(local_position_);
+  const std::uint64_t changed = std::max(moved_at_, parent_->transform().world_changed_at());
+  if (world_position_at_ != 0 && world_position_at_ >= changed) return world_position_;
+  world_position_ = parent_->transform().transform_point(local_position_);
+  world_position_at_ = placement_clock();
+  return world_position_;
 }
 
 void Transform::set_position(Vec3 world) {
   local_position_ = parent_ ? parent_->transform().inverse_transform_point(world) : world;
-  touch();
+  touch_position();
 }
 
 Quat Transform::rotation() const {
@@ -78,6 +82,7 @@ void Transform::set_parent(GameObject* parent, bool keep_world) {
     scene.remove_root(&owner_);
   }
   parent_ = parent;
+  moved_at_ = next_placement_stamp();
   hierarchy_changed();
   if (parent_) parent_->transform().children_.push_back(&owner_);
   else scene.add_root(&owner_);

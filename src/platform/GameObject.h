@@ -35,12 +35,12 @@ inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()) {}
+  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()), moved_at_(changed_at_) {}
 
   Vec3 local_position() const { return local_position_; }
   void set_local_position(Vec3 p) {
     local_position_ = p;
-    touch();
+    touch_position();
   }
   Quat local_rotation() const { return local_rotation_; }
   void set_local_rotation(Quat q) {
@@ -91,8 +91,15 @@ class Transform {
  private:
   friend class Scene;
   void touch() { changed_at_ = next_placement_stamp(); }
+  void touch_position() { moved_at_ = changed_at_ = next_placement_stamp(); }
   GameObject& owner_;
   std::uint64_t changed_at_;
+  // The world position is kept with the placement clock it was worked out at. It depends on the
+  // local position and the parents' placements only, so the object's own turning or scaling
+  // (a pin spinning on the spot) leaves it good: moved_at_ stamps just the changes it depends on.
+  std::uint64_t moved_at_;
+  mutable Vec3 world_position_{};
+  mutable std::uint64_t world_position_at_ = 0;  // 0: never worked out
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
