@@ -951,18 +951,20 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       for (auto& up : o.components()) {
         Component* c = up.get();
         if (!c->enabled() || c->destroy_pending()) continue;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        // By type slot rather than by asking the type system: most components are not drawn, and
+        // each of them would fail every question.
+        if (auto* mr = as_a<MeshRenderer>(c)) {
           s.solids->add(*mr, s.cam_pos, s.cam_forward);
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        } else if (auto* lr = as_a<LineRenderer>(c)) {
           // A band's own position says little; its points say where it is.
           float depth = lr->position_count() > 0 ? dot(lr->world_space ? lr->position(0) : o.transform().position(), s.cam_forward) - dot(s.cam_pos, s.cam_forward) : depth_of();
           items.push_back({lr->sorting_order, depth, items.size(), 0, c});
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        } else if (auto* sr = as_a<SpriteRenderer>(c)) {
           items.push_back({sr->sorting_order, depth_of(), items.size(), 1, c});
-        } else if (auto* pe = dynamic_cast<ParticleEmitter*>(c)) {
+        } else if (auto* pe = as_a<ParticleEmitter>(c)) {
           if (!pe->sparks().empty()) items.push_back({0, depth_of(), items.size(), 2, c});
-        } else if (dynamic_cast<Text*>(c) || dynamic_cast<Image*>(c)) {
-          if (!on_screen_canvas(o)) items.push_back({0, depth_of(), items.size(), dynamic_cast<Text*>(c) ? 3 : 4, c});
+        } else if (is_a<Text>(*c) || is_a<Image>(*c)) {
+          if (!on_screen_canvas(o)) items.push_back({0, depth_of(), items.size(), is_a<Text>(*c) ? 3 : 4, c});
         }
       }
       return true;
