@@ -8,7 +8,9 @@
 #               (median_ms, p99_ms) on a 9x12 level with twenty bands and a running wave; exec to
 #               the first presented frame (median_ms) and the slowest of the ten after it
 #               (next_10_worst_ms); peak memory of a windowed run of 800 frames
-#               (peak_MiB); and two frames built from engine parts alone.
+#               (peak_MiB, and where its memory is at the end: end_anon_MiB, end_file_MiB and
+#               end_llvm_MiB, the GL driver's compiler library); and two frames built from engine
+#               parts alone.
 # Windows render offscreen under Mesa's software rasteriser. JOBS sets the build's parallelism.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

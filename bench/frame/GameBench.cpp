@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -218,7 +219,8 @@ void BM_GamePeakMemory800Frames(benchmark::State& state) {
       state.SkipWithError("could not start the child");
       return;
     }
-    const long peak_kib = std::atol(read_all(fd).c_str());
+    long peak_kib = 0, anon_kib = 0, file_kib = 0, llvm_kib = 0;
+    std::sscanf(read_all(fd).c_str(), "%ld %ld %ld %ld", &peak_kib, &anon_kib, &file_kib, &llvm_kib);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak_kib <= 0) {
@@ -226,6 +228,11 @@ void BM_GamePeakMemory800Frames(benchmark::State& state) {
       return;
     }
     state.counters["peak_MiB"] = static_cast<double>(peak_kib) / 1024.0;
+    // Where the memory is at the end of the run: the process's own, pages of mapped files (code of
+    // the game, SDL and the GL driver), and of those the driver's shader compiler library alone.
+    state.counters["end_anon_MiB"] = static_cast<double>(anon_kib) / 1024.0;
+    state.counters["end_file_MiB"] = static_cast<double>(file_kib) / 1024.0;
+    state.counters["end_llvm_MiB"] = static_cast<double>(llvm_kib) / 1024.0;
   }
 }
 BENCHMARK(BM_GamePeakMemory800Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -264,12 +271,29 @@ int run_game_child(const char* mode) {
     // the child's ru_maxrss, so a parent that has had a window open would be counted too.
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) return 1;
-    char line[256];
-    long peak_kib = -1;
-    while (peak_kib < 0 && std::fgets(line, sizeof line, status)) std::sscanf(line, "VmHWM: %ld kB", &peak_kib);
+    char line[512];
+    long peak_kib = -1, anon_kib = 0, file_kib = 0, llvm_kib = 0;
+    while (std::fgets(line, sizeof line, status)) {
+      std::sscanf(line, "VmHWM: %ld kB", &peak_kib);
+      std::sscanf(line, "RssAnon: %ld kB", &anon_kib);
+      std::sscanf(line, "RssFile: %ld kB", &file_kib);
+    }
     std::fclose(status);
     if (peak_kib <= 0) return 1;
-    std::printf("%ld\n", peak_kib);
+    if (std::FILE* maps = std::fopen("/proc/self/smaps", "r")) {
+      bool in_llvm = false;
+      long kib = 0;
+      while (std::fgets(line, sizeof line, maps)) {
+        // A mapping's first line is its address range; the lines after it are its sizes.
+        const char* dash = std::strchr(line, '-');
+        const char* space = std::strchr(line, ' ');
+        if (dash && space && dash < space && std::isxdigit(static_cast<unsigned char>(line[0])))
+          in_llvm = std::strstr(line, "libLLVM") != nullptr;
+        else if (in_llvm && std::sscanf(line, "Rss: %ld kB", &kib) == 1) llvm_kib += kib;
+      }
+      std::fclose(maps);
+    }
+    std::printf("%ld %ld %ld %ld\n", peak_kib, anon_kib, file_kib, llvm_kib);
     return 0;
   }
   std::fprintf(stderr, "unknown child mode %s\n", mode);

@@ -1,6 +1,8 @@
 // Posts look for band edges a moment after each post refresh.
 #include "board/Pole.h"
 
+#include <cmath>
+
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "platform/Engine.h"
@@ -28,8 +30,17 @@ void Pole::on_start() {
   }
 }
 
+// The periodic check asks every post to move its head, and almost every head is already where it
+// is asked to go: a tween there would only write the same height over and over. A head is left
+// alone only when nothing else moves it and its height is the one asked for, sign of zero
+// included, so every frame shows what the tween would have shown.
 void Pole::MoveHead(float height) {
-  if (auto* head = child.get()) engine().tweens().local_move_y(*head, height, kMoveTime);
+  engine::GameObject* head = child.get();
+  if (!head) return;
+  engine::TweenManager& tweens = engine().tweens();
+  const float y = head->transform().local_position().y;
+  if (tweens.count_for(*head) == 0 && y == height && std::signbit(y) == std::signbit(height)) return;
+  tweens.local_move_y(*head, height, kMoveTime);
 }
 
 void Pole::ActivePole() { MoveHead(kRaised); }

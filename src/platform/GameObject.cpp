@@ -8,18 +8,6 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t placement_counter = 0;
-
-std::uint64_t hierarchy_counter = 1;
-}  // namespace
-
-std::uint64_t hierarchy_clock() { return hierarchy_counter; }
-void hierarchy_changed() { ++hierarchy_counter; }
-
-std::uint64_t placement_clock() { return placement_counter; }
-std::uint64_t next_placement_stamp() { return ++placement_counter; }
-
 std::uint64_t Transform::world_changed_at() const {
   std::uint64_t newest = changed_at_;
   for (GameObject* p = parent_; p; p = p->transform().parent_) newest = std::max(newest, p->transform().changed_at_);
@@ -28,12 +16,16 @@ std::uint64_t Transform::world_changed_at() const {
 
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
-  return parent_->transform().transform_point(local_position_);
+  const std::uint64_t changed = std::max(moved_at_, parent_->transform().world_changed_at());
+  if (world_position_at_ != 0 && world_position_at_ >= changed) return world_position_;
+  world_position_ = parent_->transform().transform_point(local_position_);
+  world_position_at_ = placement_clock();
+  return world_position_;
 }
 
 void Transform::set_position(Vec3 world) {
   local_position_ = parent_ ? parent_->transform().inverse_transform_point(world) : world;
-  touch();
+  touch_position();
 }
 
 Quat Transform::rotation() const {
@@ -78,6 +70,7 @@ void Transform::set_parent(GameObject* parent, bool keep_world) {
     scene.remove_root(&owner_);
   }
   parent_ = parent;
+  moved_at_ = next_placement_stamp();
   hierarchy_changed();
   if (parent_) parent_->transform().children_.push_back(&owner_);
   else scene.add_root(&owner_);
@@ -98,9 +91,9 @@ GameObject::GameObject(Scene& scene, std::string name_)
 GameObject::~GameObject() = default;
 
 bool GameObject::active_in_hierarchy() const {
-  if (active_known_at_ != hierarchy_counter) {
+  if (active_known_at_ != hierarchy_clock()) {
     active_known_ = work_out_active();
-    active_known_at_ = hierarchy_counter;
+    active_known_at_ = hierarchy_clock();
   }
   return active_known_;
 }

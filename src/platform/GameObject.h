@@ -21,26 +21,31 @@ class Scene;
 // Every change of a placement (a transform, a collider's box) takes the next value of one
 // counter. Something cached from placements when the counter stood at v is stale exactly when a
 // placement it was made from has a newer stamp than v. Main thread only, like the rest.
-std::uint64_t placement_clock();
-std::uint64_t next_placement_stamp();
+namespace detail {
+// Read by the engine's walks once per component per frame: kept where a call can read it inline.
+inline std::uint64_t placement_counter = 0;
+inline std::uint64_t hierarchy_counter = 1;
+}  // namespace detail
+inline std::uint64_t placement_clock() { return detail::placement_counter; }
+inline std::uint64_t next_placement_stamp() { return ++detail::placement_counter; }
 
 // Moves on whenever the shape of any hierarchy changes: an object made, switched on or off,
 // given another parent or destroyed, a component added or destroyed. What is worked out from the
 // hierarchy alone (an object's activity, a scene's walks) is good while this clock stands still.
-std::uint64_t hierarchy_clock();
-void hierarchy_changed();
+inline std::uint64_t hierarchy_clock() { return detail::hierarchy_counter; }
+inline void hierarchy_changed() { ++detail::hierarchy_counter; }
 
 // The camera tagged so is the one the engine draws with and points through.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()) {}
+  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()), moved_at_(changed_at_) {}
 
   Vec3 local_position() const { return local_position_; }
   void set_local_position(Vec3 p) {
     local_position_ = p;
-    touch();
+    touch_position();
   }
   Quat local_rotation() const { return local_rotation_; }
   void set_local_rotation(Quat q) {
@@ -91,8 +96,15 @@ class Transform {
  private:
   friend class Scene;
   void touch() { changed_at_ = next_placement_stamp(); }
+  void touch_position() { moved_at_ = changed_at_ = next_placement_stamp(); }
   GameObject& owner_;
   std::uint64_t changed_at_;
+  // The world position is kept with the placement clock it was worked out at. It depends on the
+  // local position and the parents' placements only, so the object's own turning or scaling
+  // (a pin spinning on the spot) leaves it good: moved_at_ stamps just the changes it depends on.
+  std::uint64_t moved_at_;
+  mutable Vec3 world_position_{};
+  mutable std::uint64_t world_position_at_ = 0;  // 0: never worked out
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};

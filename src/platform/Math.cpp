@@ -1,6 +1,9 @@
 // Rotation and interpolation arithmetic behind Math.h.
 #include "platform/Math.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine {
 
 Vec3 slerp(Vec3 a, Vec3 b, float t) {
@@ -24,10 +27,38 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// The sine and cosine of the last half angle asked for about one axis. A board of pins spinning
+// about y all keep the same tilt about x and none about z, so two of the three are asked again
+// and again. Compared bit for bit, so an answer is exactly what a fresh one would be.
+struct HalfTurn {
+  std::uint32_t bits = 0;  // 0.0f, whose sine and cosine are below
+  float s = 0, c = 1;
+};
+void sin_cos(HalfTurn& kept, float half, float& s, float& c) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &half, sizeof bits);
+  if (bits != kept.bits) {
+    kept = {bits, std::sin(half), std::cos(half)};
+  }
+  s = kept.s;
+  c = kept.c;
+}
+// axis_angle about a unit axis, whose normalisation changes nothing: the same arithmetic on the
+// axis's components, zeros included, so signs of zero come out as they always did.
+Quat about(HalfTurn& kept, Vec3 n, float degrees) {
+  float s, c;
+  sin_cos(kept, degrees * kDegToRad * 0.5f, s, c);
+  return {n.x * s, n.y * s, n.z * s, c};
+}
+}  // namespace
+
 Quat Quat::euler(Vec3 d) {
-  Quat qx = axis_angle({1, 0, 0}, d.x);
-  Quat qy = axis_angle({0, 1, 0}, d.y);
-  Quat qz = axis_angle({0, 0, 1}, d.z);
+  // One set per thread: the renderer's threads may turn things too.
+  thread_local HalfTurn about_x, about_y, about_z;
+  Quat qx = about(about_x, {1, 0, 0}, d.x);
+  Quat qy = about(about_y, {0, 1, 0}, d.y);
+  Quat qz = about(about_z, {0, 0, 1}, d.z);
   return qy * qx * qz;
 }
 

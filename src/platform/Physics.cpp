@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/GameObject.h"
@@ -99,6 +100,7 @@ bool cell_span(float lo, float hi, int& from, int& to) {
 }  // namespace
 
 void BoxIndex::place(Collider& c) {
+  ++filing_;
   Bounds b = c.world_bounds();
   Vec3 lo = b.min(), hi = b.max();
   int x0, x1, z0, z1;
@@ -115,6 +117,7 @@ void BoxIndex::place(Collider& c) {
 }
 
 void BoxIndex::remove_from_cells(Collider& c) {
+  ++filing_;
   if (c.oversized_) {
     oversized_.erase(std::remove(oversized_.begin(), oversized_.end(), &c), oversized_.end());
     c.oversized_ = false;
@@ -180,16 +183,47 @@ void BoxIndex::candidates(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
   sort_by_order(out, first);
 }
 
+bool BoxIndex::BoxKey::operator==(const BoxKey& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
+
+std::size_t BoxIndex::BoxHash::operator()(const BoxKey& k) const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+  return static_cast<std::size_t>(h);
+}
+
+const std::vector<Collider*>& BoxIndex::touching(const Bounds& box) {
+  // Moved colliders are filed again first, so an answer kept from before a move is dropped here.
+  refresh();
+  if (answers_at_ != filing_) {
+    answers_.clear();
+    answers_at_ = filing_;
+  }
+  // Bounded, for a caller whose boxes are never the same twice.
+  constexpr std::size_t kMaxAnswers = 4096;
+  if (answers_.size() >= kMaxAnswers) answers_.clear();
+  BoxKey key;
+  const float parts[6] = {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z};
+  std::memcpy(key.bits, parts, sizeof key.bits);
+  auto [it, made] = answers_.try_emplace(key);
+  if (made) {
+    scratch_.clear();
+    gather(box.min(), box.max(), scratch_);
+    // The refresh has brought every filed collider's kept box up to the placement clock, so the
+    // boxes are read as kept, without asking each transform chain again.
+    for (Collider* c : scratch_)
+      if (boxes_touch(box, c->bounds_)) it->second.push_back(c);
+    sort_by_order(it->second, 0);
+  }
+  return it->second;
+}
+
 void BoxIndex::overlapping(const Bounds& box, LayerMask mask, std::vector<Collider*>& out) {
-  scratch_.clear();
-  gather(box.min(), box.max(), scratch_);
-  // The refresh in gather() has brought every filed collider's kept box up to the placement
-  // clock, so the boxes are read as kept, without asking each transform chain again.
-  const std::size_t first = out.size();
-  out.reserve(first + scratch_.size());  // one allocation for the answer, not one per doubling
-  for (Collider* c : scratch_)
-    if (usable(c, mask) && boxes_touch(box, c->bounds_)) out.push_back(c);
-  sort_by_order(out, first);
+  // Layers and switches are read at every query: neither moves the filing along. Dropping some
+  // of a list in order keeps it in order.
+  const std::vector<Collider*>& found = touching(box);
+  out.reserve(out.size() + found.size());
+  for (Collider* c : found)
+    if (usable(c, mask)) out.push_back(c);
 }
 
 std::pair<Vec2, Vec2> Collider2D::world_rect() const {
@@ -205,12 +239,6 @@ void Collider2D::on_create() {
 void Collider2D::on_destroy() {
   if (registered_) scene().unregister_collider(this);
   registered_ = false;
-}
-
-bool boxes_touch(const Bounds& a, const Bounds& b) {
-  Vec3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
-  return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
-         bmin.z <= amax.z;
 }
 
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half, LayerMask mask) {

@@ -7,7 +7,9 @@
 //
 // World boxes are kept, not recomputed: each collider remembers its box with the placement clock
 // it was made at (see Transform), and box queries look only at the live colliders filed in the
-// cells of a uniform grid over the x-z plane that the query box covers.
+// cells of a uniform grid over the x-z plane that the query box covers. The boxes a query touches
+// are kept too, per query box, until anything filed moves or comes or goes: a board's posts ask
+// the same boxes again and again while nothing they could touch has changed.
 #pragma once
 
 #include <cstdint>
@@ -124,6 +126,9 @@ class BoxIndex {
 
  private:
   void gather(Vec3 lo, Vec3 hi, std::vector<Collider*>& out);
+  // The filed colliders whose world boxes touch `box`, in their order, whatever their layer or
+  // switches: kept while the filing stands still.
+  const std::vector<Collider*>& touching(const Bounds& box);
   static void sort_by_order(std::vector<Collider*>& v, std::size_t first);
   void refresh();
   void place(Collider& c);
@@ -146,11 +151,27 @@ class BoxIndex {
     }
   };
   std::unordered_map<CellKey, std::vector<Collider*>, CellHash> cells_;
+  // Moves on whenever a collider is filed, unfiled or filed again: the kept answers below are
+  // good while it stands still.
+  std::uint64_t filing_ = 0;
+  std::uint64_t answers_at_ = 0;
+  struct BoxKey {
+    std::uint32_t bits[6];  // the query box's centre and size, bit for bit
+    bool operator==(const BoxKey& o) const;
+  };
+  struct BoxHash {
+    std::size_t operator()(const BoxKey& k) const;
+  };
+  std::unordered_map<BoxKey, std::vector<Collider*>, BoxHash> answers_;
 };
 
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half_extents, LayerMask mask = kAllLayers);
 std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float max_distance, LayerMask mask = kAllLayers);
-bool boxes_touch(const Bounds& a, const Bounds& b);
+inline bool boxes_touch(const Bounds& a, const Bounds& b) {
+  Vec3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
+  return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
+         bmin.z <= amax.z;
+}
 
 // Keeps the set of touching pairs between frames and reports the pairs that began touching.
 class ContactTracker {

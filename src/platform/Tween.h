@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Callback.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -28,8 +29,8 @@ class Tween {
  public:
   Tween& set_delay(float d) { delay_ = d; return *this; }
   Tween& set_ease(Ease e) { ease_ = e; return *this; }
-  Tween& on_update(std::function<void()> fn) { on_update_ = std::move(fn); return *this; }
-  Tween& on_complete(std::function<void()> fn) { on_complete_ = std::move(fn); return *this; }
+  Tween& on_update(Callback fn) { on_update_ = std::move(fn); return *this; }
+  Tween& on_complete(Callback fn) { on_complete_ = std::move(fn); return *this; }
   // The tween also ends silently once `owner` is gone, so its callbacks may use the owner freely.
   Tween& tie_to(Object& owner) { owner_ = Ref<Object>(&owner); tied_ = true; return *this; }
   float duration() const { return duration_; }
@@ -57,7 +58,7 @@ class Tween {
   Vec3 from_{}, to_{};        // positions, scales, angles; x alone for heights, alphas and values
   Quat from_rotation_{}, to_rotation_{};
   std::function<void(float)> set_;  // a value tween's setter
-  std::function<void()> on_update_, on_complete_;
+  Callback on_update_, on_complete_;  // kept in the tween's own block, not allocated each
   // The target's other live tweens, so that kill() looks only at the target's own.
   Tween* prev_same_target_ = nullptr;
   Tween* next_same_target_ = nullptr;

@@ -22,19 +22,6 @@ using engine::Vec3;
 namespace {
 using Rect = std::pair<Vec2, Vec2>;
 
-// The on-screen rectangles of every visible graphic under `root`, backdrops left out.
-void collect(engine::GameObject& root, Vec2 screen, std::vector<Rect>& out) {
-  root.look_depth_first(false, [&](engine::GameObject& o) {
-    auto* g = o.get_component<engine::Graphic>();
-    auto* rt = o.get_component<engine::RectTransform>();
-    if (g && rt && g->is_active_and_enabled() && g->color.a > 0.01f) {
-      Rect r = rt->world_rect();
-      Vec2 size = r.second - r.first;
-      if (size.x > 0 && size.y > 0 && size.y < screen.y * 0.6f) out.push_back(r);
-    }
-    return true;
-  });
-}
 // A layout rectangle at its rest size: centre where the object stands, size scaled by the canvas.
 bool rest_rect(engine::GameObject& o, Rect& out) {
   auto* rt = o.get_component<engine::RectTransform>();
@@ -61,6 +48,25 @@ Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float 
     bottom = 0;
   }
   return {{gap, bottom}, {screen.x - gap, top}};
+}
+
+void CameraRig::list_graphics() {
+  bool same = listed_at_ == engine::hierarchy_clock() && listed_roots_.size() == keep_clear.size();
+  for (std::size_t i = 0; same && i < keep_clear.size(); ++i) same = listed_roots_[i] == keep_clear[i].id();
+  if (same) return;
+  listed_.clear();
+  listed_roots_.clear();
+  for (auto& root : keep_clear) {
+    listed_roots_.push_back(root.id());
+    if (engine::GameObject* r = root.get(); r && r->active_in_hierarchy())
+      r->look_depth_first(false, [&](engine::GameObject& o) {
+        auto* g = o.get_component<engine::Graphic>();
+        auto* rt = o.get_component<engine::RectTransform>();
+        if (g && rt) listed_.push_back({g, rt});
+        return true;
+      });
+  }
+  listed_at_ = engine::hierarchy_clock();
 }
 
 void CameraRig::on_start() { frame(true); }
@@ -93,9 +99,15 @@ void CameraRig::frame(bool snap) {
   // The game sets a new size when the level starts: frame it at once.
   if (cam->orthographic_size != last_size_) snap = true;
   last_size_ = cam->orthographic_size;
+  // The on-screen rectangles of every visible graphic under the roots, backdrops left out.
+  list_graphics();
   std::vector<Rect> controls;
-  for (auto& root : keep_clear)
-    if (engine::GameObject* r = root.get(); r && r->active_in_hierarchy()) collect(*r, screen, controls);
+  for (const Listed& l : listed_)
+    if (l.graphic->is_active_and_enabled() && l.graphic->color.a > 0.01f) {
+      Rect r = l.rect->world_rect();
+      Vec2 size = r.second - r.first;
+      if (size.x > 0 && size.y > 0 && size.y < screen.y * 0.6f) controls.push_back(r);
+    }
   for (auto& box : keep_clear_boxes) {
     Rect r;
     if (engine::GameObject* b = box.get(); b && b->active_in_hierarchy() && rest_rect(*b, r)) controls.push_back(r);

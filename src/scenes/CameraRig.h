@@ -3,11 +3,17 @@
 // the whole board fits the free part of the window, clear of every control around it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+
+namespace engine {
+class Graphic;
+class RectTransform;
+}  // namespace engine
 
 namespace scenes {
 
@@ -36,8 +42,19 @@ class CameraRig : public engine::Component {
 
  private:
   void frame(bool snap);
+  void list_graphics();
   bool framed_ = false;
   float last_size_ = -1;
+  // The graphics under the live keep_clear roots, in the order a walk meets them, with the
+  // hierarchy clock and the roots they were listed for: the walk is made again only when either
+  // changed. Whether each is shown, and where, is read at every frame.
+  struct Listed {
+    engine::Graphic* graphic;
+    engine::RectTransform* rect;
+  };
+  std::vector<Listed> listed_;
+  std::vector<std::uint64_t> listed_roots_;
+  std::uint64_t listed_at_ = 0;
 };
 
 }  // namespace scenes

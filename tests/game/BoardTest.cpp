@@ -2,12 +2,14 @@
 // band's edges, the pins that pop up in the band's colour and sink when it goes, and the particle
 // that runs along an accepted band.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 
 #include "BandTestSupport.h"
 #include "NamedCase.h"
 #include "platform/Render.h"
+#include "platform/Tween.h"
 #include "puzzle/Level.h"
 #include "scenes/Look.h"
 
@@ -134,6 +136,58 @@ TEST_F(BandTest, APostBetweenTwoBandsStaysUpWhileEitherIsThere) {
   EXPECT_NEAR(head_height(0, 0), -0.55f, 1e-4f);
   EXPECT_NEAR(head_height(1, 0), 0.0f, 1e-4f);
   EXPECT_NEAR(head_height(1, 1), 0.0f, 1e-4f);
+}
+
+// The periodic check leaves a head that is already in place alone, so it must still bring back
+// one that something knocked off, and a head at -0 asked for 0 is not "in place": the tween
+// there would write 0, and the dump and the picture would show the difference.
+TEST_F(BandTest, ThePostCheckStillMovesAHeadThatIsOffItsPlace) {
+  start_level(kOpen3x3);
+  engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 1, -1));
+  seconds(1.2);
+  engine::GameObject& low = *post(3, 3).transform().child(0);
+  engine::GameObject& high = *post(0, 0).transform().child(0);
+  ASSERT_EQ(low.transform().local_position().y, -0.55f);
+  ASSERT_EQ(high.transform().local_position().y, 0.0f);
+  EXPECT_EQ(eng().tweens().count_for(low), 0) << "a head in place is left alone";
+  EXPECT_EQ(eng().tweens().count_for(high), 0);
+
+  auto at_height = [](engine::GameObject& o, float y) {
+    engine::Vec3 p = o.transform().local_position();
+    o.transform().set_local_position({p.x, y, p.z});
+  };
+  at_height(low, 0.25f);
+  at_height(high, -0.0f);
+  seconds(0.8);  // past the next check and the head's move
+  ASSERT_TRUE(band);
+  EXPECT_EQ(low.transform().local_position().y, -0.55f);
+  EXPECT_EQ(high.transform().local_position().y, 0.0f);
+  EXPECT_FALSE(std::signbit(high.transform().local_position().y)) << "the check wrote 0 over -0";
+}
+
+// The camera keeps its list of the controls' graphics while the hierarchy stands still; a
+// control switched on must still make the board move aside, and one whose graphic is disabled
+// (which moves no clock) must let it come back.
+TEST_F(BandTest, TheBoardMakesRoomForAControlThatComesAndGoes) {
+  start_level(kOpen3x3);
+  seconds(1);
+  engine::Transform& cam = eng().main_camera()->transform();
+  const Vec3 alone = cam.position();
+  engine::GameObject& panel = named("HintPanel");
+  ASSERT_FALSE(panel.active_self());
+  panel.set_active(true);
+  seconds(1.5);
+  const Vec3 aside = cam.position();
+  EXPECT_GT(distance(aside, alone), 0.05f) << "the board kept its place under the panel";
+  auto shown = [&](bool on) {
+    for (engine::Graphic* g : panel.get_components_in_children<engine::Graphic>()) g->set_enabled(on);
+  };
+  shown(false);
+  seconds(1.5);
+  EXPECT_LT(distance(cam.position(), alone), 1e-3f) << "the board did not come back";
+  shown(true);
+  seconds(1.5);
+  EXPECT_LT(distance(cam.position(), aside), 1e-3f);
 }
 
 TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {

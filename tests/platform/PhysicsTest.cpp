@@ -169,6 +169,15 @@ TEST_F(PhysicsTest, OverlapBoxAnswersLikeAFreshLookAfterEveryKindOfChange) {
   engine.destroy(*objs[11]);
   step();
   agree("destroying one");
+  // The same box asked again is answered from what was kept; a layer is a plain field that moves
+  // no clock, so it must still be read at the query.
+  const Vec3 at = objs[0]->transform().position(), half{0.05f, 0.05f, 0.05f};
+  auto on_layer_5 = [&] { return names(engine::overlap_box(s, at, half, engine::layer_bit(5))); };
+  auto has_o0 = [](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), "o0") != v.end(); };
+  EXPECT_FALSE(has_o0(on_layer_5()));
+  objs[0]->layer = 5;
+  EXPECT_TRUE(has_o0(on_layer_5()));
+  EXPECT_TRUE(has_o0(names(engine::overlap_box(s, at, half))));
 }
 
 TEST_F(PhysicsTest, OverlapBoxSeesTheColliderInTheWorld) {

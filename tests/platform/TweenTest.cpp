@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,33 @@ TEST_F(TweenTest, KillStopsATargetsTweensWithoutCompletingThem) {
   EXPECT_EQ(bystander_completes, 1);
   EXPECT_EQ(obj->transform().position(), mid);
   EXPECT_EQ(tweens().kill(*obj), 0);
+}
+
+// Callbacks are kept inside the tween when they are small and on the heap when not: either way
+// the one made is the one run, and what it holds is let go when its tween ends, run or killed.
+TEST_F(TweenTest, SmallAndLargeCallbacksRunOnceAndLetGoOfWhatTheyHold) {
+  struct Big {
+    double payload[16];  // more than a tween keeps in place
+  };
+  auto held = std::make_shared<int>(0);
+  auto& other = engine.scene()->create_object("Other");
+  Big big{};
+  big.payload[15] = 2;
+  int small_done = 0;
+  double big_seen = 0;
+  tweens().move(*obj, {1, 0, 0}, 0.1f).on_update([held] { ++*held; }).on_complete([&small_done, held] {
+    ++small_done;
+  });
+  tweens().scale(*obj, {2, 2, 2}, 0.1f).on_complete([&big_seen, big, held] { big_seen = big.payload[15]; });
+  tweens().move(other, {1, 0, 0}, 1.0f).on_complete([big, held] { ADD_FAILURE() << "a killed tween completed"; });
+  EXPECT_EQ(held.use_count(), 5);
+  step(3);
+  EXPECT_EQ(tweens().kill(other), 1);
+  step(10);
+  EXPECT_EQ(small_done, 1);
+  EXPECT_EQ(big_seen, 2);
+  EXPECT_EQ(*held, 6) << "one update a frame for six frames";
+  EXPECT_EQ(held.use_count(), 1) << "every callback let go when its tween ended";
 }
 
 TEST_F(TweenTest, KillFromInsideItsOwnUpdateSkipsTheCompletion) {

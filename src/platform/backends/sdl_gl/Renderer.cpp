@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <unordered_map>
 
 #include "Font.h"
@@ -158,6 +160,25 @@ bool software_rasteriser() {
   return false;
 }
 
+// How many threads the software rasteriser draws with: Mesa's threaded one takes its count from
+// the environment or else one a core; any other draws on the calling thread alone.
+int software_threads() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name || !std::strstr(name, "llvmpipe")) return 1;
+  if (const char* set = std::getenv("LP_NUM_THREADS")) {
+    char* end = nullptr;
+    long n = std::strtol(set, &end, 10);
+    if (end != set && *end == '\0' && n >= 0) return static_cast<int>(std::min(n, 1024L));
+  }
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+// The kept picture of still solids pays where the rasteriser is short of threads; measured on the
+// board with twenty bands and a wave (frame median, kept / drawn): 11.7 / 13.2 ms with 2 threads,
+// 7.5 / 8.9 with 4, 7.1 / 8.3 with 6, about even with 8 to 10, and 5.7 / 5.3 with 15, where copying
+// it in costs more than the threads' spare time.
+constexpr int kFewRasteriserThreads = 6;
+
 constexpr float kPressedShade = 0.82f;  // a pressed button darkens by this much
 constexpr GLenum kBgra = 0x80E1;          // GL_BGRA_EXT
 
@@ -220,10 +241,10 @@ struct Renderer::Impl {
   bool have_frame = false;
   // The still background: the clear and the first solids in drawing order, kept while they stay
   // exactly as they were and copied in instead of drawn again. Only without multisampling, as GL
-  // ES 3.0 copies between multisampled targets in no way. Off unless asked for: on a rasteriser
-  // with threads to spare it saves their work but not wall time, and its targets cost 8 MiB at
-  // 540x960 and its first use (new targets, programs compiled again for their format) a frame of
-  // tens of milliseconds.
+  // ES 3.0 copies between multisampled targets in no way. On only for a software rasteriser short of
+  // threads: with threads to spare it saves their work but not wall time, and its targets cost
+  // 8 MiB at 540x960 and its first use (new targets, programs compiled again for their format) a
+  // frame of tens of milliseconds.
   bool reuse = false;
   // The first frame is drawn the plain way: straight into the window where it can be, through
   // the one program for every flat mode. The kept picture and the programs of one mode each pay
@@ -819,6 +840,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   s.software = software_rasteriser();
   s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   s.bgra = s.software && has_extension("GL_EXT_texture_format_BGRA8888");
+  s.reuse = s.software && software_threads() <= kFewRasteriserThreads;
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;
@@ -929,18 +951,20 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       for (auto& up : o.components()) {
         Component* c = up.get();
         if (!c->enabled() || c->destroy_pending()) continue;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        // By type slot rather than by asking the type system: most components are not drawn, and
+        // each of them would fail every question.
+        if (auto* mr = as_a<MeshRenderer>(c)) {
           s.solids->add(*mr, s.cam_pos, s.cam_forward);
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        } else if (auto* lr = as_a<LineRenderer>(c)) {
           // A band's own position says little; its points say where it is.
           float depth = lr->position_count() > 0 ? dot(lr->world_space ? lr->position(0) : o.transform().position(), s.cam_forward) - dot(s.cam_pos, s.cam_forward) : depth_of();
           items.push_back({lr->sorting_order, depth, items.size(), 0, c});
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        } else if (auto* sr = as_a<SpriteRenderer>(c)) {
           items.push_back({sr->sorting_order, depth_of(), items.size(), 1, c});
-        } else if (auto* pe = dynamic_cast<ParticleEmitter*>(c)) {
+        } else if (auto* pe = as_a<ParticleEmitter>(c)) {
           if (!pe->sparks().empty()) items.push_back({0, depth_of(), items.size(), 2, c});
-        } else if (dynamic_cast<Text*>(c) || dynamic_cast<Image*>(c)) {
-          if (!on_screen_canvas(o)) items.push_back({0, depth_of(), items.size(), dynamic_cast<Text*>(c) ? 3 : 4, c});
+        } else if (is_a<Text>(*c) || is_a<Image>(*c)) {
+          if (!on_screen_canvas(o)) items.push_back({0, depth_of(), items.size(), is_a<Text>(*c) ? 3 : 4, c});
         }
       }
       return true;

@@ -63,8 +63,9 @@ class WindowBackend : public engine::Backend {
   engine::AudioDevice* audio_device() override;  // nullptr when no audio device could be opened
   engine::HapticDevice* haptic_device() override;
   long draw_calls_last_frame() const;
-  // Off by default: when on, solids that stood still are copied in from a picture kept of them
-  // (it spares a rasteriser short of threads its work). Off draws every frame from nothing.
+  // When on, solids that stood still are copied in from a picture kept of them (it spares a
+  // rasteriser short of threads its work; on by default only there). Off draws every frame from
+  // nothing.
   void keep_still_background(bool on);
   // The voices the mixer is sounding now (0 without an audio device), so a test can see a play land.
   std::size_t sounding_voices() const;
