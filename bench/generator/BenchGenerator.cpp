@@ -1,13 +1,16 @@
 // How long the generator takes for one unique 9 x 12 level of a given grade, over a fixed range of
 // seeds (1 to N for every grade, so runs compare level for level). One benchmark iteration makes
 // all N levels; the counters are the per-level median, 95th percentile and worst time, and how
-// many seeds gave no level at all.
+// many seeds gave no level at all. Each grade runs on one thread (threads:1, the work a level
+// takes) and on the threads the tool uses (threads:N, the wait for a level); cpu_ms is the
+// process's CPU time per level, all threads together, so the two can be told apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "puzzle/Generator.h"
@@ -30,38 +33,46 @@ int seeds_per_grade(int fallback) {
 void BM_Generate9x12(benchmark::State& state) {
   const int grade = static_cast<int>(state.range(0));
   const int seeds = seeds_per_grade(static_cast<int>(state.range(1)));
+  puzzle::GenerateOptions options;
+  options.threads = static_cast<int>(state.range(2));
   std::vector<double> ms;
   int missed = 0;
+  double cpu = 0;
   for (auto _ : state) {
     ms.clear();
     missed = 0;
     double total = 0;
+    const std::clock_t cpu_start = std::clock();
     for (int seed = 1; seed <= seeds; ++seed) {
       auto start = std::chrono::steady_clock::now();
-      auto level = puzzle::generate(puzzle::GridSize::x9_12, grade, static_cast<std::uint64_t>(seed));
+      auto level = puzzle::generate(puzzle::GridSize::x9_12, grade, static_cast<std::uint64_t>(seed), options);
       double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!level) ++missed;
       benchmark::DoNotOptimize(level);
       ms.push_back(s * 1000);
       total += s;
     }
+    cpu = double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     state.SetIterationTime(total);
   }
   state.counters["seeds"] = seeds;
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p95_ms"] = percentile(ms, 0.95);
   state.counters["worst_ms"] = percentile(ms, 1.0);
+  state.counters["cpu_ms"] = cpu * 1000 / seeds;
   state.counters["missed"] = missed;
 }
 
-BENCHMARK(BM_Generate9x12)
-    ->Args({1, 200})
-    ->Args({3, 200})
-    ->Args({4, 200})
-    ->Args({5, 200})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void grades_and_threads(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"grade", "seeds", "threads"});
+  const int threads = puzzle::generator_threads();
+  for (int grade : {1, 3, 4, 5}) {
+    b->Args({grade, 200, 1});
+    if (threads > 1) b->Args({grade, 200, threads});
+  }
+}
+
+BENCHMARK(BM_Generate9x12)->Apply(grades_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,13 +1,10 @@
-// Whether this build may start threads. A browser build without shared memory has none: a
-// std::thread or an asynchronous std::async there aborts the page, so such work runs in line.
+// Whether this build may start threads (see util/Threads.h), for the engine and what sits on it.
 #pragma once
+
+#include "util/Threads.h"
 
 namespace engine {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kHaveThreads = false;
-#else
-inline constexpr bool kHaveThreads = true;
-#endif
+inline constexpr bool kHaveThreads = util::kHaveThreads;
 
 }  // namespace engine

@@ -6,16 +6,25 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "puzzle/Grader.h"
 #include "puzzle/Random.h"
+#include "puzzle/RunAhead.h"
+#include "util/Threads.h"
 
 namespace puzzle {
 
 namespace {
 
 constexpr int kPlacementsPerBoard = 6;
+// A climb keeps about one change in eight, so more threads than that mostly grade levels that
+// are thrown away.
+constexpr unsigned kMostUsefulThreads = 8;
+// A few milliseconds of grading: nearly every easy level is found by then, and starting threads
+// (and waiting for them to stop) would only slow those down.
+constexpr std::uint64_t kTrialsBeforeHelpers = 400;
 constexpr int kClimbSteps = 80;
 // How far apart two grades are when the climb compares levels: more than any effort.
 constexpr int kGradeApart = 100000;
@@ -145,16 +154,53 @@ bool clue_count_ok(std::size_t n, const GenerateOptions& options) {
 
 }  // namespace
 
+int generator_threads() {
+  if (!util::kHaveThreads) return 1;
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostUsefulThreads));
+}
+
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed) {
   return generate(size, difficulty, seed, GenerateOptions{});
 }
 
+namespace {
+
+// One level to grade: a numbering of a fresh board, or a change to the board being climbed.
+struct Trial {
+  enum class Kind { Placement, Change } kind = Kind::Placement;
+  int attempt = 0;
+  int step = 0;  // the placement's number, or the climb step the change was made at
+  std::vector<Rect> parts;
+  std::vector<int> spots;
+  std::uint64_t draws = 0;  // the stream's count right after this trial's own draws
+  // A change: see the climb below. It is taken when it comes closer than `beat`, the current
+  // level's distance from the grade asked for.
+  bool count_fix = false;
+  GradeStop stop;
+  int beat = 0;
+  // What grading found, and whether the search takes the level.
+  Level level;
+  Grade grade;
+  bool taken = false;
+};
+
+struct Workspace {
+  CandidateTable table;  // one for every level a thread grades, rebuilt in place
+};
+
+}  // namespace
+
 // Random boards are mostly easy: a random number placement rarely leaves room for doubt. So
 // each unique board is then walked uphill (or downhill) one small change at a time, keeping a
 // change when the level stays unique and its grade moves towards the one asked for.
+//
+// The search is one line of trials drawn from one stream of random numbers: up to
+// kPlacementsPerBoard numberings of a board until one is unique, then kClimbSteps changes to it,
+// then the next board. A trial turned down leaves everything but the stream as it was, so with
+// several threads the trials after it are drawn and graded ahead (run_ahead) and the level made
+// is the same for any number of threads.
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options) {
   if (difficulty < 1 || difficulty > kMaxGrade || options.max_value < 1) return std::nullopt;
-  Random rng(seed);
   const std::vector<int> weights = area_weights(size, difficulty, options);
   // How far a grade is from what was asked: the grade first, then (once the grade is right)
   // any effort still missing.
@@ -164,56 +210,110 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     return std::max(0, options.min_effort - g.effort()) + over;
   };
   auto wanted = [&](const Grade& g) { return g.value == difficulty && distance(g) == 0; };
-  // One table for every level tried, rebuilt in place.
-  CandidateTable table;
-  for (int attempt = 0; attempt < options.max_attempts; ++attempt) {
-    std::vector<Rect> parts = random_partition(size, weights, options, rng);
-    std::vector<int> spots(parts.size());
-    // Each level tried gets one candidate table, and the grader solves it only when its sure
-    // steps leave doubt.
-    bool unique = false;
-    Level level;
-    Grade current;
-    for (int placement = 0; placement < kPlacementsPerBoard && !unique; ++placement) {
-      for (std::size_t i = 0; i < parts.size(); ++i) spots[i] = rng.below(parts[i].area());
-      level = level_from(size, parts, spots);
-      build_candidates(level, table);
-      current = grade(table);
-      unique = current.value > 0;
-    }
-    if (!unique) continue;
-    for (int step = 0; step <= kClimbSteps; ++step) {
-      if (wanted(current) && clue_count_ok(parts.size(), options)) {
-        level.difficulty = difficulty;
-        return level;
+
+  // Where the next trial is drawn from: the stream, and the board being numbered or climbed.
+  Random rng(seed), kept(seed);
+  int attempt = -1;
+  enum class Phase { NewBoard, Placement, Climb } phase = Phase::NewBoard;
+  int step = 0;
+  std::vector<Rect> board;  // the board being numbered
+  // The board being climbed, as the search has taken it.
+  std::vector<Rect> parts;
+  std::vector<int> spots;
+  Level level;
+  Grade current;
+  int current_distance = 0;
+  std::optional<Level> result;
+
+  auto produce = [&](Trial& trial) {
+    for (;;) {
+      switch (phase) {
+        case Phase::NewBoard:
+          if (++attempt >= options.max_attempts) return false;
+          board = random_partition(size, weights, options, rng);
+          phase = Phase::Placement;
+          step = 0;
+          break;
+        case Phase::Placement:
+          // Each board gets a few numberings; the first unique one is climbed.
+          if (step == kPlacementsPerBoard) {
+            phase = Phase::NewBoard;
+            break;
+          }
+          trial.kind = Trial::Kind::Placement;
+          trial.attempt = attempt;
+          trial.step = step++;
+          trial.parts = board;
+          trial.spots.resize(board.size());
+          for (std::size_t i = 0; i < board.size(); ++i) trial.spots[i] = rng.below(board[i].area());
+          trial.draws = rng.draws();
+          return true;
+        case Phase::Climb: {
+          if (step == kClimbSteps) {
+            phase = Phase::NewBoard;
+            break;
+          }
+          trial.parts = parts;
+          trial.spots = spots;
+          trial.step = step++;
+          if (!mutate(size, options, trial.parts, trial.spots, rng)) break;
+          trial.kind = Trial::Kind::Change;
+          trial.attempt = attempt;
+          // Outside the wanted clue count, any unique change that moves the count the right way helps.
+          trial.count_fix = !clue_count_ok(parts.size(), options) &&
+                            (options.min_clues > 0 && int(parts.size()) < options.min_clues
+                                 ? trial.parts.size() > parts.size()
+                                 : trial.parts.size() < parts.size());
+          // Above the grade asked for, the distance only grows with every further step, so the
+          // grading stops once it is past the current one: the change is out, whether or not the
+          // level is unique. A change that fixes the clue count needs the whole grade.
+          trial.stop = GradeStop{difficulty, INT_MAX};
+          if (!trial.count_fix) trial.stop.effort = current_distance - kGradeApart;
+          trial.beat = current_distance;
+          trial.draws = rng.draws();
+          return true;
+        }
       }
-      if (step == kClimbSteps) break;
-      std::vector<Rect> next_parts = parts;
-      std::vector<int> next_spots = spots;
-      if (!mutate(size, options, next_parts, next_spots, rng)) continue;
-      Level next = level_from(size, next_parts, next_spots);
-      build_candidates(next, table);
-      // Outside the wanted clue count, any unique change that moves the count the right way helps.
-      bool count_fix = !clue_count_ok(parts.size(), options) &&
-                       (options.min_clues > 0 && int(parts.size()) < options.min_clues ? next_parts.size() > parts.size()
-                                                                                        : next_parts.size() < parts.size());
-      // Above the grade asked for, the distance only grows with every further step, so the
-      // grading stops once it is past the current one: the change is out, whether or not the
-      // level is unique. A change that fixes the clue count needs the whole grade.
-      GradeStop stop{difficulty, INT_MAX};
-      if (!count_fix) stop.effort = distance(current) - kGradeApart;
-      Grade g = grade(table, stop);
-      if (g.partial || g.value == 0) continue;  // no closer, or not unique
-      bool closer = distance(g) < distance(current);
-      if (closer || count_fix) {
-        parts = std::move(next_parts);
-        spots = std::move(next_spots);
-        level = std::move(next);
-        current = g;
-      }
     }
-  }
-  return std::nullopt;
+  };
+
+  auto judge = [&](Trial& trial, Workspace& work) {
+    trial.level = level_from(size, trial.parts, trial.spots);
+    build_candidates(trial.level, work.table);
+    if (trial.kind == Trial::Kind::Placement) {
+      trial.grade = grade(work.table);
+      trial.taken = trial.grade.value > 0;
+      return;
+    }
+    trial.grade = grade(work.table, trial.stop);
+    // No closer, or not unique.
+    if (trial.grade.partial || trial.grade.value == 0) trial.taken = false;
+    else trial.taken = distance(trial.grade) < trial.beat || trial.count_fix;
+  };
+
+  auto commit = [&](Trial& trial) {
+    if (!trial.taken) return Verdict::Drop;
+    // The stream as it stood right after this trial: `kept` waits at the last taken trial.
+    kept.skip(trial.draws - kept.draws());
+    rng = kept;
+    attempt = trial.attempt;
+    phase = Phase::Climb;
+    step = trial.kind == Trial::Kind::Placement ? 0 : trial.step + 1;
+    parts = std::move(trial.parts);
+    spots = std::move(trial.spots);
+    level = std::move(trial.level);
+    current = std::move(trial.grade);
+    current_distance = distance(current);
+    if (wanted(current) && clue_count_ok(parts.size(), options)) {
+      level.difficulty = difficulty;
+      result = std::move(level);
+      return Verdict::Stop;
+    }
+    return Verdict::Keep;
+  };
+
+  run_ahead<Trial, Workspace>(options.threads, kTrialsBeforeHelpers, produce, judge, commit);
+  return result;
 }
 
 }  // namespace puzzle

@@ -24,7 +24,15 @@ struct GenerateOptions {
   int max_effort = 0;  // 0: no bound; keeps regular levels below the boss levels they lead to
   // The band area the cut aims at; 0 picks one from the board size and the difficulty.
   double mean_area = 0;
+  // Threads that grade the levels tried, this one included. The level made is the same for any
+  // number; more only make it sooner. A build without threads (the browser) uses one.
+  int threads = 1;
 };
+
+// Threads worth giving the generator on this machine: its cores, up to the point past which the
+// levels graded ahead are mostly thrown away (a kept change makes every one after it moot).
+// One in a build without threads.
+int generator_threads();
 
 // difficulty is a grade, 1..kMaxGrade (see Grader.h). Empty when no level was found in the
 // attempts allowed (small boards cannot be made very hard, for instance).

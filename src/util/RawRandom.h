@@ -12,8 +12,11 @@ namespace util {
 
 using RawEngine = std::mt19937_64;
 
+// The helpers take any engine that hands out RawEngine's numbers, such as one that counts them.
+
 // Uniform in [0, n), n >= 1, without modulo bias.
-inline std::uint64_t below(RawEngine& e, std::uint64_t n) {
+template <class Engine>
+std::uint64_t below(Engine& e, std::uint64_t n) {
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
   std::uint64_t x;
   do x = e(); while (x >= limit);
@@ -21,14 +24,15 @@ inline std::uint64_t below(RawEngine& e, std::uint64_t n) {
 }
 
 // Uniform in [0, 1], both ends included, on a grid of 2^53 steps (all a double holds exactly).
-inline double unit_closed(RawEngine& e) {
+template <class Engine>
+double unit_closed(Engine& e) {
   constexpr double kSteps = double((std::uint64_t(1) << 53) - 1);
   return double(e() >> 11) / kSteps;
 }
 
 // Picks an index with probability proportional to its weight; weights must not all be zero.
-template <class Weights>
-std::size_t pick(RawEngine& e, const Weights& weights) {
+template <class Engine, class Weights>
+std::size_t pick(Engine& e, const Weights& weights) {
   std::uint64_t total = 0;
   for (auto w : weights) total += std::uint64_t(w);
   std::uint64_t x = below(e, total);

@@ -371,6 +371,11 @@ ROWS
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
     ;;
+  level_pack_rebuilds_exactly)
+    # The recipe makes the shipped pack again, file for file, on the tool's threads.
+    "$levels" pack "$work/rebuilt" >"$work/out" || { cat "$work/out"; fail "pack failed"; }
+    diff -r -x README.md "$assets/LevelData" "$work/rebuilt" >"$work/diff" || { head -40 "$work/diff"; fail "the rebuilt pack differs from the shipped one"; }
+    ;;
   level_generate_grades)
     # Grades 1 to 5 are made; a guess is rated but never made, and the tool says why at once.
     mkdir "$work/made"

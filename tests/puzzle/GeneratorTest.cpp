@@ -69,6 +69,40 @@ TEST(Generator, HonoursTheOptions) {
   EXPECT_GE(puzzle::grade(*level).effort(), 60);
 }
 
+TEST(Generator, TheSameLevelOnAnyNumberOfThreads) {
+  puzzle::GenerateOptions plain, boss, regular, few, many, hopeless;
+  boss.min_effort = 450;  // as the pack's boss levels ask
+  regular.max_effort = 600;
+  // Climbs that also steer the count of numbers, down and up.
+  few.min_clues = few.max_clues = 14;
+  many.min_clues = many.max_clues = 24;
+  hopeless.max_attempts = 300;
+  struct Case {
+    GridSize size;
+    int difficulty;
+    std::uint64_t seed;
+    const puzzle::GenerateOptions* options;
+  };
+  // Seeds among the slowest of their grade, so that the search runs long enough for helpers to
+  // join in; a 3 x 3 board asked for a long chain finds nothing in all its attempts.
+  const Case cases[] = {
+      {GridSize::x9_12, 1, 148, &plain}, {GridSize::x9_12, 3, 91, &plain},  {GridSize::x9_12, 4, 23, &plain},
+      {GridSize::x9_12, 5, 18, &plain},  {GridSize::x9_12, 5, 2, &plain},   {GridSize::x9_12, 5, 5038, &boss},
+      {GridSize::x9_9, 4, 1030, &regular}, {GridSize::x9_9, 3, 6, &few},    {GridSize::x9_9, 3, 4, &many},
+      {GridSize::x3_3, 5, 1, &hopeless},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(puzzle::grid_size_name(c.size)) + " grade " + std::to_string(c.difficulty) + " seed " +
+                 std::to_string(c.seed));
+    const auto alone = puzzle::generate(c.size, c.difficulty, c.seed, *c.options);
+    for (int threads : {2, 3, 8}) {
+      puzzle::GenerateOptions options = *c.options;
+      options.threads = threads;
+      EXPECT_EQ(puzzle::generate(c.size, c.difficulty, c.seed, options), alone) << threads << " threads";
+    }
+  }
+}
+
 TEST(Generator, GivesUpOnImpossibleRequests) {
   puzzle::GenerateOptions quick;
   quick.max_attempts = 5;

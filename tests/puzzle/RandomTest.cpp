@@ -20,4 +20,18 @@ TEST(PuzzleRandom, ASeedGivesAFixedSequence) {
   EXPECT_EQ(picked, (std::vector<std::size_t>{2, 3, 2, 2, 3, 2}));
 }
 
+TEST(PuzzleRandom, SkippingTheDrawsOfACopyCatchesUpWithIt) {
+  // A search comes back to where a copy of the stream stood by its count alone.
+  puzzle::Random ahead(11), behind(11);
+  const int weights[] = {3, 1, 4};
+  for (int i = 0; i < 40; ++i) {
+    ahead.below(1 + i);
+    ahead.pick(weights);
+  }
+  EXPECT_EQ(ahead.draws(), 80u);
+  behind.skip(ahead.draws() - behind.draws());
+  EXPECT_EQ(behind.draws(), ahead.draws());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(behind.below(1000), ahead.below(1000));
+}
+
 }  // namespace

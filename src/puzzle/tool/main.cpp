@@ -45,6 +45,9 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    Existing files are left alone, and the command fails, unless --force.
   --help           this text.
 
+generate and pack grade on as many threads as the machine has cores (up to 8); the levels
+they make are the same on any machine.
+
 Grades: 1 single fit, 2 lonely cell, 3 common cells, 4 what if, 5 long chain, 6 guess.
 )";
 
@@ -301,6 +304,7 @@ int cmd_generate(const std::vector<std::string>& args) {
   auto seed = number("seed", "1", 0, UINT64_MAX - (*count - 1));
   if (!seed) return 2;
   puzzle::GenerateOptions options;
+  options.threads = puzzle::generator_threads();
   const auto cells = std::uint64_t(puzzle::grid_width(*size) * puzzle::grid_height(*size));
   for (auto [flag, field] : {std::pair{"min-clues", &options.min_clues}, std::pair{"max-clues", &options.max_clues}}) {
     if (!flags.count(flag)) continue;
@@ -364,10 +368,12 @@ int cmd_pack(const std::string& dir, bool force) {
     // seed: a repeat or a miss moves on to the next seed in steps of 1000, which stay clear of
     // the seeds of the other entries.
     std::uint64_t seed = e.seed;
-    auto level = puzzle::generate(e.size, e.difficulty, seed, e.options);
+    puzzle::GenerateOptions options = e.options;
+    options.threads = puzzle::generator_threads();
+    auto level = puzzle::generate(e.size, e.difficulty, seed, options);
     for (int retry = 0; retry < 20 && (!level || repeat(*level)); ++retry) {
       seed += 1000;
-      level = puzzle::generate(e.size, e.difficulty, seed, e.options);
+      level = puzzle::generate(e.size, e.difficulty, seed, options);
     }
     if (level) {
       made[i] = Made{*level, seed, puzzle::grade(*level).effort()};
