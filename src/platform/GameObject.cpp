@@ -107,8 +107,10 @@ bool GameObject::work_out_active() const {
 void GameObject::set_active(bool on) {
   if (active_ == on) return;
   bool was = active_in_hierarchy();
+  const std::uint64_t before = hierarchy_clock();
   active_ = on;
   hierarchy_changed();
+  scene_.carry_walks(*this, before);
   if (was != active_in_hierarchy()) scene_.on_active_changed(*this, was);
 }
 

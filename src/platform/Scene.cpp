@@ -50,6 +50,75 @@ void Scene::awaken(GameObject& root) {
   }
 }
 
+void Scene::carry_walks(GameObject& root, std::uint64_t before) {
+  if (hierarchy_clock() != before + 1) return;
+  // Every component, switched on or not: switching changes which objects are live, not which
+  // components there are.
+  if (all_in_order_.at == before) all_in_order_.at = before + 1;
+  auto has = [&root](bool (*counts)(const Component&)) {
+    bool found = false;
+    root.look_depth_first(true, [&](GameObject& o) {
+      for (auto& c : o.components_)
+        if (counts(*c)) found = true;
+      return !found;
+    });
+    return found;
+  };
+  for (auto* walks : {&by_type_, &first_of_type_})
+    for (auto& [type, walk] : *walks)
+      if (walk.at == before && walk.counts && !has(walk.counts)) walk.at = before + 1;
+  if (live_ && live_at_ == before && splice_live(root)) live_at_ = before + 1;
+}
+
+namespace {
+// Where an object stands in hierarchy order: its index among the roots, then among its parent's
+// children at each level down. An ancestor's key is a prefix of its descendants', and compares less.
+std::vector<std::size_t> order_key(const GameObject& o, const std::vector<GameObject*>& roots) {
+  std::vector<std::size_t> key;
+  for (const GameObject* at = &o; at;) {
+    const GameObject* parent = at->transform().parent();
+    const auto& siblings = parent ? parent->transform().children() : roots;
+    key.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    at = parent;
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+}  // namespace
+
+bool Scene::splice_live(GameObject& root) {
+  GameObject* parent = root.transform_.parent_;
+  // Under a switched-off parent nothing beneath root was live before or is now.
+  if (parent && !parent->active_in_hierarchy()) return true;
+  // The components root's part of the hierarchy has while root is on: a run of the list, in order.
+  std::vector<Component*> part;
+  auto gather = [&](auto& self, GameObject& o) -> void {
+    if (&o != &root && !o.active_) return;
+    for (auto& c : o.components_) part.push_back(c.get());
+    for (GameObject* k : o.transform_.children_) self(self, *k);
+  };
+  gather(gather, root);
+  if (part.empty()) return true;
+  // The run starts at the first live component that does not come before root.
+  const std::vector<std::size_t> at = order_key(root, roots_);
+  auto first = std::partition_point(live_->begin(), live_->end(), [&](const Component* c) {
+    const std::vector<std::size_t> k = order_key(*c->owner_, roots_);
+    return std::lexicographical_compare(k.begin(), k.end(), at.begin(), at.end());
+  });
+  const auto index = first - live_->begin();
+  if (root.active_) {
+    if (live_.use_count() > 1) live_ = std::make_shared<std::vector<Component*>>(*live_);
+    live_->insert(live_->begin() + index, part.begin(), part.end());
+  } else {
+    // Anything but the run expected there means the list is not what it should be: walk afresh.
+    if (static_cast<std::size_t>(live_->end() - first) < part.size() || !std::equal(part.begin(), part.end(), first))
+      return false;
+    if (live_.use_count() > 1) live_ = std::make_shared<std::vector<Component*>>(*live_);
+    live_->erase(live_->begin() + index, live_->begin() + index + static_cast<std::ptrdiff_t>(part.size()));
+  }
+  return true;
+}
+
 void Scene::on_active_changed(GameObject& root, bool was_active) {
   if (!was_active) {
     // Switched on: create what was never created, then enable the rest.

@@ -48,6 +48,7 @@ class Scene {
   T* find_object_of_type() {
     Walk& walk = first_of_type_[std::type_index(typeid(T))];
     if (walk.at != hierarchy_clock()) {
+      walk.counts = &is_a<T>;
       T* found = nullptr;
       const auto live = live_components();
       for (Component* c : *live)
@@ -64,6 +65,7 @@ class Scene {
   std::vector<T*> find_objects_of_type() {
     Walk& walk = by_type_[std::type_index(typeid(T))];
     if (walk.at != hierarchy_clock()) {
+      walk.counts = &is_a<T>;
       walk.found.clear();
       const auto live = live_components();
       for (Component* c : *live)
@@ -121,6 +123,13 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   void on_active_changed(GameObject& root, bool was_active);
+  // `root` was just switched on or off, and that alone moved the hierarchy clock on from
+  // `before`: a search whose type nothing under root is keeps its answer (see Walk), and the
+  // live components are mended rather than walked again.
+  void carry_walks(GameObject& root, std::uint64_t before);
+  // The same for the list of live components: root's run of it is put in or taken out. False
+  // when the list is not as expected, so that it is walked afresh.
+  bool splice_live(GameObject& root);
   void destroy_now(GameObject& obj);
   void remove_root(GameObject* o);
   void add_root(GameObject* o);
@@ -139,10 +148,14 @@ class Scene {
   std::vector<Collider*> colliders_;
   std::vector<Collider2D*> colliders2d_;
   std::unique_ptr<BoxIndex> box_index_;
-  // A walk's result and the hierarchy clock it was made at (0: never).
+  // A walk's result and the hierarchy clock it was made at (0: never). A search by type also
+  // keeps which components it counts: switching on or off a part of the hierarchy with none of
+  // those in it changes nothing that search finds, so its answer is carried over the change (a
+  // pooled sound switched on and off at every pop would otherwise walk the scene again).
   struct Walk {
     std::uint64_t at = 0;
     std::vector<void*> found;
+    bool (*counts)(const Component&) = nullptr;
   };
   Walk all_in_order_;  // components_in_order with inactive objects
   std::shared_ptr<std::vector<Component*>> live_;

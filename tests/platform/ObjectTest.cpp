@@ -321,6 +321,79 @@ TEST_F(LookupTest, AComponentBeingDestroyedIsNoLongerFound) {
   EXPECT_EQ(ids(engine.scene()->find_objects_of_type<Marker>()), (std::vector<std::string>{"c2a", "s"}));
 }
 
+// Switching a part of the hierarchy on or off mends the kept answers (the live components, and
+// each search whose type is not in that part) instead of walking again; after any run of
+// switches every answer must be what a fresh walk gives, and a list already handed out stays as
+// it was.
+TEST_F(ObjectTest, KeptSearchesAgreeWithAFreshWalkAfterEverySwitch) {
+  std::vector<GameObject*> all;
+  load([&](Scene& sc) {
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 60; ++i) {
+      GameObject* parent = all.empty() || next(4) == 0 ? nullptr : all[next(static_cast<std::uint32_t>(all.size()))];
+      GameObject& o = sc.create_object("o" + std::to_string(i), parent);
+      // Some objects carry nothing at all; some a Marker, an Other, or both.
+      switch (next(4)) {
+        case 0: break;
+        case 1: o.add_component<Marker>(o.name); break;
+        case 2: o.add_component<Other>(); break;
+        default:
+          o.add_component<Other>();
+          o.add_component<Marker>(o.name);
+      }
+      all.push_back(&o);
+    }
+  });
+  Scene& sc = *engine.scene();
+  auto fresh_live = [&] {
+    std::vector<engine::Component*> out;
+    sc.look_at_objects(false, [&](GameObject& o) {
+      for (auto& c : o.components()) out.push_back(c.get());
+      return true;
+    });
+    return out;
+  };
+  auto markers = [](const std::vector<engine::Component*>& cs) {
+    std::vector<Marker*> out;
+    for (engine::Component* c : cs)
+      if (auto* m = dynamic_cast<Marker*>(c)) out.push_back(m);
+    return out;
+  };
+  std::uint32_t seed = 11;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The searches are asked before the switch, so they have answers to carry.
+    auto held = sc.live_components();
+    const std::vector<engine::Component*> held_copy = *held;
+    sc.find_objects_of_type<Marker>();
+    sc.find_object_of_type<Other>();
+    sc.components_in_order(true);
+    seed = seed * 1664525u + 1013904223u;
+    GameObject* o = all[(seed >> 8) % all.size()];
+    o->set_active(!o->active_self());
+    const auto live = fresh_live();
+    ASSERT_EQ(*sc.live_components(), live);
+    ASSERT_EQ(sc.find_objects_of_type<Marker>(), markers(live));
+    const auto first = markers(live);
+    ASSERT_EQ(sc.find_object_of_type<Marker>(), first.empty() ? nullptr : first.front());
+    Other* other = nullptr;
+    for (engine::Component* c : live)
+      if ((other = dynamic_cast<Other*>(c))) break;
+    ASSERT_EQ(sc.find_object_of_type<Other>(), other);
+    std::vector<engine::Component*> everything;
+    sc.look_at_objects(true, [&](GameObject& x) {
+      for (auto& c : x.components()) everything.push_back(c.get());
+      return true;
+    });
+    ASSERT_EQ(sc.components_in_order(true), everything);
+    ASSERT_EQ(*held, held_copy) << "a list handed out before the switch changed under its holder";
+  }
+}
+
 // ------------------------------------------------------------------ lifecycle
 
 TEST_F(ObjectTest, HooksRunInLifecycleOrder) {
