@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -83,15 +84,17 @@ std::vector<Rect> random_partition(GridSize size, const std::vector<int>& weight
   return parts;
 }
 
-Level level_from(GridSize size, const std::vector<Rect>& parts, const std::vector<int>& spots) {
-  Level level;
+// Into `level`, reusing its storage: every trial the search grades is a level.
+void level_from(GridSize size, const std::vector<Rect>& parts, const std::vector<int>& spots, Level& level) {
   level.size = size;
+  level.difficulty = 0;
+  level.posts.clear();
+  level.clues.clear();
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Rect& part = parts[i];
     level.clues.push_back(Clue{part.col + spots[i] % part.w, part.row + spots[i] / part.w, part.area()});
   }
   level.sort_clues();
-  return level;
 }
 
 // Two bands that together make a rectangle, as the rectangle; empty when they do not.
@@ -278,7 +281,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   };
 
   auto judge = [&](Trial& trial, Workspace& work) {
-    trial.level = level_from(size, trial.parts, trial.spots);
+    level_from(size, trial.parts, trial.spots, trial.level);
     build_candidates(trial.level, work.table);
     if (trial.kind == Trial::Kind::Placement) {
       trial.grade = grade(work.table);
@@ -299,9 +302,10 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     attempt = trial.attempt;
     phase = Phase::Climb;
     step = trial.kind == Trial::Kind::Placement ? 0 : trial.step + 1;
-    parts = std::move(trial.parts);
-    spots = std::move(trial.spots);
-    level = std::move(trial.level);
+    // Swapped rather than moved, so the trial's storage goes on being reused.
+    parts.swap(trial.parts);
+    spots.swap(trial.spots);
+    std::swap(level, trial.level);
     current = std::move(trial.grade);
     current_distance = distance(current);
     if (wanted(current) && clue_count_ok(parts.size(), options)) {

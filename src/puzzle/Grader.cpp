@@ -17,21 +17,29 @@ using Word = CandidateWord;
 // Work space the steps share, made once per grading rather than once per step: a what-if
 // settles hundreds of trial states, and each would otherwise allocate its own.
 struct Scratch {
-  std::vector<char> fresh;  // per clue: settled by this single-fit step
-  std::vector<int> order;   // clues, fewest bands first
-  explicit Scratch(std::size_t clues) : fresh(clues), order() { order.reserve(clues); }
+  std::vector<char> fresh;  // per clue: settled by this single-fit step; all 0 between steps
+  std::vector<int> settled;  // the clues settled by this single-fit step
+  std::vector<int> order;    // clues, fewest bands first
+  explicit Scratch(std::size_t clues) : fresh(clues), settled(), order() {
+    settled.reserve(clues);
+    order.reserve(clues);
+  }
 };
 
 // Calls f(index) for every member of `set` from index lo up to hi, in order. f may remove members
 // of the set; each is visited as it stood when its word was reached.
 template <class F>
 void for_each_in(const std::vector<Word>& set, int lo, int hi, F&& f) {
-  for (int w = lo / 64; lo < hi && w <= (hi - 1) / 64; ++w) {
-    Word bits = set[std::size_t(w)];
-    if (w == lo / 64) bits &= ~Word(0) << (lo % 64);
-    if (w == (hi - 1) / 64) bits &= ~Word(0) >> (63 - (hi - 1) % 64);
+  if (lo >= hi) return;
+  // Unsigned, so that the word and bit of an index are a shift and a mask.
+  const unsigned first = unsigned(lo) / 64, last = unsigned(hi - 1) / 64;
+  const Word head = ~Word(0) << (unsigned(lo) % 64), tail = ~Word(0) >> (63 - unsigned(hi - 1) % 64);
+  for (unsigned w = first; w <= last; ++w) {
+    Word bits = set[w];
+    if (w == first) bits &= head;
+    if (w == last) bits &= tail;
     while (bits) {
-      const int index = w * 64 + std::countr_zero(bits);
+      const int index = int(w * 64 + unsigned(std::countr_zero(bits)));
       bits &= bits - 1;
       f(index);
     }
@@ -44,11 +52,15 @@ class State {
       : t_(&table), s_(&scratch), alive_(std::size_t(table.words), ~Word(0)), num_(table.by_clue.size()) {
     if (const std::size_t tail = table.all.size() % 64) alive_.back() = (Word(1) << tail) - 1;
     unsettled_ = int(num_.size());
+    singles_.reserve(num_.size());
+    board_ = CellSet().set() >> (board_.size() - std::size_t(table.width * table.height));
     for (std::size_t k = 0; k < num_.size(); ++k) {
       num_[k].count = int(table.by_clue[k].size());
       if (num_[k].count == 0) dead_ = true;
+      if (num_[k].count == 1) singles_.push_back(int(k));
+      // Until it is first worked out, a number may reach anywhere.
+      num_[k].reach = board_;
     }
-    for (int i = 0; i < table.width * table.height; ++i) board_.set(std::size_t(i));
   }
 
   bool dead() const { return dead_; }
@@ -76,6 +88,7 @@ class State {
     num_[clue].last_cut = step_;
     num_[clue].stale = 1;
     if (--num_[clue].count == 0) dead_ = true;
+    if (num_[clue].count == 1 && !num_[clue].settled) singles_.push_back(int(clue));
   }
 
   // Keep only `index` for its number (the assumption of a what-if, or a guess).
@@ -90,24 +103,31 @@ class State {
   bool single_fit() {
     CellSet claimed;
     std::vector<char>& fresh = s_->fresh;
-    bool any = false;
-    for (std::size_t k = 0; k < num_.size(); ++k) {
-      fresh[k] = 0;
-      if (num_[k].settled || num_[k].count != 1) continue;
-      num_[k].settled = fresh[k] = 1;
+    std::vector<int>& settled = s_->settled;
+    settled.clear();
+    // Only the numbers that came down to one band since the last step can settle now; which
+    // order they settle in makes no difference.
+    for (int k : singles_) {
+      Number& n = num_[std::size_t(k)];
+      if (n.settled || n.count != 1) continue;
+      n.settled = fresh[std::size_t(k)] = 1;
+      settled.push_back(k);
       --unsettled_;
-      any = true;
-      const CellSet& band = t_->all[std::size_t(only_band(int(k)))].cells;
+      const CellSet& band = t_->all[std::size_t(only_band(k))].cells;
       if ((claimed & band).any()) dead_ = true;  // two forced bands collide: a dead end
       claimed |= band;
     }
-    if (!any) return false;
+    singles_.clear();
+    if (settled.empty()) return false;
     for (std::size_t k = 0; k < num_.size(); ++k) {
-      if (fresh[k] || (reach(k) & claimed).none()) continue;
+      // What a number reaches only ever shrinks, so the cells it reached before its latest
+      // losses rule most numbers out without working them out again.
+      if (fresh[k] || (num_[k].reach & claimed).none() || (reach(k) & claimed).none()) continue;
       for_each_alive(int(k), [&](int i) {
         if ((t_->all[std::size_t(i)].cells & claimed).any()) kill(i);
       });
     }
+    for (int k : settled) fresh[std::size_t(k)] = 0;
     return true;
   }
 
@@ -240,10 +260,11 @@ class State {
     int last_cut = 0;  // see last_cut()
     char settled = 0;
     char stale = 1;  // reach and common predate its last lost band
-    CellSet reach;   // cells its live bands cover
+    CellSet reach;   // cells its live bands cover (while stale, a superset of them)
     CellSet common;  // cells all of them cover
   };
   std::vector<Number> num_;
+  std::vector<int> singles_;  // numbers that came down to one band and may not be settled yet
   int unsettled_ = 0;
   int step_ = 0;
   CellSet board_;
