@@ -14,9 +14,10 @@ constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
 constexpr uint64_t kFree = uint64_t(1) << 63;
 constexpr uint64_t kLastGeneration = (kFree >> kSlotBits) - 1;
 
+static_assert(kSlotMask == 0xffffffffu, "object_alive reads the slot as the low 32 bits");
 struct Registry {
-  std::vector<uint64_t> slots;  // the id last handed out from each slot, kFree added once it died
-  std::vector<uint32_t> free;   // slots to hand out again, the latest freed last
+  std::vector<uint64_t>& slots = detail::live_slots();  // kFree added once a slot's object died
+  std::vector<uint32_t> free;  // slots to hand out again, the latest freed last
 };
 Registry& registry() {
   static Registry r;
@@ -48,11 +49,6 @@ void give_back(uint64_t id) {
 
 Object::Object() : id_(take_id()) {}
 Object::~Object() { give_back(id_); }
-bool object_alive(uint64_t id) {
-  const auto& slots = registry().slots;
-  const uint64_t slot = id & kSlotMask;
-  return id != 0 && slot < slots.size() && slots[slot] == id;
-}
 std::size_t live_id_slots() { return registry().slots.size(); }
 
 }  // namespace engine

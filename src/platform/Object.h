@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +22,21 @@ class Object {
   uint64_t id_;
 };
 
-bool object_alive(uint64_t id);
+namespace detail {
+// The id last handed out from each slot of the live-id table, with the top bit added once its
+// object died (see Object.cpp). Here so that object_alive, asked by every Ref at every use, is
+// read inline.
+inline std::vector<uint64_t>& live_slots() {
+  static std::vector<uint64_t> slots;
+  return slots;
+}
+}  // namespace detail
+
+inline bool object_alive(uint64_t id) {
+  const std::vector<uint64_t>& slots = detail::live_slots();
+  const uint64_t slot = id & 0xffffffffu;
+  return id != 0 && slot < slots.size() && slots[slot] == id;
+}
 // The length of the live-id table: the most objects that were alive at one time.
 std::size_t live_id_slots();
 
