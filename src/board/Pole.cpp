@@ -48,7 +48,8 @@ void Pole::DeactivePole() { MoveHead(kLowered); }
 
 void Pole::CheckRubbers() {
   bool touched = false;
-  for (engine::Collider* c : engine::overlap_box(scene(), transform().position(), {0.125f, 0.25f, 0.125f}))
+  engine::overlap_box(scene(), transform().position(), {0.125f, 0.25f, 0.125f}, touching_);
+  for (engine::Collider* c : touching_)
     if (c->game_object().tag == board::kBandEdgeTag) touched = true;
   MoveHead(touched ? kRaised : kLowered);
 }

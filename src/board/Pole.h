@@ -1,8 +1,14 @@
 // A post: bands start here, and its head rises while a band edge touches it.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+
+namespace engine {
+class Collider;
+}  // namespace engine
 
 namespace taut {
 
@@ -19,6 +25,7 @@ class Pole : public engine::Component {
  private:
   void CheckRubbers();
   void MoveHead(float height);
+  std::vector<engine::Collider*> touching_;  // kept between checks for its room
 };
 
 }  // namespace taut

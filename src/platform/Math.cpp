@@ -83,11 +83,6 @@ Vec3 Quat::to_euler() const {
   return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
 Vec3 Quat::rotate(Vec3 v) const {
   Vec3 u{x, y, z};
   Vec3 t = cross(u, v) * 2.0f;

@@ -71,7 +71,11 @@ struct Quat {
   static Quat euler(Vec3 degrees);
   static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up());
   Vec3 to_euler() const;
-  Quat operator*(Quat o) const;
+  // Inline: every rotation from angles makes two of these.
+  Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
   Vec3 rotate(Vec3 v) const;
   Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;

@@ -243,11 +243,16 @@ void Collider2D::on_destroy() {
 
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half, LayerMask mask) {
   std::vector<Collider*> out;
+  overlap_box(scene, center, half, out, mask);
+  return out;
+}
+
+void overlap_box(Scene& scene, Vec3 center, Vec3 half, std::vector<Collider*>& out, LayerMask mask) {
+  out.clear();
   // A box turned inside out covers no space at all.
-  if (half.x < 0 || half.y < 0 || half.z < 0) return out;
+  if (half.x < 0 || half.y < 0 || half.z < 0) return;
   Bounds q{center, half * 2.0f};
   scene.box_index().overlapping(q, mask, out);
-  return out;
 }
 
 std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float max_distance, LayerMask mask) {

@@ -166,6 +166,8 @@ class BoxIndex {
 };
 
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half_extents, LayerMask mask = kAllLayers);
+// The same answer put into `out` (emptied first), for a caller that asks often and keeps its list.
+void overlap_box(Scene& scene, Vec3 center, Vec3 half_extents, std::vector<Collider*>& out, LayerMask mask = kAllLayers);
 std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float max_distance, LayerMask mask = kAllLayers);
 inline bool boxes_touch(const Bounds& a, const Bounds& b) {
   Vec3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();

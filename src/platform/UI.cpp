@@ -127,12 +127,17 @@ void layout_canvases(Scene& scene, Vec2 screen) {
   for (Canvas* c : scene.find_objects_of_type<Canvas>()) {
     c->fit(screen);
     if (!c->screen_space) continue;
-    // Laying out moves rectangles and changes no hierarchy, so the walk reads the children in place.
-    c->game_object().look_depth_first(true, [](GameObject& o) {
-      if (auto* rt = o.get_component<RectTransform>())
-        if (!o.get_component<Canvas>()) rt->apply_layout();
-      return true;
-    });
+    // Laying out moves rectangles and changes no hierarchy, so the list stays good while it runs.
+    if (c->listed_at_ != hierarchy_clock()) {
+      c->laid_out_.clear();
+      c->game_object().look_depth_first(true, [c](GameObject& o) {
+        if (auto* rt = o.get_component<RectTransform>())
+          if (!o.get_component<Canvas>()) c->laid_out_.push_back(rt);
+        return true;
+      });
+      c->listed_at_ = hierarchy_clock();
+    }
+    for (RectTransform* rt : c->laid_out_) rt->apply_layout();
   }
 }
 

@@ -3,6 +3,7 @@
 // world position is where it is drawn. A backend draws this; the engine routes pointer clicks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace engine {
 
 class Scene;
 class Input;
+class RectTransform;
 
 class Canvas : public Component {
  public:
@@ -27,7 +29,12 @@ class Canvas : public Component {
   std::string_view type_name() const override { return "Canvas"; }
 
  private:
+  friend void layout_canvases(Scene& scene, Vec2 screen);
   float scale_ = 1;
+  // The rectangles beneath, in the order they are laid out, and the hierarchy clock they were
+  // listed at: the list is made again only when the hierarchy changes.
+  std::vector<RectTransform*> laid_out_;
+  std::uint64_t listed_at_ = 0;
 };
 
 class RectTransform : public Component {

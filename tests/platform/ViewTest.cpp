@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -101,6 +102,34 @@ class UiTest : public EngineTest {
     step(3);
   }
 };
+
+// The canvas keeps the list of rectangles it lays out until the hierarchy changes: one added
+// after the first layout must be laid out just as one that was there from the start.
+TEST_F(UiTest, ARectangleAddedToACanvasLaterIsLaidOutLikeTheFirstOnes) {
+  engine::GameObject& canvas = *engine.scene()->find("Canvas");
+  auto corner = [&](const char* name) -> engine::RectTransform& {
+    auto& rt = engine.scene()->create_object(name, &canvas).add_component<engine::RectTransform>();
+    rt.set({1, 1}, {-100, -100}, {200, 200});
+    return rt;
+  };
+  // A window whose width can change: a corner rectangle moves only when it is laid out again.
+  struct Resizable : engine::HeadlessBackend {
+    Vec2 size{540, 960};
+    Vec2 screen_size() const override { return size; }
+  } screen;
+  engine.set_backend(&screen);
+  engine::RectTransform& early = corner("Early");
+  step();
+  step();  // laid out again from the kept list
+  engine::RectTransform& late = corner("Late");
+  step();
+  screen.size = {720, 960};
+  step();
+  const auto [lo, hi] = early.world_rect();
+  EXPECT_GT(lo.x, 540) << "the corner rectangle did not follow the wider window";
+  EXPECT_EQ(late.world_rect(), early.world_rect());
+  engine.set_backend(nullptr);
+}
 
 TEST_F(UiTest, AClickIsAPressAndAReleaseOverTheSameButton) {
   struct Case {
