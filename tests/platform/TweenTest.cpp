@@ -168,7 +168,7 @@ TEST_F(TweenTest, SmallAndLargeCallbacksRunOnceAndLetGoOfWhatTheyHold) {
     ++small_done;
   });
   tweens().scale(*obj, {2, 2, 2}, 0.1f).on_complete([&big_seen, big, held] { big_seen = big.payload[15]; });
-  tweens().move(other, {1, 0, 0}, 1.0f).on_complete([big, held] { ADD_FAILURE() << "a killed tween completed"; });
+  tweens().move(other, {1, 0, 0}, 1.0f).on_complete([big, held] { ADD_FAILURE() << "a killed tween completed, " << big.payload[15]; });
   EXPECT_EQ(held.use_count(), 5);
   step(3);
   EXPECT_EQ(tweens().kill(other), 1);
