@@ -117,8 +117,14 @@ void run_ahead(int threads, std::uint64_t warm_up, Produce&& produce, Judge&& ju
   bool exhausted = false;
   for (;;) {
     if (threads > 1 && !first_helper.joinable() && made.load(std::memory_order_relaxed) >= warm_up) start_helpers();
-    while (!exhausted && made.load(std::memory_order_relaxed) - front < depth) {
+    // Alone, this thread draws no trial before it needs it: one drawn ahead is only thrown away
+    // when a trial before it is kept.
+    const std::uint64_t in_flight = first_helper.joinable() ? depth : 1;
+    while (!exhausted && made.load(std::memory_order_relaxed) - front < in_flight) {
       const std::uint64_t seq = made.load(std::memory_order_relaxed);
+      // The verdict on the oldest comes first: a kept trial makes the ones still to be drawn
+      // moot, and the window is topped up again after it.
+      if (seq > front && slot(front).judged.load(std::memory_order_acquire) == front + 1) break;
       Slot& s = slot(seq);
       if (s.abandoned) {
         while (s.judged.load(std::memory_order_acquire) != s.seq + 1) relax();
@@ -133,10 +139,10 @@ void run_ahead(int threads, std::uint64_t warm_up, Produce&& produce, Judge&& ju
     }
     if (front == made.load(std::memory_order_relaxed)) return;
     Slot& s = slot(front);
-    // The oldest trial, judged here when no helper has taken it yet. This thread takes no other:
-    // the verdict on the oldest is what every trial behind it waits for.
+    // The oldest trial, judged here when no helper has taken it yet; while a helper judges it,
+    // this thread judges the ones behind it.
     while (s.judged.load(std::memory_order_acquire) != front + 1) {
-      if (taken.load(std::memory_order_acquire) > front || !judge_one(context)) relax();
+      if (!judge_one(context)) relax();
     }
     switch (commit(s.job)) {
       case Verdict::Drop:
