@@ -32,9 +32,13 @@ inline std::vector<uint64_t>& live_slots() {
 }
 }  // namespace detail
 
+// The slot of the live-id table an id names: no two live objects share one, and a slot is
+// handed out again once its object is gone.
+inline std::size_t id_slot(uint64_t id) { return static_cast<std::size_t>(id & 0xffffffffu); }
+
 inline bool object_alive(uint64_t id) {
   const std::vector<uint64_t>& slots = detail::live_slots();
-  const uint64_t slot = id & 0xffffffffu;
+  const std::size_t slot = id_slot(id);
   return id != 0 && slot < slots.size() && slots[slot] == id;
 }
 // The length of the live-id table: the most objects that were alive at one time.

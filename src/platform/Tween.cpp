@@ -69,22 +69,39 @@ Tween& TweenManager::add(Object& target, float duration) {
   t.target_ = &target;
   t.duration_ = std::max(0.0f, duration);
   tweens_.push_back(&t);
-  auto [it, first] = by_target_.try_emplace(t.target_id_, &t);
-  if (!first) {
-    t.next_same_target_ = it->second;
-    it->second->prev_same_target_ = &t;
-    it->second = &t;
+  const std::size_t slot = id_slot(t.target_id_);
+  if (slot >= by_slot_.size()) by_slot_.resize(slot + 1);
+  Chain& chain = by_slot_[slot];
+  if (chain.first && chain.id != t.target_id_) {
+    // A live target's slot held by another id: that target is gone, its tweens not yet let go.
+    displaced_.emplace(chain.id, chain.first);
+    chain.first = nullptr;
   }
+  if (chain.first) {
+    t.next_same_target_ = chain.first;
+    chain.first->prev_same_target_ = &t;
+  }
+  chain = {t.target_id_, &t};
   return t;
+}
+
+Tween** TweenManager::first_of(uint64_t id) {
+  const std::size_t slot = id_slot(id);
+  if (slot < by_slot_.size() && by_slot_[slot].first && by_slot_[slot].id == id) return &by_slot_[slot].first;
+  if (displaced_.empty()) return nullptr;
+  auto it = displaced_.find(id);
+  return it == displaced_.end() ? nullptr : &it->second;
 }
 
 void TweenManager::release(Tween& t) {
   if (t.next_same_target_) t.next_same_target_->prev_same_target_ = t.prev_same_target_;
   if (t.prev_same_target_) {
     t.prev_same_target_->next_same_target_ = t.next_same_target_;
-  } else if (auto it = by_target_.find(t.target_id_); it != by_target_.end()) {
+  } else if (const std::size_t slot = id_slot(t.target_id_); slot < by_slot_.size() && by_slot_[slot].first == &t) {
+    by_slot_[slot].first = t.next_same_target_;  // emptied, it stays for the slot's next target
+  } else if (auto it = displaced_.find(t.target_id_); it != displaced_.end()) {
     if (t.next_same_target_) it->second = t.next_same_target_;
-    else by_target_.erase(it);
+    else displaced_.erase(it);
   }
   t = Tween{};  // lets go of the callbacks and what they hold
   free_.push_back(&t);
@@ -94,7 +111,8 @@ void TweenManager::clear() {
   for (Tween* t : tweens_) *t = Tween{};
   free_.insert(free_.end(), tweens_.begin(), tweens_.end());
   tweens_.clear();
-  by_target_.clear();
+  by_slot_.clear();
+  displaced_.clear();
 }
 
 Tween& TweenManager::move(GameObject& target, Vec3 to, float duration) {
@@ -147,10 +165,10 @@ Tween& TweenManager::value(Object& owner, float from, float to, float duration, 
 }
 
 int TweenManager::kill(const Object& target) {
-  auto it = by_target_.find(target.instance_id());
-  if (it == by_target_.end()) return 0;
+  Tween** first = first_of(target.instance_id());
+  if (!first) return 0;
   int n = 0;
-  for (Tween* t = it->second; t; t = t->next_same_target_)
+  for (Tween* t = *first; t; t = t->next_same_target_)
     if (!t->finished_) {
       t->finished_ = true;
       ++n;
@@ -159,10 +177,10 @@ int TweenManager::kill(const Object& target) {
 }
 
 int TweenManager::count_for(const Object& target) const {
-  auto it = by_target_.find(target.instance_id());
-  if (it == by_target_.end()) return 0;
+  Tween** first = const_cast<TweenManager*>(this)->first_of(target.instance_id());
+  if (!first) return 0;
   int n = 0;
-  for (const Tween* t = it->second; t; t = t->next_same_target_)
+  for (const Tween* t = *first; t; t = t->next_same_target_)
     if (!t->finished_) ++n;
   return n;
 }

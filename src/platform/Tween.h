@@ -90,8 +90,16 @@ class TweenManager {
   std::vector<std::unique_ptr<Tween[]>> blocks_;
   std::vector<Tween*> free_;
   std::vector<Tween*> tweens_;  // running, in the order made: the order they advance in
-  // The first of each target's tweens; the rest hang from it.
-  std::unordered_map<uint64_t, Tween*> by_target_;
+  // The first of each target's tweens, the rest hanging from it, filed by the target's id slot
+  // (see id_slot): no hashing for the hundreds a wave makes, kills and lets go in one frame.
+  struct Chain {
+    uint64_t id = 0;
+    Tween* first = nullptr;  // null: the slot's chain is empty
+  };
+  Tween** first_of(uint64_t id);
+  std::vector<Chain> by_slot_;
+  // The chains of a gone target whose slot a new object took before they were let go.
+  std::unordered_map<uint64_t, Tween*> displaced_;
 };
 
 }  // namespace engine

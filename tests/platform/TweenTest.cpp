@@ -371,6 +371,40 @@ TEST_F(TweenTest, TargetsTweenedAgainAndAgainOrOnlyOnceKeepTheirCounts) {
   EXPECT_EQ(tweens().size(), 8u);
 }
 
+// Tweens are filed by their target's id slot. A slot is handed out again once its object is
+// gone, possibly before that object's tweens are let go (they go at the next update): the new
+// object's tweens must stay its own, and the old ones must go without touching them.
+TEST_F(TweenTest, ANewObjectInTheIdSlotOfAGoneOneKeepsItsOwnTweens) {
+  engine::Scene& s = *engine.scene();
+  auto& gone = s.create_object("Gone");
+  const uint64_t gone_id = gone.instance_id();
+  int gone_completes = 0, completes = 0;
+  tweens().move(gone, {1, 0, 0}, 0.5f).on_complete([&] { ++gone_completes; });
+  tweens().scale(gone, {2, 2, 2}, 0.5f);
+  engine.destroy(gone);
+  const std::size_t before = tweens().size();
+  step();  // destroyed at the end of this frame; its tweens are still filed
+  ASSERT_EQ(tweens().size(), before);
+  auto& fresh = s.create_object("Fresh");
+  ASSERT_EQ(engine::id_slot(fresh.instance_id()), engine::id_slot(gone_id)) << "the slot was not handed out again";
+  tweens().move(fresh, {1, 0, 0}, 0.1f).on_complete([&] { ++completes; });
+  tweens().scale(fresh, {3, 3, 3}, 1.0f);
+  EXPECT_EQ(tweens().count_for(fresh), 2);
+  step();  // the gone object's tweens end silently here
+  EXPECT_EQ(tweens().size(), before - 2 + 2);
+  EXPECT_EQ(tweens().count_for(fresh), 2);
+  step(6);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(tweens().count_for(fresh), 1);
+  EXPECT_EQ(tweens().kill(fresh), 1);
+  step();
+  EXPECT_EQ(tweens().count_for(fresh), 0);
+  EXPECT_EQ(gone_completes, 0);
+  auto& later = s.create_object("Later");
+  tweens().move(later, {1, 0, 0}, 0.1f);
+  EXPECT_EQ(tweens().count_for(later), 1);
+}
+
 TEST_F(TweenTest, ALoadedSceneStartsWithNoTweens) {
   int calls = 0;
   tweens().move(*obj, {1, 0, 0}, 0.5f).on_update([&] { ++calls; }).on_complete([&] { ++calls; });
