@@ -241,10 +241,10 @@ struct Renderer::Impl {
   bool have_frame = false;
   // The still background: the clear and the first solids in drawing order, kept while they stay
   // exactly as they were and copied in instead of drawn again. Only without multisampling, as GL
-  // ES 3.0 copies between multisampled targets in no way. On only for a software rasteriser short of
-  // threads: with threads to spare it saves their work but not wall time, and its targets cost
-  // 8 MiB at 540x960 and its first use (new targets, programs compiled again for their format) a
-  // frame of tens of milliseconds.
+  // ES 3.0 copies between multisampled targets in no way. On only for a software rasteriser short
+  // of threads (or of unknown count): with threads to spare it saves their work but not wall time,
+  // and its targets cost 8 MiB at 540x960 and its first use (new targets, programs compiled again
+  // for their format) a frame of tens of milliseconds.
   bool reuse = false;
   // The first frame is drawn the plain way: straight into the window where it can be, through
   // the one program for every flat mode. The kept picture and the programs of one mode each pay
