@@ -40,7 +40,7 @@ uint64_t take_id() {
 
 void give_back(uint64_t id) {
   Registry& r = registry();
-  const auto slot = static_cast<uint32_t>(id & kSlotMask);
+  const auto slot = static_cast<uint32_t>(id_slot(id));
   r.slots[slot] = id | kFree;
   // A slot whose generations are spent stays retired rather than hand out an old id again.
   if ((id >> kSlotBits) < kLastGeneration) r.free.push_back(slot);

@@ -150,11 +150,14 @@ struct Affine {
   Vec3 operator()(float x, float y, float z = 0) const { return origin + ax * x + ay * y + az * z; }
 };
 
-// Mesa's llvmpipe and softpipe, and the usual CPU implementations of GL ES.
-bool software_rasteriser() {
+// The driver's name for what draws, empty when it gives none.
+std::string renderer_name() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!name) return false;
-  std::string n(name);
+  return name ? name : "";
+}
+
+// Mesa's llvmpipe and softpipe, and the usual CPU implementations of GL ES.
+bool software_rasteriser(const std::string& n) {
   for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
     if (n.find(soft) != std::string::npos) return true;
   return false;
@@ -162,9 +165,8 @@ bool software_rasteriser() {
 
 // How many threads the software rasteriser draws with: Mesa's threaded one takes its count from
 // the environment or else one a core; any other draws on the calling thread alone.
-int software_threads() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!name || !std::strstr(name, "llvmpipe")) return 1;
+int software_threads(const std::string& renderer) {
+  if (renderer.find("llvmpipe") == std::string::npos) return 1;
   if (const char* set = std::getenv("LP_NUM_THREADS")) {
     char* end = nullptr;
     long n = std::strtol(set, &end, 10);
@@ -837,10 +839,11 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   // the shaders' own soft edges carry the anti-aliasing alone.
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  s.software = software_rasteriser();
+  const std::string renderer = renderer_name();
+  s.software = software_rasteriser(renderer);
   s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   s.bgra = s.software && has_extension("GL_EXT_texture_format_BGRA8888");
-  s.reuse = s.software && software_threads() <= kFewRasteriserThreads;
+  s.reuse = s.software && software_threads(renderer) <= kFewRasteriserThreads;
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;
