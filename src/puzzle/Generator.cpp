@@ -1,6 +1,7 @@
 // Random partition, one number per part, then the solver and the grader as the filter. Most of
 // the tuning lives in the band-area weights: many small bands make easy levels, a mix of large
-// bands with several shapes makes the ambiguity that hard levels are built from.
+// bands with several shapes makes the ambiguity that hard levels are built from, and a long
+// chain is quickest found among many small bands again, each pressing on its neighbours.
 #include "puzzle/Generator.h"
 
 #include <algorithm>
@@ -27,16 +28,46 @@ constexpr unsigned kMostUsefulThreads = 8;
 // (and waiting for them to stop) would only slow those down.
 constexpr std::uint64_t kTrialsBeforeHelpers = 400;
 constexpr int kClimbSteps = 80;
+// From this grade on the tuned search parts from the plain one. Its climbs end once this many
+// changes in a row were turned down (a board that still gains is likelier to get there than a
+// new one), and at the longest climb in any case: a change that mends the count of numbers is
+// taken even when the level moves away, so gaining alone need not end.
+constexpr int kTunedFromGrade = 5;
+constexpr int kStallSteps = 40;
+constexpr int kLongestClimb = 400;
 // How far apart two grades are when the climb compares levels: more than any effort.
 constexpr int kGradeApart = 100000;
 
-// How much a band of a given area is wanted. A peaked curve around a size- and difficulty-
-// dependent mean; single cells are rare because a lone 1 is a free move that teaches nothing.
-std::vector<int> area_weights(GridSize size, int difficulty, const GenerateOptions& options) {
-  const int cells = grid_width(size) * grid_height(size);
+// What the search looks for in its boards and how long it climbs each: where the searches part.
+struct Plan {
+  double mean_area = 0;  // see GenerateOptions::mean_area
+  // A climb ends after `stall` changes in a row were turned down, or at step `longest`; the
+  // plain search's climbs are all kClimbSteps long.
+  int stall = kClimbSteps;
+  int longest = kClimbSteps;
+};
+
+Plan plan_for(GridSize size, int difficulty, const GenerateOptions& options) {
+  const double root = std::sqrt(double(grid_width(size) * grid_height(size)));
+  Plan plan;
+  if (options.search == Search::Tuned && difficulty >= kTunedFromGrade) {
+    // About 3 cells on 9 x 12, 2 on 5 x 9: smaller still is quicker, but a board of twos and
+    // threes stops reading as a puzzle of shapes.
+    plan.mean_area = std::clamp(root * 0.3, 2.0, 9.0);
+    plan.stall = kStallSteps;
+    plan.longest = kLongestClimb;
+  } else {
+    plan.mean_area = std::clamp(root * 0.55 + 0.35 * difficulty, 2.0, 9.0);
+  }
+  if (options.mean_area > 0) plan.mean_area = options.mean_area;
+  return plan;
+}
+
+// How much a band of a given area is wanted. A peaked curve around the plan's mean; single cells
+// are rare because a lone 1 is a free move that teaches nothing.
+std::vector<int> area_weights(const Plan& plan, const GenerateOptions& options) {
   const int max_value = options.max_value;
-  double mean = options.mean_area > 0 ? options.mean_area
-                                      : std::clamp(std::sqrt(double(cells)) * 0.55 + 0.35 * difficulty, 2.0, 9.0);
+  const double mean = plan.mean_area;
   double spread = mean * 0.6 + 0.5;
   std::vector<int> weights(std::size_t(max_value) + 1, 0);
   for (int a = 1; a <= max_value; ++a) {
@@ -198,13 +229,14 @@ struct Workspace {
 // change when the level stays unique and its grade moves towards the one asked for.
 //
 // The search is one line of trials drawn from one stream of random numbers: up to
-// kPlacementsPerBoard numberings of a board until one is unique, then kClimbSteps changes to it,
-// then the next board. A trial turned down leaves everything but the stream as it was, so with
+// kPlacementsPerBoard numberings of a board until one is unique, then a climb of changes to it
+// (see Plan), then the next board. A trial turned down leaves everything but the stream as it was, so with
 // several threads the trials after it are drawn and graded ahead (run_ahead) and the level made
 // is the same for any number of threads.
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options) {
   if (difficulty < 1 || difficulty > kMaxGrade || options.max_value < 1) return std::nullopt;
-  const std::vector<int> weights = area_weights(size, difficulty, options);
+  const Plan plan = plan_for(size, difficulty, options);
+  const std::vector<int> weights = area_weights(plan, options);
   // How far a grade is from what was asked: the grade first, then (once the grade is right)
   // any effort still missing.
   auto distance = [&](const Grade& g) {
@@ -219,6 +251,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   int attempt = -1;
   enum class Phase { NewBoard, Placement, Climb } phase = Phase::NewBoard;
   int step = 0;
+  int last_kept = -1;  // the climb step of the last change taken; -1 for the numbering
   std::vector<Rect> board;  // the board being numbered
   // The board being climbed, as the search has taken it.
   std::vector<Rect> parts;
@@ -252,7 +285,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
           trial.draws = rng.draws();
           return true;
         case Phase::Climb: {
-          if (step == kClimbSteps) {
+          if (step == plan.longest || step - last_kept > plan.stall) {
             phase = Phase::NewBoard;
             break;
           }
@@ -301,7 +334,8 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     rng = kept;
     attempt = trial.attempt;
     phase = Phase::Climb;
-    step = trial.kind == Trial::Kind::Placement ? 0 : trial.step + 1;
+    last_kept = trial.kind == Trial::Kind::Placement ? -1 : trial.step;
+    step = last_kept + 1;
     // Swapped rather than moved, so the trial's storage goes on being reused.
     parts.swap(trial.parts);
     spots.swap(trial.spots);

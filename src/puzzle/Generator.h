@@ -10,6 +10,18 @@
 
 namespace puzzle {
 
+// How the search looks for a level. A seed gives a different level under each, so levels that
+// are kept by their seed name the search that made them.
+enum class Search {
+  // Every grade alike: bands sized by the board and the grade, and every board climbed for the
+  // same number of steps.
+  Plain,
+  // As Plain up to grade 4. A long chain is made of many small bands pressing on each other, and
+  // a board that keeps gaining is worth more than a new one: smaller bands, and climbs that go on
+  // while they gain. It finds such levels several times sooner.
+  Tuned,
+};
+
 struct GenerateOptions {
   int min_clues = 0;  // 0: no bound
   int max_clues = 0;  // 0: no bound
@@ -24,6 +36,7 @@ struct GenerateOptions {
   int max_effort = 0;  // 0: no bound; keeps regular levels below the boss levels they lead to
   // The band area the cut aims at; 0 picks one from the board size and the difficulty.
   double mean_area = 0;
+  Search search = Search::Tuned;
   // Threads that grade the levels tried, this one included. The level made is the same for any
   // number; more only make it sooner. A build without threads (the browser) uses one.
   int threads = 1;

@@ -70,8 +70,11 @@ TEST(Generator, HonoursTheOptions) {
 }
 
 TEST(Generator, TheSameLevelOnAnyNumberOfThreads) {
-  puzzle::GenerateOptions plain, boss, regular, few, many, hopeless;
+  puzzle::GenerateOptions plain, tuned, boss, plain_boss, regular, few, many, hopeless;
+  plain.search = puzzle::Search::Plain;
   boss.min_effort = 450;  // as the pack's boss levels ask
+  plain_boss = boss;
+  plain_boss.search = puzzle::Search::Plain;
   regular.max_effort = 600;
   // Climbs that also steer the count of numbers, down and up.
   few.min_clues = few.max_clues = 14;
@@ -86,19 +89,76 @@ TEST(Generator, TheSameLevelOnAnyNumberOfThreads) {
   // Seeds among the slowest of their grade, so that the search runs long enough for helpers to
   // join in; a 3 x 3 board asked for a long chain finds nothing in all its attempts.
   const Case cases[] = {
-      {GridSize::x9_12, 1, 148, &plain}, {GridSize::x9_12, 3, 91, &plain},  {GridSize::x9_12, 4, 23, &plain},
-      {GridSize::x9_12, 5, 18, &plain},  {GridSize::x9_12, 5, 2, &plain},   {GridSize::x9_12, 5, 5038, &boss},
-      {GridSize::x9_9, 4, 1030, &regular}, {GridSize::x9_9, 3, 6, &few},    {GridSize::x9_9, 3, 4, &many},
+      {GridSize::x9_12, 1, 148, &tuned},     {GridSize::x9_12, 3, 91, &tuned},   {GridSize::x9_12, 4, 23, &tuned},
+      {GridSize::x9_12, 5, 18, &plain},      {GridSize::x9_12, 5, 2, &plain},    {GridSize::x9_12, 5, 5038, &plain_boss},
+      {GridSize::x9_12, 5, 19, &tuned},      {GridSize::x9_12, 5, 33, &tuned},   {GridSize::x9_12, 5, 5041, &boss},
+      {GridSize::x9_9, 4, 1030, &regular},   {GridSize::x9_9, 3, 6, &few},       {GridSize::x9_9, 3, 4, &many},
       {GridSize::x3_3, 5, 1, &hopeless},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(puzzle::grid_size_name(c.size)) + " grade " + std::to_string(c.difficulty) + " seed " +
-                 std::to_string(c.seed));
+                 std::to_string(c.seed) + (c.options->search == puzzle::Search::Plain ? " plain" : " tuned"));
     const auto alone = puzzle::generate(c.size, c.difficulty, c.seed, *c.options);
     for (int threads : {2, 3, 8}) {
       puzzle::GenerateOptions options = *c.options;
       options.threads = threads;
       EXPECT_EQ(puzzle::generate(c.size, c.difficulty, c.seed, options), alone) << threads << " threads";
+    }
+  }
+}
+
+// The searches differ only where the tuned one is tuned, the long chain: below it a seed gives
+// the same level under both, so levels made before the tuning are made again.
+TEST(Generator, TheSearchesPartOnlyAtTheLongChain) {
+  puzzle::GenerateOptions plain;
+  plain.search = puzzle::Search::Plain;
+  const Request below[] = {{GridSize::x5_5, 2, 3}, {GridSize::x9_9, 3, 9}, {GridSize::x9_12, 4, 11}, {GridSize::x9_12, 1, 5}};
+  for (const auto& r : below) {
+    SCOPED_TRACE(std::string(puzzle::grid_size_name(r.size)) + " grade " + std::to_string(r.difficulty));
+    EXPECT_EQ(puzzle::generate(r.size, r.difficulty, r.seed, plain), puzzle::generate(r.size, r.difficulty, r.seed));
+  }
+  const auto tuned = puzzle::generate(GridSize::x9_12, 5, 1);
+  const auto before = puzzle::generate(GridSize::x9_12, 5, 1, plain);
+  ASSERT_TRUE(tuned && before);
+  EXPECT_NE(*tuned, *before);
+}
+
+// Both searches keep every promise at the long chain: one solution, the grade, the effort and
+// the count of numbers asked for, and levels the pack could ship.
+TEST(Generator, BothSearchesMakeWhatWasAskedAtTheLongChain) {
+  puzzle::GenerateOptions boss, regular, counted;
+  boss.min_effort = 450;
+  regular.max_effort = 250;
+  counted.min_clues = 20;
+  counted.max_clues = 24;
+  struct Case {
+    GridSize size;
+    std::uint64_t seed;
+    puzzle::GenerateOptions options;
+  };
+  const Case cases[] = {
+      {GridSize::x5_9, 4, {}},     {GridSize::x9_9, 7, {}},        {GridSize::x9_12, 12, {}},
+      {GridSize::x9_12, 5003, boss}, {GridSize::x9_12, 30, regular}, {GridSize::x9_12, 31, counted},
+  };
+  for (puzzle::Search search : {puzzle::Search::Plain, puzzle::Search::Tuned}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(puzzle::grid_size_name(c.size)) + " seed " + std::to_string(c.seed) +
+                   (search == puzzle::Search::Plain ? " plain" : " tuned"));
+      puzzle::GenerateOptions options = c.options;
+      options.search = search;
+      options.threads = 4;
+      auto level = puzzle::generate(c.size, 5, c.seed, options);
+      ASSERT_TRUE(level.has_value());
+      EXPECT_EQ(level->size, c.size);
+      EXPECT_EQ(puzzle::solve(*level).count, 1);
+      const puzzle::Grade g = puzzle::grade(*level);
+      EXPECT_EQ(g.value, 5);
+      EXPECT_GE(g.effort(), options.min_effort);
+      const int clues = int(level->clues.size());
+      EXPECT_TRUE(options.max_effort == 0 || g.effort() <= options.max_effort) << g.effort();
+      EXPECT_TRUE(options.min_clues == 0 || clues >= options.min_clues) << clues;
+      EXPECT_TRUE(options.max_clues == 0 || clues <= options.max_clues) << clues;
+      EXPECT_EQ(puzzle::pack_problems(*level), std::vector<std::string>{});
     }
   }
 }

@@ -16,6 +16,9 @@ puzzle::GenerateOptions clues(int exactly) {
 }
 
 constexpr int kRegularMaxEffort = 600;
+// The shipped levels were made with the plain search and saves point into them by number; the
+// tuned one gives other levels for the same seeds.
+constexpr puzzle::Search kPackSearch = puzzle::Search::Plain;
 
 struct Stage {
   GridSize size;
@@ -67,6 +70,7 @@ std::vector<PackEntry> build() {
       if (index <= 3) entry.options = clues(index);
       // Regular levels stay below the last bosses, which are offered from level 55 on.
       entry.options.max_effort = kRegularMaxEffort;
+      entry.options.search = kPackSearch;
       entries.push_back(entry);
     }
   }
@@ -77,6 +81,7 @@ std::vector<PackEntry> build() {
       ++index;
       puzzle::GenerateOptions options;
       options.min_effort = stage.min_effort;
+      options.search = kPackSearch;
       entries.push_back(PackEntry{"BossLevels/BossLevel" + std::to_string(index) + ".level", stage.size, stage.grade,
                                   std::uint64_t(5000 + index), options, stage_number});
     }
