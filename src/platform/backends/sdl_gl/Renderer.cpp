@@ -844,6 +844,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   s.bgra = s.software && has_extension("GL_EXT_texture_format_BGRA8888");
   s.reuse = s.software && software_threads(renderer) <= kFewRasteriserThreads;
+  s.solids->flush_each_share(s.software);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return nullptr;

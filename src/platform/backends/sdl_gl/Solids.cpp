@@ -382,6 +382,7 @@ int Solids::draw(std::size_t begin, std::size_t end) {
     const std::size_t first = first_index_[b], count = first_index_[e] - first;
     if (count == 0) continue;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(GLuint)));
+    if (flush_each_share_) glFlush();
     ++calls;
   }
   glDisable(GL_CULL_FACE);

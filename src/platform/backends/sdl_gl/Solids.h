@@ -40,6 +40,10 @@ class Solids {
   std::size_t prepare(const SolidView& view);
   // Draws the prepared objects [begin, end) in drawing order. Returns the number of draw calls.
   int draw(std::size_t begin, std::size_t end);
+  // Flushes after each program's share of a draw. A software rasteriser's threads start on a
+  // frame only once it is flushed; handed each share as it is queued, they shade it while this
+  // thread sets up the next, which took a quarter off a busy board's frame. A GPU needs no such nudge.
+  void flush_each_share(bool on) { flush_each_share_ = on; }
   // Ends the frame: forgets what was queued, remembering it to compare the next frame with.
   void finish();
 
@@ -94,6 +98,7 @@ class Solids {
   std::vector<Instance> opaque_[kFamilies], translucent_[kFamilies];
   std::vector<Group> groups_;
   SolidView view_;
+  bool flush_each_share_ = false;
   Sequence now_, last_, before_last_, kept_;
 };
 
