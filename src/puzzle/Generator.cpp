@@ -25,14 +25,16 @@ constexpr int kPlacementsPerBoard = 6;
 // are thrown away.
 constexpr unsigned kMostUsefulThreads = 8;
 // A few milliseconds of grading: nearly every easy level is found by then, and starting threads
-// (and waiting for them to stop) would only slow those down.
+// (and waiting for them to stop) would only slow those down. A long chain is never found that
+// soon, so its search has them from the start.
 constexpr std::uint64_t kTrialsBeforeHelpers = 400;
+// The long chain's grade (see Grader.h).
+constexpr int kLongChain = 5;
 constexpr int kClimbSteps = 80;
-// From this grade on the tuned search parts from the plain one. Its climbs end once this many
-// changes in a row were turned down (a board that still gains is likelier to get there than a
-// new one), and at the longest climb in any case: a change that mends the count of numbers is
+// From the long chain on the tuned search parts from the plain one. Its climbs end once this
+// many changes in a row were turned down (a board that still gains is likelier to get there than
+// a new one), and at the longest climb in any case: a change that mends the count of numbers is
 // taken even when the level moves away, so gaining alone need not end.
-constexpr int kTunedFromGrade = 5;
 constexpr int kStallSteps = 40;
 constexpr int kLongestClimb = 400;
 // How far apart two grades are when the climb compares levels: more than any effort.
@@ -50,7 +52,7 @@ struct Plan {
 Plan plan_for(GridSize size, int difficulty, const GenerateOptions& options) {
   const double root = std::sqrt(double(grid_width(size) * grid_height(size)));
   Plan plan;
-  if (options.search == Search::Tuned && difficulty >= kTunedFromGrade) {
+  if (options.search == Search::Tuned && difficulty >= kLongChain) {
     // About 3 cells on 9 x 12, 2 on 5 x 9: smaller still is quicker, but a board of twos and
     // threes stops reading as a puzzle of shapes.
     plan.mean_area = std::clamp(root * 0.3, 2.0, 9.0);
@@ -350,7 +352,8 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     return Verdict::Keep;
   };
 
-  run_ahead<Trial, Workspace>(options.threads, kTrialsBeforeHelpers, produce, judge, commit);
+  const std::uint64_t warm_up = difficulty >= kLongChain ? 0 : kTrialsBeforeHelpers;
+  run_ahead<Trial, Workspace>(options.threads, warm_up, produce, judge, commit);
   return result;
 }
 
