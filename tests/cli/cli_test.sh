@@ -386,6 +386,14 @@ ROWS
     expect_in 'grade 6 (guess) cannot be generated; the search never finds one' "$work/err"
     if "$levels" generate --size x5_5 --difficulty 7 --out "$work" 2>"$work/err"; then fail "grade 7 was accepted"; fi
     expect_in '--difficulty needs a whole number from 1 to 5, got "7"' "$work/err"
+    # The plain search is still there for levels made before the tuned one; its files say so.
+    "$levels" generate --size x5_9 --difficulty 5 --seed 13 --out "$work/tuned" >/dev/null || fail "grade 5 was not made"
+    "$levels" generate --size x5_9 --difficulty 5 --seed 13 --search plain --out "$work/plain" >/dev/null || fail "grade 5 was not made plainly"
+    expect_in '(generate --size x5_9 --difficulty 5 --seed 13 --search plain), grade 5 long chain' "$work/plain/x5_9_d5_s13.level"
+    expect_in '(generate --size x5_9 --difficulty 5 --seed 13), grade 5 long chain' "$work/tuned/x5_9_d5_s13.level"
+    if cmp -s "$work/tuned/x5_9_d5_s13.level" "$work/plain/x5_9_d5_s13.level"; then fail "both searches made one level"; fi
+    if "$levels" generate --size x5_9 --difficulty 5 --search blind --out "$work" 2>"$work/err"; then fail "an unknown search was accepted"; fi
+    expect_in 'generate: --search must be tuned or plain, got "blind"' "$work/err"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

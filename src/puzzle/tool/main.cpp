@@ -36,10 +36,12 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
   solve FILE       print the solution as a grid of letters (one per band) and the bands.
   grade FILE       print the grade and how often each kind of step was needed.
   generate --size SIZE --difficulty N --seed S [--count K] [--out DIR]
-                   [--min-clues N] [--max-clues N] [--force]
+                   [--min-clues N] [--max-clues N] [--search tuned|plain] [--force]
                    make K levels (seeds S, S+1, ...) and write them to DIR (default: .;
                    created if missing, but not its parents). SIZE is one of x3_3, x5_5,
                    x5_9, x9_9, x9_12; N is a grade, 1 to 5; K is at most 100000.
+                   --search plain makes the long-chain levels of the search before the
+                   tuned one (the default), which the shipped pack was made with.
   pack DIR [--force]
                    rebuild the shipped level pack into DIR from its recipe.
                    Existing files are left alone, and the command fails, unless --force.
@@ -277,7 +279,8 @@ int cmd_generate(const std::vector<std::string>& args) {
     flags[args[i].substr(2)] = args[i + 1];
   }
   for (const auto& [name, value] : flags) {
-    static const std::vector<std::string> known = {"size", "difficulty", "seed", "count", "out", "min-clues", "max-clues"};
+    static const std::vector<std::string> known = {"size",      "difficulty", "seed",  "count",
+                                                   "out",       "min-clues",  "max-clues", "search"};
     if (std::find(known.begin(), known.end(), name) == known.end()) return usage_error("generate: unknown flag --" + name);
   }
   auto size = puzzle::grid_size_from_name(flags["size"]);
@@ -316,6 +319,10 @@ int cmd_generate(const std::vector<std::string>& args) {
     return usage_error("generate: --min-clues " + std::to_string(options.min_clues) + " is above --max-clues " +
                        std::to_string(options.max_clues));
   }
+  if (flags.count("search")) {
+    if (flags["search"] == "plain") options.search = puzzle::Search::Plain;
+    else if (flags["search"] != "tuned") return usage_error("generate: --search must be tuned or plain, got \"" + flags["search"] + "\"");
+  }
   fs::path out = flags.count("out") ? flags["out"] : ".";
   auto name_of = [&](std::uint64_t s) {
     return out / (std::string(puzzle::grid_size_name(*size)) + "_d" + std::to_string(*difficulty) + "_s" +
@@ -334,7 +341,8 @@ int cmd_generate(const std::vector<std::string>& args) {
       progress.say(std::cerr, "no level of grade " + std::to_string(*difficulty) + " found for seed " + std::to_string(s));
     } else {
       std::string origin = "generate --size " + std::string(puzzle::grid_size_name(*size)) + " --difficulty " +
-                           std::to_string(*difficulty) + " --seed " + std::to_string(s);
+                           std::to_string(*difficulty) + " --seed " + std::to_string(s) +
+                           (options.search == puzzle::Search::Plain ? " --search plain" : "");
       if (!write_file(name_of(s), level_text(*level, origin))) {
         progress.say(std::cerr, "cannot write " + name_of(s).string());
         return 1;
