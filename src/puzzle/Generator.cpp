@@ -232,9 +232,9 @@ struct Workspace {
 //
 // The search is one line of trials drawn from one stream of random numbers: up to
 // kPlacementsPerBoard numberings of a board until one is unique, then a climb of changes to it
-// (see Plan), then the next board. A trial turned down leaves everything but the stream as it was, so with
-// several threads the trials after it are drawn and graded ahead (run_ahead) and the level made
-// is the same for any number of threads.
+// (see Plan), then the next board. A trial turned down leaves everything but the stream as it
+// was, so with several threads the trials after it are drawn and graded ahead (run_ahead) and the
+// level made is the same for any number of threads.
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options) {
   if (difficulty < 1 || difficulty > kMaxGrade || options.max_value < 1) return std::nullopt;
   const Plan plan = plan_for(size, difficulty, options);

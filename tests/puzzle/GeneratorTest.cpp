@@ -89,10 +89,10 @@ TEST(Generator, TheSameLevelOnAnyNumberOfThreads) {
   // Seeds among the slowest of their grade, so that the search runs long enough for helpers to
   // join in; a 3 x 3 board asked for a long chain finds nothing in all its attempts.
   const Case cases[] = {
-      {GridSize::x9_12, 1, 148, &tuned},     {GridSize::x9_12, 3, 91, &tuned},   {GridSize::x9_12, 4, 23, &tuned},
-      {GridSize::x9_12, 5, 18, &plain},      {GridSize::x9_12, 5, 2, &plain},    {GridSize::x9_12, 5, 5038, &plain_boss},
-      {GridSize::x9_12, 5, 19, &tuned},      {GridSize::x9_12, 5, 33, &tuned},   {GridSize::x9_12, 5, 5041, &boss},
-      {GridSize::x9_9, 4, 1030, &regular},   {GridSize::x9_9, 3, 6, &few},       {GridSize::x9_9, 3, 4, &many},
+      {GridSize::x9_12, 1, 148, &tuned},   {GridSize::x9_12, 3, 91, &tuned}, {GridSize::x9_12, 4, 23, &tuned},
+      {GridSize::x9_12, 5, 18, &plain},    {GridSize::x9_12, 5, 2, &plain},  {GridSize::x9_12, 5, 5038, &plain_boss},
+      {GridSize::x9_12, 5, 19, &tuned},    {GridSize::x9_12, 5, 33, &tuned}, {GridSize::x9_12, 5, 5041, &boss},
+      {GridSize::x9_9, 4, 1030, &regular}, {GridSize::x9_9, 3, 6, &few},     {GridSize::x9_9, 3, 4, &many},
       {GridSize::x3_3, 5, 1, &hopeless},
   };
   for (const Case& c : cases) {
@@ -112,7 +112,8 @@ TEST(Generator, TheSameLevelOnAnyNumberOfThreads) {
 TEST(Generator, TheSearchesPartOnlyAtTheLongChain) {
   puzzle::GenerateOptions plain;
   plain.search = puzzle::Search::Plain;
-  const Request below[] = {{GridSize::x5_5, 2, 3}, {GridSize::x9_9, 3, 9}, {GridSize::x9_12, 4, 11}, {GridSize::x9_12, 1, 5}};
+  const Request below[] = {
+      {GridSize::x5_5, 2, 3}, {GridSize::x9_9, 3, 9}, {GridSize::x9_12, 4, 11}, {GridSize::x9_12, 1, 5}};
   for (const auto& r : below) {
     SCOPED_TRACE(std::string(puzzle::grid_size_name(r.size)) + " grade " + std::to_string(r.difficulty));
     EXPECT_EQ(puzzle::generate(r.size, r.difficulty, r.seed, plain), puzzle::generate(r.size, r.difficulty, r.seed));
@@ -126,9 +127,9 @@ TEST(Generator, TheSearchesPartOnlyAtTheLongChain) {
 // Both searches keep every promise at the long chain: one solution, the grade, the effort and
 // the count of numbers asked for, and levels the pack could ship.
 TEST(Generator, BothSearchesMakeWhatWasAskedAtTheLongChain) {
-  puzzle::GenerateOptions boss, regular, counted;
+  puzzle::GenerateOptions boss, capped, counted;
   boss.min_effort = 450;
-  regular.max_effort = 250;
+  capped.max_effort = 250;
   counted.min_clues = 20;
   counted.max_clues = 24;
   struct Case {
@@ -137,8 +138,8 @@ TEST(Generator, BothSearchesMakeWhatWasAskedAtTheLongChain) {
     puzzle::GenerateOptions options;
   };
   const Case cases[] = {
-      {GridSize::x5_9, 4, {}},     {GridSize::x9_9, 7, {}},        {GridSize::x9_12, 12, {}},
-      {GridSize::x9_12, 5003, boss}, {GridSize::x9_12, 30, regular}, {GridSize::x9_12, 31, counted},
+      {GridSize::x5_9, 4, {}},       {GridSize::x9_9, 7, {}},       {GridSize::x9_12, 12, {}},
+      {GridSize::x9_12, 5003, boss}, {GridSize::x9_12, 30, capped}, {GridSize::x9_12, 31, counted},
   };
   for (puzzle::Search search : {puzzle::Search::Plain, puzzle::Search::Tuned}) {
     for (const Case& c : cases) {

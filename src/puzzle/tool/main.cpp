@@ -321,7 +321,8 @@ int cmd_generate(const std::vector<std::string>& args) {
   }
   if (flags.count("search")) {
     if (flags["search"] == "plain") options.search = puzzle::Search::Plain;
-    else if (flags["search"] != "tuned") return usage_error("generate: --search must be tuned or plain, got \"" + flags["search"] + "\"");
+    else if (flags["search"] != "tuned")
+      return usage_error("generate: --search must be tuned or plain, got \"" + flags["search"] + "\"");
   }
   fs::path out = flags.count("out") ? flags["out"] : ".";
   auto name_of = [&](std::uint64_t s) {
