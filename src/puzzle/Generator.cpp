@@ -29,7 +29,7 @@ constexpr unsigned kMostUsefulThreads = 8;
 // soon, so its search has them from the start.
 constexpr std::uint64_t kTrialsBeforeHelpers = 400;
 // The long chain's grade (see Grader.h).
-constexpr int kLongChain = 5;
+constexpr int kLongChainGrade = 5;
 constexpr int kClimbSteps = 80;
 // From the long chain on the tuned search parts from the plain one. Its climbs end once this
 // many changes in a row were turned down (a board that still gains is likelier to get there than
@@ -52,7 +52,7 @@ struct Plan {
 Plan plan_for(GridSize size, int difficulty, const GenerateOptions& options) {
   const double root = std::sqrt(double(grid_width(size) * grid_height(size)));
   Plan plan;
-  if (options.search == Search::Tuned && difficulty >= kLongChain) {
+  if (options.search == Search::Tuned && difficulty >= kLongChainGrade) {
     // About 3 cells on 9 x 12, 2 on 5 x 9: smaller still is quicker, but a board of twos and
     // threes stops reading as a puzzle of shapes.
     plan.mean_area = std::clamp(root * 0.3, 2.0, 9.0);
@@ -352,7 +352,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     return Verdict::Keep;
   };
 
-  const std::uint64_t warm_up = difficulty >= kLongChain ? 0 : kTrialsBeforeHelpers;
+  const std::uint64_t warm_up = difficulty >= kLongChainGrade ? 0 : kTrialsBeforeHelpers;
   run_ahead<Trial, Workspace>(options.threads, warm_up, produce, judge, commit);
   return result;
 }
