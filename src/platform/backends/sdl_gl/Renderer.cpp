@@ -973,7 +973,8 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       }
       return true;
     });
-    SolidView solid_view{view_proj.m, s.cam_pos, s.cam_forward, cam->orthographic, cam->orthographic ? s.world_per_pixel(0) : 0};
+    SolidView solid_view{view_proj.m, s.cam_pos, s.cam_forward, s.cam_right, s.cam_up, cam->orthographic,
+                         cam->orthographic ? s.world_per_pixel(0) : 0};
     draw_calls_ += s.draw_solids(target, bg, s.solids->prepare(solid_view));
     s.solids->finish();
 

@@ -24,7 +24,9 @@ enum Shape { kBox = 0, kSphere = 1, kCapsule = 2, kCylinder = 3, kQuad = 4 };
 constexpr int family_of(int shape) { return shape == kBox || shape == kQuad ? 0 : shape == kCylinder ? 2 : 1; }
 
 const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_corner;  // a corner of the unit box, each coordinate -0.5 or 0.5
+// A corner of the unit box, each coordinate -0.5 or 0.5; for a round shape seen straight on
+// (an orthographic view), a corner of the rectangle round its outline, in the world.
+layout(location = 0) in vec3 a_corner;
 layout(location = 1) in vec4 i_c0;      // xyz: the object's x axis, w: shape
 layout(location = 2) in vec4 i_c1;      // xyz: y axis, w: 1 when unlit
 layout(location = 3) in vec4 i_c2;      // xyz: z axis
@@ -54,9 +56,15 @@ void main() {
   vec3 extent = shape == 2 || shape == 3 ? vec3(1.0, 2.0, 1.0) : (shape == 4 ? vec3(1.0, 1.0, 1e-3) : vec3(1.0));
   // Room for the soft edge: a pixel and a half beyond the surface along every axis.
   vec3 lengths = max(vec3(length(i_c0.xyz), length(i_c1.xyz), length(i_c2.xyz)), vec3(1e-8));
-  vec3 local = a_corner * extent + sign(a_corner) * (1.5 * u_pixel / lengths);
-  vec3 world = axes * local + i_c3.xyz;
   mat3 inv = inverse(axes);
+  vec3 local, world;
+  if (u_ortho > 0.5 && shape >= 1 && shape <= 3) {
+    world = a_corner;
+    local = inv * (world - i_c3.xyz);
+  } else {
+    local = a_corner * extent + sign(a_corner) * (1.5 * u_pixel / lengths);
+    world = axes * local + i_c3.xyz;
+  }
   v_pos = local;
   v_dir = inv * (u_ortho > 0.5 ? u_cam_forward : world - u_cam_pos);
   mat4 mvp = u_view_proj * mat4(vec4(i_c0.xyz, 0.0), vec4(i_c1.xyz, 0.0), vec4(i_c2.xyz, 0.0), vec4(i_c3.xyz, 1.0));
@@ -306,31 +314,61 @@ std::size_t Solids::prepare(const SolidView& view) {
     for (int f : {0, 2, 1}) take((opaque ? opaque_ : translucent_)[f], f, opaque);
   // Each object's box as eight corners carrying the object's data, rather than one box drawn as
   // instances: a software rasteriser's vertex stage starts over for every instance, which costs
-  // more than the few hundred bytes a copy of the data per corner does.
+  // more than the few hundred bytes a copy of the data per corner does. A round shape under an
+  // orthographic view is drawn as the rectangle round its outline instead: four corners and two
+  // triangles rather than eight and six, and fewer pixels traced in vain. It writes its own
+  // depth, so the rectangle's is of no account; a box keeps its faces, whose depth it uses.
   const std::size_t n = now_.size();
   expanded_.resize(n * 8 * kVertexFloats);
-  float* v = expanded_.data();
-  for (std::size_t i = 0; i < n; ++i)
-    for (const auto& corner : corners) {
-      std::memcpy(v, corner, 3 * sizeof(float));
-      std::memcpy(v + 3, now_.data.data() + i * kFloats, kFloats * sizeof(float));
-      v += kVertexFloats;
-    }
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(expanded_.size() * sizeof(float)), expanded_.data(), GL_STREAM_DRAW);
-  // Only the faces the rasteriser keeps: the others would be culled, but only after their corners
-  // had been shaded and their triangles set up. The view matrix maps the camera's right, up and
-  // forward to the screen's x, y and depth, so a face wound counter-clockwise from outside shows
-  // counter-clockwise, and is kept, when it looks away from the eye. A face is left out only when
-  // it clearly looks towards the eye, so every face the rasteriser would keep is there.
   index_.clear();
   first_index_.assign(1, 0);
+  float* v = expanded_.data();
+  GLuint base = 0;
+  auto corner_with_data = [&](const float* corner, const float* d) {
+    std::memcpy(v, corner, 3 * sizeof(float));
+    std::memcpy(v + 3, d, kFloats * sizeof(float));
+    v += kVertexFloats;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const float* d = now_.data.data() + i * kFloats;
     const Vec3 axis[3] = {{d[0], d[1], d[2]}, {d[4], d[5], d[6]}, {d[8], d[9], d[10]}};
     const Vec3 origin{d[12], d[13], d[14]};
     const int shape = static_cast<int>(d[3] + 0.5f);
+    if (view.orthographic && (shape == kSphere || shape == kCapsule || shape == kCylinder)) {
+      // How far the shape reaches from its centre along a world direction: the unit shape's reach
+      // along the direction taken into object space by the transposed axes.
+      auto reach = [&](Vec3 e) {
+        const Vec3 w{dot(axis[0], e), dot(axis[1], e), dot(axis[2], e)};
+        if (shape == kSphere) return 0.5f * w.length();
+        if (shape == kCapsule) return 0.5f * std::fabs(w.y) + 0.5f * w.length();
+        return std::fabs(w.y) + 0.5f * std::sqrt(w.x * w.x + w.z * w.z);
+      };
+      // Along the shape's own axis as it shows on the screen, and across it.
+      float px = dot(axis[1], view.right), py = dot(axis[1], view.up);
+      const float along = std::sqrt(px * px + py * py);
+      if (along > 1e-6f * axis[1].length()) px /= along, py /= along;
+      else px = 1, py = 0;
+      const Vec3 e1 = view.right * px + view.up * py, e2 = view.right * -py + view.up * px;
+      // Room for the soft edge, as the box gives it: a pixel and a half.
+      const float room = 1.5f * view.world_per_pixel;
+      const Vec3 a = e1 * (reach(e1) + room), b = e2 * (reach(e2) + room);
+      const Vec3 quad[4] = {origin - a - b, origin + a - b, origin + a + b, origin - a + b};
+      for (const Vec3& q : quad) {
+        const float c[3] = {q.x, q.y, q.z};
+        corner_with_data(c, d);
+      }
+      // Wound as the faces the rasteriser keeps (see below).
+      for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) index_.push_back(base + k);
+      base += 4;
+      first_index_.push_back(index_.size());
+      continue;
+    }
+    for (const auto& corner : corners) corner_with_data(corner, d);
+    // Only the faces the rasteriser keeps: the others would be culled, but only after their
+    // corners had been shaded and their triangles set up. The view matrix maps the camera's right,
+    // up and forward to the screen's x, y and depth, so a face wound counter-clockwise from outside
+    // shows counter-clockwise, and is kept, when it looks away from the eye. A face is left out
+    // only when it clearly looks towards the eye, so every face the rasteriser would keep is there.
     const Vec3 extent = shape == kCapsule || shape == kCylinder ? Vec3{1, 2, 1} : shape == kQuad ? Vec3{1, 1, 1e-3f} : Vec3{1, 1, 1};
     // Outward normals of the +x, +y and +z faces (the axes are right-handed).
     const Vec3 normal[3] = {cross(axis[1], axis[2]), cross(axis[2], axis[0]), cross(axis[0], axis[1])};
@@ -342,10 +380,15 @@ std::size_t Solids::prepare(const SolidView& view) {
       Vec3 to_eye = view.orthographic ? view.forward * -1.0f : view.position - (origin + axis[a] * (side * half[a]));
       float facing = side * dot(normal[a], to_eye);
       if (facing > 1e-3f * normal[a].length() * to_eye.length()) continue;
-      for (int k = 0; k < 6; ++k) index_.push_back(static_cast<GLuint>(i * 8 + faces[face * 6 + k]));
+      for (int k = 0; k < 6; ++k) index_.push_back(base + faces[face * 6 + k]);
     }
+    base += 8;
     first_index_.push_back(index_.size());
   }
+  expanded_.resize(std::size_t(base) * kVertexFloats);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(expanded_.size() * sizeof(float)), expanded_.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_.size() * sizeof(GLuint)), index_.data(), GL_STREAM_DRAW);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -21,6 +21,7 @@ namespace engine::sdl_gl {
 struct SolidView {
   const float* view_proj = nullptr;  // column-major 4x4
   Vec3 position, forward;
+  Vec3 right{1, 0, 0}, up{0, 1, 0};  // the screen's x and y in the world
   bool orthographic = true;
   float world_per_pixel = 0;  // 0: unknown (perspective); edges then get no extra room
 };
