@@ -1023,6 +1023,7 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
 }
 
 void Renderer::keep_still_background(bool on) { impl_->reuse = on; }
+void Renderer::outline_rectangles(bool on) { impl_->solids->outline_rectangles(on); }
 
 void Renderer::show(Vec2 drawable) {
   Impl& s = *impl_;

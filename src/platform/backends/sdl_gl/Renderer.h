@@ -63,6 +63,8 @@ class Renderer {
   // back on if it still holds. The very first frame is always drawn without it, so that nothing
   // but what it shows has to be made before it.
   void keep_still_background(bool on);
+  // See Solids::outline_rectangles.
+  void outline_rectangles(bool on);
 
  private:
   Renderer();

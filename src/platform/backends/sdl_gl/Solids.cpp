@@ -36,6 +36,7 @@ uniform mat4 u_view_proj;
 uniform vec3 u_cam_pos;
 uniform vec3 u_cam_forward;
 uniform float u_ortho;
+uniform float u_outlines;  // 1: round shapes come as their outline's rectangle
 uniform float u_pixel;  // world units per pixel, 0 when unknown
 out vec3 v_pos;         // the fragment's point in object space
 out vec3 v_dir;         // the view ray's direction in object space
@@ -58,7 +59,7 @@ void main() {
   vec3 lengths = max(vec3(length(i_c0.xyz), length(i_c1.xyz), length(i_c2.xyz)), vec3(1e-8));
   mat3 inv = inverse(axes);
   vec3 local, world;
-  if (u_ortho > 0.5 && shape >= 1 && shape <= 3) {
+  if (u_outlines > 0.5 && shape >= 1 && shape <= 3) {
     world = a_corner;
     local = inv * (world - i_c3.xyz);
   } else {
@@ -216,6 +217,7 @@ std::unique_ptr<Solids> Solids::create(std::string* error) {
     p.cam_pos = glGetUniformLocation(p.id, "u_cam_pos");
     p.cam_forward = glGetUniformLocation(p.id, "u_cam_forward");
     p.ortho = glGetUniformLocation(p.id, "u_ortho");
+    p.outlines = glGetUniformLocation(p.id, "u_outlines");
     p.pixel = glGetUniformLocation(p.id, "u_pixel");
     p.light = glGetUniformLocation(p.id, "u_light_dir");
     p.ambient = glGetUniformLocation(p.id, "u_ambient");
@@ -319,6 +321,7 @@ std::size_t Solids::prepare(const SolidView& view) {
   // triangles rather than eight and six, and fewer pixels traced in vain. It writes its own
   // depth, so the rectangle's is of no account; a box keeps its faces, whose depth it uses.
   const std::size_t n = now_.size();
+  outlined_ = outline_rectangles_ && view.orthographic;
   expanded_.resize(n * 8 * kVertexFloats);
   index_.clear();
   first_index_.assign(1, 0);
@@ -334,7 +337,7 @@ std::size_t Solids::prepare(const SolidView& view) {
     const Vec3 axis[3] = {{d[0], d[1], d[2]}, {d[4], d[5], d[6]}, {d[8], d[9], d[10]}};
     const Vec3 origin{d[12], d[13], d[14]};
     const int shape = static_cast<int>(d[3] + 0.5f);
-    if (view.orthographic && (shape == kSphere || shape == kCapsule || shape == kCylinder)) {
+    if (outlined_ && (shape == kSphere || shape == kCapsule || shape == kCylinder)) {
       // How far the shape reaches from its centre along a world direction: the unit shape's reach
       // along the direction taken into object space by the transposed axes.
       auto reach = [&](Vec3 e) {
@@ -419,6 +422,7 @@ int Solids::draw(std::size_t begin, std::size_t end) {
     glUniform3f(p.cam_pos, view.position.x, view.position.y, view.position.z);
     glUniform3f(p.cam_forward, view.forward.x, view.forward.y, view.forward.z);
     glUniform1f(p.ortho, view.orthographic ? 1.0f : 0.0f);
+    glUniform1f(p.outlines, outlined_ ? 1.0f : 0.0f);
     glUniform1f(p.pixel, view.world_per_pixel);
     glUniform3f(p.light, light.x, light.y, light.z);
     glUniform1f(p.ambient, 0.5f);

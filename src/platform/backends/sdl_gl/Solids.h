@@ -45,6 +45,9 @@ class Solids {
   // frame only once it is flushed; handed each share as it is queued, they shade it while this
   // thread sets up the next, which took a quarter off a busy board's frame. A GPU needs no such nudge.
   void flush_each_share(bool on) { flush_each_share_ = on; }
+  // On (the default), a sphere, capsule or cylinder under an orthographic view is drawn as the
+  // rectangle round its outline (see prepare()); off, in its box like every other shape.
+  void outline_rectangles(bool on) { outline_rectangles_ = on; }
   // Ends the frame: forgets what was queued, remembering it to compare the next frame with.
   void finish();
 
@@ -62,7 +65,7 @@ class Solids {
   static constexpr int kFamilies = 3;
   struct Program {
     unsigned id = 0;
-    int view_proj = -1, cam_pos = -1, cam_forward = -1, ortho = -1, pixel = -1, light = -1, ambient = -1;
+    int view_proj = -1, cam_pos = -1, cam_forward = -1, ortho = -1, outlines = -1, pixel = -1, light = -1, ambient = -1;
   };
   static constexpr int kFloats = 20;
   struct Instance {
@@ -100,6 +103,8 @@ class Solids {
   std::vector<Group> groups_;
   SolidView view_;
   bool flush_each_share_ = false;
+  bool outline_rectangles_ = true;
+  bool outlined_ = false;  // what the prepared frame does
   Sequence now_, last_, before_last_, kept_;
 };
 

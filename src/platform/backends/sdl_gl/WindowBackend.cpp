@@ -353,6 +353,9 @@ long WindowBackend::draw_calls_last_frame() const { return renderer_ ? renderer_
 void WindowBackend::keep_still_background(bool on) {
   if (renderer_) renderer_->keep_still_background(on);
 }
+void WindowBackend::outline_rectangles(bool on) {
+  if (renderer_) renderer_->outline_rectangles(on);
+}
 
 std::size_t WindowBackend::sounding_voices() const { return audio_ ? audio_->voices() : 0; }
 

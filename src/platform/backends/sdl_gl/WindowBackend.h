@@ -67,6 +67,9 @@ class WindowBackend : public engine::Backend {
   // rasteriser short of threads its work; on by default only there). Off draws every frame from
   // nothing.
   void keep_still_background(bool on);
+  // On (the default), round solids under an orthographic view are drawn as the rectangle round
+  // their outline; off, in their box like every other solid. The frames differ only by rounding.
+  void outline_rectangles(bool on);
   // The voices the mixer is sounding now (0 without an audio device), so a test can see a play land.
   std::size_t sounding_voices() const;
   long frames_presented() const { return frames_; }
