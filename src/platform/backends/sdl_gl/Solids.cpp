@@ -297,8 +297,10 @@ std::size_t Solids::prepare(const SolidView& view) {
   view_ = view;
   float* k = now_.view.values;
   std::memcpy(k, view.view_proj, 16 * sizeof(float));
-  const float rest[8] = {view.position.x, view.position.y, view.position.z, view.forward.x, view.forward.y, view.forward.z,
-                         view.orthographic ? 1.0f : 0.0f, view.world_per_pixel};
+  outlined_ = outline_rectangles_ && view.orthographic;
+  // How round shapes are drawn counts too: the two ways differ by rounding.
+  const float rest[9] = {view.position.x, view.position.y, view.position.z, view.forward.x, view.forward.y, view.forward.z,
+                         view.orthographic ? 1.0f : 0.0f, view.world_per_pixel, outlined_ ? 1.0f : 0.0f};
   std::memcpy(k + 16, rest, sizeof rest);
   now_.data.clear();
   groups_.clear();
@@ -321,7 +323,6 @@ std::size_t Solids::prepare(const SolidView& view) {
   // triangles rather than eight and six, and fewer pixels traced in vain. It writes its own
   // depth, so the rectangle's is of no account; a box keeps its faces, whose depth it uses.
   const std::size_t n = now_.size();
-  outlined_ = outline_rectangles_ && view.orthographic;
   expanded_.resize(n * 8 * kVertexFloats);
   index_.clear();
   first_index_.assign(1, 0);

@@ -1,6 +1,7 @@
 // The engine's built-in meshes (a unit box and quad, a sphere of diameter 1, a capsule and a
 // cylinder of height 2 and diameter 1 standing on y), drawn as shapes the fragment shader traces
-// inside a box around each one: a dozen triangles per object whatever its roundness, exact
+// inside a box around each one (a round one seen through an orthographic camera: inside the
+// rectangle round its outline): a few triangles per object whatever its roundness, exact
 // silhouettes at any size, and a soft edge one pixel wide instead of multisampling.
 #pragma once
 
@@ -80,7 +81,7 @@ class Solids {
   };
   // What the picture depends on besides the objects: the view.
   struct ViewKey {
-    float values[24] = {};
+    float values[25] = {};
     bool operator==(const ViewKey& o) const;
   };
   // One frame's objects in drawing order, with its view.
