@@ -85,7 +85,7 @@ Tween& TweenManager::add(Object& target, float duration) {
   return t;
 }
 
-Tween** TweenManager::first_of(uint64_t id) {
+Tween* const* TweenManager::first_of(uint64_t id) const {
   const std::size_t slot = id_slot(id);
   if (slot < by_slot_.size() && by_slot_[slot].first && by_slot_[slot].id == id) return &by_slot_[slot].first;
   if (displaced_.empty()) return nullptr;
@@ -165,7 +165,7 @@ Tween& TweenManager::value(Object& owner, float from, float to, float duration, 
 }
 
 int TweenManager::kill(const Object& target) {
-  Tween** first = first_of(target.instance_id());
+  Tween* const* first = first_of(target.instance_id());
   if (!first) return 0;
   int n = 0;
   for (Tween* t = *first; t; t = t->next_same_target_)
@@ -177,7 +177,7 @@ int TweenManager::kill(const Object& target) {
 }
 
 int TweenManager::count_for(const Object& target) const {
-  Tween** first = const_cast<TweenManager*>(this)->first_of(target.instance_id());
+  Tween* const* first = first_of(target.instance_id());
   if (!first) return 0;
   int n = 0;
   for (const Tween* t = *first; t; t = t->next_same_target_)

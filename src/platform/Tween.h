@@ -96,7 +96,8 @@ class TweenManager {
     uint64_t id = 0;
     Tween* first = nullptr;  // null: the slot's chain is empty
   };
-  Tween** first_of(uint64_t id);
+  // The head of the target's chain; null when it has none.
+  Tween* const* first_of(uint64_t id) const;
   std::vector<Chain> by_slot_;
   // The chains of a gone target whose slot a new object took before they were let go.
   std::unordered_map<uint64_t, Tween*> displaced_;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <utility>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "puzzle/Grader.h"
