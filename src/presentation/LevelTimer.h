@@ -1,6 +1,6 @@
 // Time on a level: counted while the level is played and none of the screens that stop play (a
 // pop-up, the menu) is up, shown with the level's best time on the win card. Best times are kept
-// in the preference store in milliseconds, for the level in play.
+// in the saved progress in milliseconds, for the level in play.
 #pragma once
 
 #include <string>
@@ -20,8 +20,6 @@ class LevelTimer : public engine::Component {
 
   double Elapsed() const { return elapsed; }
   bool Paused() const;
-  // The key of this level's best time: regular and boss levels each by their own counter.
-  static std::string BestTimeKey(bool boss, int level);
   static std::string Format(double seconds);  // "1:05"
 
   void on_start() override;
