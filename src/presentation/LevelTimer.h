@@ -1,5 +1,5 @@
-// Time on a level: counted while the level is played and none of the screens that stop play (a
-// pop-up, the menu) is up, shown with the level's best time on the win card. Best times are kept
+// Time on a level: counted while the level is played and none of the screens that cover the board
+// (the menu, the boss offer) is up, shown with the level's best time on the win card. Best times are kept
 // in the saved progress in milliseconds, for the level in play.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace taut {
 
 class LevelTimer : public engine::Component {
  public:
-  // While any of these is up the clock stands still.
+  // What covers the board: while any of these is up the clock stands still.
   std::vector<engine::Ref<engine::GameObject>> pausedBy;
   engine::Ref<engine::Text> winText;
 

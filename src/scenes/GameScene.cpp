@@ -426,12 +426,12 @@ void build_save_warning(engine::Scene& scene, GameObject& canvas) {
   scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 }
 
-// The clock stops under the menu and every pop-up (the boss offer, the walkthrough's closing word)
-// and reports on the win card.
+// The clock stops while the board cannot be played: under the menu and the boss offer, which
+// cover it. The walkthrough's closing word sits beside the board and leaves it playable, so the
+// clock runs on under it. It reports on the win card.
 void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& win, taut::PopUpManager& popup) {
   auto& timer = scene.create_object("LevelTimer").add_component<taut::LevelTimer>();
   timer.pausedBy = {engine::Ref<GameObject>(&menu.panel), popup.popUp};
-  if (GameObject* closing = scene.find("Closing", true)) timer.pausedBy.emplace_back(closing);
   timer.winText = engine::Ref<engine::Text>(&win.time);
 }
 

@@ -1,5 +1,6 @@
 // The level clock: it runs only while the board is played, stands still under the menu and the
-// boss offer, and the win card shows it with the best time kept for that level.
+// boss offer (not under the walkthrough's word beside the board), and the win card shows it with
+// the best time kept for that level.
 #include "BandTestSupport.h"
 #include "core/SaveKeys.h"
 #include "platform/Prefs.h"
@@ -70,6 +71,31 @@ TEST_F(Timer, StandsStillUnderTheMenuAndAPopUpAndReportsTheBest) {
   EXPECT_EQ(eng().prefs().get_int(taut::keys::BestTime(false, 1), 0), kept);
   EXPECT_EQ(win_time(), "Time " + taut::LevelTimer::Format(timer().Elapsed()) + "  Best " +
                             taut::LevelTimer::Format(kept / 1000.0));
+}
+
+// The walkthrough's closing word sits beside the board and leaves it playable: a level played
+// with it open is timed like any other, not as an instant new best.
+TEST_F(Timer, RunsWhileTheWalkthroughsClosingWordIsOpen) {
+  scenes::Options o;
+  o.asset_dir = make_pack("timer-closing", 2, 1);
+  start(fresh_dir("timer-closing-data"), o);
+  script_.set_board_height(taut::board::kBoardSurface);
+  step(2);
+  tap("PlayButton");
+  stroke(0.1f, -0.1f, 2.95f, -2.95f);  // the first match: only the closing word is left
+  ASSERT_GT(step_until(120, [&] { return on("NextButton"); }), 0);
+  tap("NextButton");
+  ASSERT_GT(step_until(120, [&] { return on("Closing"); }), 0) << "the closing word waits for the next board";
+  ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  const double shown = timer().Elapsed();
+  seconds(3);
+  ASSERT_TRUE(on("Closing"));
+  EXPECT_NEAR(timer().Elapsed(), shown + 3, 1.5 / 60);
+  stroke(0.1f, -0.1f, 2.95f, -2.95f);
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
+  EXPECT_GT(timer().Elapsed(), 3);
+  EXPECT_GT(eng().prefs().get_int(taut::keys::BestTime(false, 2), 0), 3000);
+  EXPECT_EQ(win_time(), "Time " + taut::LevelTimer::Format(timer().Elapsed()) + "  New best!");
 }
 
 // A best time is shown for the level in play only, and the counters never go back: a key kept for
