@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/SceneManagement.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
 #include "presentation/UIManager.h"
 
