@@ -461,7 +461,7 @@ int cmd_decode(const std::string& code) {
     std::cerr << "taut-levels: decode: " << result.error << "\n";
     return 1;
   }
-  std::cout << level_text(*result.level, "board code " + code);
+  std::cout << level_text(*result.value, "board code " + code);
   return 0;
 }
 
