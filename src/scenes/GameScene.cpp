@@ -44,7 +44,6 @@ namespace scenes {
 
 using engine::GameObject;
 using engine::Vec2;
-using engine::Vec3;
 namespace L = look;
 namespace C = controls;
 
