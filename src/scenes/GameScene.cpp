@@ -95,7 +95,9 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
   link.winPanel = engine::Ref<GameObject>(&win_panel);
   link.closing = engine::Ref<GameObject>(scene.find("Closing", true));
-  // The walkthrough's words sit over the board's area: the board makes room for them.
+  // The walkthrough's words sit over the board's area: while they may still show, the board keeps
+  // their room all level long.
+  if (walkthrough_done(prefs)) return;
   if (auto* rig = scene.find_object_of_type<CameraRig>())
     for (const char* name : {"DragHint", "Closing"})
       if (GameObject* o = scene.find(name, true)) rig->keep_clear_boxes.emplace_back(o);
