@@ -286,7 +286,8 @@ struct WinPanel {
 
 WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
-  ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
+  // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
+  ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f)).raycast_target = true;
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
