@@ -371,6 +371,19 @@ ROWS
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
     ;;
+  versions_agree)
+    # One version everywhere: both binaries, the newest changelog entry and the newest release
+    # in the metainfo all name the one in CMakeLists.txt.
+    src="$assets/.."
+    want=$(sed -n 's/^project(taut VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+    [ -n "$want" ] || fail "no version in CMakeLists.txt"
+    [ "$("$taut" --version)" = "taut $want" ] || fail "taut --version says $("$taut" --version), not $want"
+    [ "$("$levels" --version)" = "taut-levels $want" ] || fail "taut-levels --version says $("$levels" --version)"
+    changelog=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$src/CHANGELOG.md" | head -n 1)
+    [ "$changelog" = "$want" ] || fail "CHANGELOG.md's newest entry is $changelog, not $want"
+    metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/data/taut.metainfo.xml.in" | head -n 1)
+    [ "$metainfo" = "$want" ] || fail "the metainfo's newest release is $metainfo, not $want"
+    ;;
   level_pack_rebuilds_exactly)
     # The recipe makes the shipped pack again, file for file, on the tool's threads.
     "$levels" pack "$work/rebuilt" >"$work/out" || { cat "$work/out"; fail "pack failed"; }
