@@ -383,6 +383,8 @@ ROWS
     [ "$changelog" = "$want" ] || fail "CHANGELOG.md's newest entry is $changelog, not $want"
     metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/data/taut.metainfo.xml.in" | head -n 1)
     [ "$metainfo" = "$want" ] || fail "the metainfo's newest release is $metainfo, not $want"
+    debian=$(sed -n '1s/^taut (\([^)]*\)).*/\1/p' "$src/data/debian-changelog")
+    [ "$debian" = "$want" ] || fail "the Debian changelog's newest entry is $debian, not $want"
     ;;
   level_pack_rebuilds_exactly)
     # The recipe makes the shipped pack again, file for file, on the tool's threads.
