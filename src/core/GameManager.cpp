@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/SceneManagement.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Services.h"
@@ -12,11 +13,11 @@
 namespace taut {
 
 namespace {
-std::string progression_name() { return "Level_" + std::to_string(SceneManagement::loadLastIndex()); }
+std::string progression_name(int level) { return "Level_" + std::to_string(level); }
 }  // namespace
 
-bool GameManager::IsFirstLogin() const { return engine::current_engine().prefs().get_int("first", 0) == 0; }
-void GameManager::SetIsFirstLogin(bool first) { engine::current_engine().prefs().set_int("first", first ? 0 : 1); }
+bool GameManager::IsFirstLogin() const { return engine().prefs().get_int("first", 0) == 0; }
+void GameManager::SetIsFirstLogin(bool first) { engine().prefs().set_int("first", first ? 0 : 1); }
 
 engine::GameObject* GameManager::Player() {
   if (!_player) _player = engine::Ref<engine::GameObject>(scene().find_with_tag("Player"));
@@ -37,8 +38,9 @@ void GameManager::Play() {
   }
   OnGameStart.raise();
   auto& services = engine().services();
-  services.analytics_progression(engine::ProgressionStatus::Start, progression_name());
-  services.publisher_level_started(SceneManagement::loadLastIndex());
+  const int level = SceneManagement::loadLastIndex(engine().prefs());
+  services.analytics_progression(engine::ProgressionStatus::Start, progression_name(level));
+  services.publisher_level_started(level);
 }
 
 void GameManager::Win() {
@@ -46,10 +48,11 @@ void GameManager::Win() {
   GameStatus = taut::GameStatus::Win;
   if (UIManager* ui = UIManager::Instance()) ui->WinActivate(true);
   OnGameWin.raise();
-  engine::log_info("[game] level " + std::to_string(SceneManagement::loadLastIndex()) + " won");
+  const int level = SceneManagement::loadLastIndex(engine().prefs());
+  engine::log_info("[game] level " + std::to_string(level) + " won");
   auto& services = engine().services();
-  services.analytics_progression(engine::ProgressionStatus::Complete, progression_name());
-  services.publisher_level_completed(SceneManagement::loadLastIndex());
+  services.analytics_progression(engine::ProgressionStatus::Complete, progression_name(level));
+  services.publisher_level_completed(level);
 }
 
 void GameManager::Fail() {
@@ -58,8 +61,9 @@ void GameManager::Fail() {
   if (UIManager* ui = UIManager::Instance()) ui->LoseActivate(true);
   OnGameFail.raise();
   auto& services = engine().services();
-  services.analytics_progression(engine::ProgressionStatus::Fail, progression_name());
-  services.publisher_level_failed(SceneManagement::loadLastIndex());
+  const int level = SceneManagement::loadLastIndex(engine().prefs());
+  services.analytics_progression(engine::ProgressionStatus::Fail, progression_name(level));
+  services.publisher_level_failed(level);
 }
 
 }  // namespace taut

@@ -13,44 +13,45 @@
 namespace taut {
 
 namespace {
-engine::PreferenceStore& prefs() { return engine::current_engine().prefs(); }
 constexpr const char* kSceneSaved = "SceneSaved";
 constexpr const char* kSceneSavedBoss = "SceneSavedBossLevel";
 constexpr const char* kIsBoss = "isBossLevel";
 constexpr const char* kLastBoss = "lastBossLevel";
 }  // namespace
 
-bool SceneManagement::IsBossLevel() { return prefs().get_int(kIsBoss, 0) == 1; }
-void SceneManagement::SetIsBossLevel(bool on) { prefs().set_int(kIsBoss, on ? 1 : 0); }
-int SceneManagement::lastBossLevel() const { return prefs().get_int(kLastBoss, 0); }
-void SceneManagement::setLastBossLevel(int v) { prefs().set_int(kLastBoss, v); }
+bool SceneManagement::IsBossLevel(const engine::PreferenceStore& prefs) { return prefs.get_int(kIsBoss, 0) == 1; }
+void SceneManagement::SetIsBossLevel(engine::PreferenceStore& prefs, bool on) { prefs.set_int(kIsBoss, on ? 1 : 0); }
+int SceneManagement::lastBossLevel() const { return engine().prefs().get_int(kLastBoss, 0); }
+void SceneManagement::setLastBossLevel(int v) { engine().prefs().set_int(kLastBoss, v); }
 
-int SceneManagement::loadLastIndex() { return prefs().get_int(kSceneSaved, 1); }
-int SceneManagement::loadLastBossLevelIndex() { return prefs().get_int(kSceneSavedBoss, 1); }
+int SceneManagement::loadLastIndex(const engine::PreferenceStore& prefs) { return prefs.get_int(kSceneSaved, 1); }
+int SceneManagement::loadLastBossLevelIndex(const engine::PreferenceStore& prefs) {
+  return prefs.get_int(kSceneSavedBoss, 1);
+}
 
 // The counters grow by one per level; stopping at the int limit keeps a (very) long game defined.
-void SceneManagement::save() {
-  int n = loadLastIndex();
-  prefs().set_int(kSceneSaved, n < INT32_MAX ? n + 1 : n);
+void SceneManagement::save(engine::PreferenceStore& prefs) {
+  int n = loadLastIndex(prefs);
+  prefs.set_int(kSceneSaved, n < INT32_MAX ? n + 1 : n);
 }
-void SceneManagement::saveBossLevel() {
-  int b = loadLastBossLevelIndex();
-  prefs().set_int(kSceneSavedBoss, b < INT32_MAX ? b + 1 : b);
+void SceneManagement::saveBossLevel(engine::PreferenceStore& prefs) {
+  int b = loadLastBossLevelIndex(prefs);
+  prefs.set_int(kSceneSavedBoss, b < INT32_MAX ? b + 1 : b);
 }
-void SceneManagement::load() { engine::current_engine().load_scene(kGameScene); }
+void SceneManagement::load(engine::Engine& engine) { engine.load_scene(kGameScene); }
 
 void SceneManagement::LoadNextScene() {
-  if (_isBosLevel) saveBossLevel();
-  else save();
+  if (_isBosLevel) saveBossLevel(engine().prefs());
+  else save(engine().prefs());
   engine().load_scene(kGameScene);
 }
 
 void SceneManagement::RestartScene() { engine().load_scene(kGameScene); }
 
 void SceneManagement::ExitBossLevel() {
-  save();
-  SetIsBossLevel(false);
-  load();
+  save(engine().prefs());
+  SetIsBossLevel(engine().prefs(), false);
+  load(engine());
 }
 
 int SceneManagement::RegularIndexFor(int n, int max_level) {
@@ -66,14 +67,14 @@ int SceneManagement::BossIndexFor(int b, int boss_level) {
   return b == 0 ? 1 : b;
 }
 
-int SceneManagement::NextBossIndex(int boss_level) {
-  int b = prefs().get_int(kSceneSavedBoss, 0);
-  return b > boss_level ? BossIndexFor(b, boss_level) : loadLastBossLevelIndex();
+int SceneManagement::NextBossIndex(const engine::PreferenceStore& prefs, int boss_level) {
+  int b = prefs.get_int(kSceneSavedBoss, 0);
+  return b > boss_level ? BossIndexFor(b, boss_level) : loadLastBossLevelIndex(prefs);
 }
 
-int SceneManagement::NextRegularIndex(int max_level) {
-  int n = prefs().get_int(kSceneSaved, 0);
-  return n > max_level ? RegularIndexFor(n, max_level) : loadLastIndex();
+int SceneManagement::NextRegularIndex(const engine::PreferenceStore& prefs, int max_level) {
+  int n = prefs.get_int(kSceneSaved, 0);
+  return n > max_level ? RegularIndexFor(n, max_level) : loadLastIndex(prefs);
 }
 
 bool SceneManagement::OfferDue(int n, int last_offer) { return n > 9 && n % 5 == 0 && n != last_offer; }
@@ -88,15 +89,16 @@ void SceneManagement::on_create() {
     engine::log_info("[game] BossLevel " + std::to_string(BossLevel) + " is below 1; using 1");
     BossLevel = 1;
   }
-  int n = prefs().get_int(kSceneSaved, 0);
-  if (IsBossLevel()) {
-    instantiate_level(boss_level_template(NextBossIndex(BossLevel)), boss_level_template(1));
+  engine::PreferenceStore& prefs = engine().prefs();
+  int n = prefs.get_int(kSceneSaved, 0);
+  if (IsBossLevel(prefs)) {
+    instantiate_level(boss_level_template(NextBossIndex(prefs, BossLevel)), boss_level_template(1));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
     if (auto* o = bossLevelObjects.get()) o->set_active(true);
     for (auto& off : deavtiveObjcetsInBossLevel)
       if (auto* o = off.get()) o->set_active(false);
     _isBosLevel = true;
-    SetIsBossLevel(false);
+    SetIsBossLevel(prefs, false);
     return;
   }
   if (OfferDue(n, lastBossLevel())) {
@@ -104,13 +106,13 @@ void SceneManagement::on_create() {
     if (PopUpManager* popup = bossLevelPopup.get()) {
       engine::log_info("[game] boss level offered at level " + std::to_string(n));
       popup->start_routine(popup->ShowBossLevelPopUp());
-      popup->OnPlayButtonClicked.add([] {
-        SetIsBossLevel(true);
-        load();
+      popup->OnPlayButtonClicked.add([&e = engine()] {
+        SetIsBossLevel(e.prefs(), true);
+        load(e);
       });
     }
   }
-  instantiate_level(level_template(NextRegularIndex(MaxLevel)), level_template(1));
+  instantiate_level(level_template(NextRegularIndex(prefs, MaxLevel)), level_template(1));
 }
 
 void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {

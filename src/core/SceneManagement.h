@@ -9,6 +9,11 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
+namespace engine {
+class Engine;
+class PreferenceStore;
+}  // namespace engine
+
 namespace taut {
 
 class PopUpManager;
@@ -26,14 +31,15 @@ class SceneManagement : public engine::Component {
   engine::Ref<engine::GameObject> bossLevelObjects;
   std::vector<engine::Ref<engine::GameObject>> deavtiveObjcetsInBossLevel;
 
-  static bool IsBossLevel();
-  static void SetIsBossLevel(bool on);
+  // Progress is kept in the engine's preference store, which each of these is handed.
+  static bool IsBossLevel(const engine::PreferenceStore& prefs);
+  static void SetIsBossLevel(engine::PreferenceStore& prefs, bool on);
 
-  static int loadLastIndex();
-  static int loadLastBossLevelIndex();
-  static void save();
-  static void saveBossLevel();
-  static void load();
+  static int loadLastIndex(const engine::PreferenceStore& prefs);
+  static int loadLastBossLevelIndex(const engine::PreferenceStore& prefs);
+  static void save(engine::PreferenceStore& prefs);
+  static void saveBossLevel(engine::PreferenceStore& prefs);
+  static void load(engine::Engine& engine);
 
   void LoadNextScene();
   void RestartScene();
@@ -45,8 +51,8 @@ class SceneManagement : public engine::Component {
   static bool OfferDue(int n, int last_offer);
   // The template index the next load of the scene shows, boss or regular (the boss one is also
   // the level a boss offer made now would open).
-  static int NextBossIndex(int boss_level);
-  static int NextRegularIndex(int max_level);
+  static int NextBossIndex(const engine::PreferenceStore& prefs, int boss_level);
+  static int NextRegularIndex(const engine::PreferenceStore& prefs, int max_level);
 
   void on_create() override;
 

@@ -25,7 +25,6 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 // Float clocks drift; a call due at t + 0.1 must not slip a frame because six steps of 1/60 sum
 // to 0.0999999.
 constexpr double kTimeEpsilon = 1e-6;
@@ -43,12 +42,6 @@ struct Engine::RoutineEntry {
   bool stopped = false;
 };
 
-Engine* Engine::current() { return g_current; }
-Engine& current_engine() {
-  assert(g_current && "no engine");
-  return *g_current;
-}
-
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       input_(std::make_unique<Input>()),
@@ -60,7 +53,6 @@ Engine::Engine(EngineConfig config)
       contacts_(std::make_unique<ContactTracker>()) {
   if (config_.data_dir.empty()) prefs_ = std::make_unique<PreferenceStore>();
   else prefs_ = std::make_unique<PreferenceStore>(config_.data_dir + "/prefs.txt");
-  g_current = this;
 }
 
 Engine::~Engine() {
@@ -71,7 +63,6 @@ Engine::~Engine() {
   for (auto& [id, r] : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
-  if (g_current == this) g_current = nullptr;
 }
 
 void Engine::set_backend(Backend* b) {

@@ -45,9 +45,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the running game belongs to (the most recently constructed one).
-  static Engine* current();
-
   // --- scenes and templates ---
   void register_scene(std::string name, SceneBuilder builder);
   // Replaces the scene at the end of the current frame; between frames at the start of the next
@@ -177,8 +174,5 @@ class Engine {
   std::unique_ptr<ContactTracker> contacts_;
   Backend* backend_ = nullptr;
 };
-
-// Shorthand for components and game code: the current engine.
-Engine& current_engine();
 
 }  // namespace engine

@@ -46,8 +46,8 @@ void LevelTimer::Finish() {
   finished = true;
   auto* sm = scene().find_object_of_type<SceneManagement>();
   const bool boss = sm && sm->_isBosLevel;
-  const int level = boss ? SceneManagement::loadLastBossLevelIndex() : SceneManagement::loadLastIndex();
   auto& prefs = engine().prefs();
+  const int level = boss ? SceneManagement::loadLastBossLevelIndex(prefs) : SceneManagement::loadLastIndex(prefs);
   const std::string key = BestTimeKey(boss, level);
   const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));
   const int best = prefs.get_int(key, 0);

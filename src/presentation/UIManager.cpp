@@ -8,6 +8,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneManagement.h"
+#include "platform/Engine.h"
 
 namespace taut {
 
@@ -112,7 +113,7 @@ void UIManager::Play() {
 void UIManager::SpawnCoinUI(engine::Vec3) {}
 
 void TextManager::on_start() {
-  if (auto* t = levelText.get()) t->text = "Level " + std::to_string(SceneManagement::loadLastIndex());
+  if (auto* t = levelText.get()) t->text = "Level " + std::to_string(SceneManagement::loadLastIndex(engine().prefs()));
 }
 
 }  // namespace taut

@@ -76,7 +76,7 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
   if (prefs.get_int("isBossLevel", 0) == 1) return;
-  if (taut::SceneManagement::loadLastIndex() == 1) fit_walkthrough_to_screen(prefs, menu_shown);
+  if (taut::SceneManagement::loadLastIndex(prefs) == 1) fit_walkthrough_to_screen(prefs, menu_shown);
   else if (!walkthrough_closing_due(prefs)) return;
   // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
@@ -193,7 +193,7 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui) {
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
   ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
-  ui::label(menu, "MenuLevel", "Level " + std::to_string(taut::SceneManagement::loadLastIndex()), {0.5f, 0.5f},
+  ui::label(menu, "MenuLevel", "Level " + std::to_string(taut::SceneManagement::loadLastIndex(canvas.scene().engine().prefs())), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
   // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
@@ -332,9 +332,9 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
 // The pop-up that offers a boss level.
 // What the offer says of its board, true for the board it offers: its size and how it compares
 // with the board in play.
-std::string boss_offer_line(const GameSceneConfig& config) {
-  const int boss = taut::SceneManagement::NextBossIndex(std::max(1, config.boss_level));
-  const int regular = taut::SceneManagement::NextRegularIndex(std::max(1, config.max_level));
+std::string boss_offer_line(const GameSceneConfig& config, const engine::PreferenceStore& prefs) {
+  const int boss = taut::SceneManagement::NextBossIndex(prefs, std::max(1, config.boss_level));
+  const int regular = taut::SceneManagement::NextRegularIndex(prefs, std::max(1, config.max_level));
   auto size_of = [](const std::vector<puzzle::GridSize>& sizes, int index) -> std::optional<puzzle::GridSize> {
     if (index < 1 || static_cast<std::size_t>(index) > sizes.size()) return std::nullopt;
     return sizes[static_cast<std::size_t>(index - 1)];
@@ -363,7 +363,7 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
   ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
-  ui::label(offer_card, "OfferSub", boss_offer_line(config), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
+  ui::label(offer_card, "OfferSub", boss_offer_line(config, scene.engine().prefs()), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
             engine::Color::rgb(0x5B6477));
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();

@@ -410,6 +410,28 @@ ROWS
     if "$levels" generate --size x5_9 --difficulty 5 --search blind --out "$work" 2>"$work/err"; then fail "an unknown search was accepted"; fi
     expect_in 'generate: --search must be tuned or plain, got "blind"' "$work/err"
     ;;
+  levels_daily_and_board_codes)
+    # A day's puzzle is the same text on every run, and a level the pack check passes.
+    "$levels" daily 2027-01-04 >"$work/a.level" || fail "daily failed"
+    "$levels" daily 2027-01-04 >"$work/b.level" || fail "daily failed again"
+    cmp "$work/a.level" "$work/b.level" || fail "two runs made two dailies"
+    expect_in "(daily 2027-01-04: x5_5, grade 2, seed " "$work/a.level"
+    "$levels" check "$work/a.level" >"$work/out" || { cat "$work/out"; fail "the daily failed the check"; }
+    expect_in "OK unique grade=2" "$work/out"
+    if "$levels" daily 2027-02-30 2>"$work/err"; then fail "a day that does not exist was taken"; fi
+    expect_in 'daily: expected a date as YYYY-MM-DD, got "2027-02-30"' "$work/err"
+    # A board code reads back as the board it came from.
+    code=$("$levels" code "$assets/LevelData/Level45.level") || fail "code failed"
+    "$levels" decode "$code" >"$work/back.level" || fail "decode of $code failed"
+    diff <(grep -v '^#' "$assets/LevelData/Level45.level" | grep -v '^difficulty') <(grep -v '^#' "$work/back.level") ||
+      fail "the decoded board differs from Level45"
+    if "$levels" decode "${code%?}" >"$work/out" 2>"$work/err"; then fail "a cut code was decoded"; fi
+    expect_in "taut-levels: decode: the board code is damaged" "$work/err"
+    [ ! -s "$work/out" ] || fail "a refused code printed a level"
+    printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n' >"$work/two.level"
+    if "$levels" code "$work/two.level" 2>"$work/err"; then fail "a board with two solutions got a code"; fi
+    expect_in "no board code: the board of this code has more than one solution" "$work/err"
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "ok: $case_name"
