@@ -82,6 +82,22 @@ case "$case_name" in
     expect_in '"status":"complete","progression":"Level_1"' "$D/outside-services.jsonl"
     [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "SceneSaved not 2"
     ;;
+  win_kept_when_quitting_on_the_win_card)
+    cat >"$work/script" <<SCRIPT
+0.5 click PlayButton
+1.0 drag board 0.08 -0.08 2.92 -2.92 0.3
+2.5 key Escape
+SCRIPT
+    # Far more time than the script needs: only Escape ends the run early.
+    run --seconds 30 --input "$work/script" --dump-scene "$work/scene.json"
+    expect_in 'level 1 won' "$work/err"
+    grep -qE 'run ended after (1[5-9][0-9]|2[0-9][0-9]) frames' "$work/err" || fail "Escape did not end the run on the win card"
+    grep -F '"name":"WinPanel"' "$work/scene.json" | grep -qF '"active":true' || fail "the win card was not up"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "the win was lost: SceneSaved is not 2"
+    # The next run opens on the next level.
+    run --seconds 1
+    expect_in 'level template: LevelData/Level2' "$work/err"
+    ;;
   short_band_does_not_win)
     solution_script "2.92 -1.92"
     run --seconds 3 --input "$work/script"
@@ -371,6 +387,21 @@ ROWS
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
     ;;
+  versions_agree)
+    # One version everywhere: both binaries, the newest changelog entry and the newest release
+    # in the metainfo all name the one in CMakeLists.txt.
+    src="$assets/.."
+    want=$(sed -n 's/^project(taut VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+    [ -n "$want" ] || fail "no version in CMakeLists.txt"
+    [ "$("$taut" --version)" = "taut $want" ] || fail "taut --version says $("$taut" --version), not $want"
+    [ "$("$levels" --version)" = "taut-levels $want" ] || fail "taut-levels --version says $("$levels" --version)"
+    changelog=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$src/CHANGELOG.md" | head -n 1)
+    [ "$changelog" = "$want" ] || fail "CHANGELOG.md's newest entry is $changelog, not $want"
+    metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/data/taut.metainfo.xml.in" | head -n 1)
+    [ "$metainfo" = "$want" ] || fail "the metainfo's newest release is $metainfo, not $want"
+    debian=$(sed -n '1s/^taut (\([^)]*\)).*/\1/p' "$src/data/debian-changelog")
+    [ "$debian" = "$want" ] || fail "the Debian changelog's newest entry is $debian, not $want"
+    ;;
   level_pack_rebuilds_exactly)
     # The recipe makes the shipped pack again, file for file, on the tool's threads.
     "$levels" pack "$work/rebuilt" >"$work/out" || { cat "$work/out"; fail "pack failed"; }
@@ -394,6 +425,28 @@ ROWS
     if cmp -s "$work/tuned/x5_9_d5_s13.level" "$work/plain/x5_9_d5_s13.level"; then fail "both searches made one level"; fi
     if "$levels" generate --size x5_9 --difficulty 5 --search blind --out "$work" 2>"$work/err"; then fail "an unknown search was accepted"; fi
     expect_in 'generate: --search must be tuned or plain, got "blind"' "$work/err"
+    ;;
+  levels_daily_and_board_codes)
+    # A day's puzzle is the same text on every run, and a level the pack check passes.
+    "$levels" daily 2027-01-04 >"$work/a.level" || fail "daily failed"
+    "$levels" daily 2027-01-04 >"$work/b.level" || fail "daily failed again"
+    cmp "$work/a.level" "$work/b.level" || fail "two runs made two dailies"
+    expect_in "(daily 2027-01-04: x5_5, grade 2, seed " "$work/a.level"
+    "$levels" check "$work/a.level" >"$work/out" || { cat "$work/out"; fail "the daily failed the check"; }
+    expect_in "OK unique grade=2" "$work/out"
+    if "$levels" daily 2027-02-30 2>"$work/err"; then fail "a day that does not exist was taken"; fi
+    expect_in 'daily: expected a date as YYYY-MM-DD, got "2027-02-30"' "$work/err"
+    # A board code reads back as the board it came from.
+    code=$("$levels" code "$assets/LevelData/Level45.level") || fail "code failed"
+    "$levels" decode "$code" >"$work/back.level" || fail "decode of $code failed"
+    diff <(grep -v '^#' "$assets/LevelData/Level45.level" | grep -v '^difficulty') <(grep -v '^#' "$work/back.level") ||
+      fail "the decoded board differs from Level45"
+    if "$levels" decode "${code%?}" >"$work/out" 2>"$work/err"; then fail "a cut code was decoded"; fi
+    expect_in "taut-levels: decode: the board code is damaged" "$work/err"
+    [ ! -s "$work/out" ] || fail "a refused code printed a level"
+    printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n' >"$work/two.level"
+    if "$levels" code "$work/two.level" 2>"$work/err"; then fail "a board with two solutions got a code"; fi
+    expect_in "no board code: the board of this code has more than one solution" "$work/err"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

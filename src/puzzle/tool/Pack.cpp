@@ -89,11 +89,69 @@ std::vector<PackEntry> build() {
   return entries;
 }
 
+struct Board {
+  GridSize size;
+  int grade;
+};
+
+// Past the pack's end its curve goes on: the last two boards and the upper grades, a gentler
+// level among every few hard ones. The first level past the pack is the first entry, and the
+// order repeats.
+constexpr Board kPastPack[] = {
+    {GridSize::x9_9, 4}, {GridSize::x9_12, 4}, {GridSize::x9_12, 5}, {GridSize::x9_9, 3},  {GridSize::x9_12, 5},
+    {GridSize::x9_9, 5}, {GridSize::x9_12, 4}, {GridSize::x9_12, 3}, {GridSize::x9_9, 4},  {GridSize::x9_12, 5},
+};
+// Levels made past the pack are kept to by their number, so they name their search rather than
+// take whatever the default is at the time.
+constexpr puzzle::Search kPastPackSearch = puzzle::Search::Tuned;
+
+// Monday to Sunday.
+constexpr Board kDaily[] = {
+    {GridSize::x5_5, 2}, {GridSize::x5_9, 3}, {GridSize::x9_9, 3},  {GridSize::x9_9, 4},
+    {GridSize::x9_12, 4}, {GridSize::x9_9, 5}, {GridSize::x9_12, 5},
+};
+// Daily seeds sit above every level number, so a day never repeats a level of the same board.
+constexpr std::uint64_t kDailySeedBase = std::uint64_t(1) << 40;
+constexpr std::uint64_t kRetryStride = std::uint64_t(1) << 48;
+constexpr int kRetries = 16;
+
 }  // namespace
 
 const std::vector<PackEntry>& pack_recipe() {
   static const std::vector<PackEntry> entries = build();
   return entries;
+}
+
+Recipe past_pack_recipe(int level_number) {
+  const auto count = long(std::size(kPastPack));
+  long regular = 0;
+  for (const Stage& stage : regular_stages()) regular += long(stage.grades.size());
+  long index = (long(level_number) - regular - 1) % count;
+  if (index < 0) index += count;
+  const Board& board = kPastPack[std::size_t(index)];
+  Recipe recipe{board.size, board.grade, std::uint64_t(level_number < 0 ? 0 : level_number), {}};
+  // Below the last bosses, as the pack's own regular levels are.
+  recipe.options.max_effort = kRegularMaxEffort;
+  recipe.options.search = kPastPackSearch;
+  return recipe;
+}
+
+Recipe daily_recipe(const puzzle::Date& date) {
+  const Board& board = kDaily[std::size_t(date.weekday())];
+  const auto seed = kDailySeedBase + std::uint64_t(date.year) * 10000 + std::uint64_t(date.month) * 100 + std::uint64_t(date.day);
+  Recipe recipe{board.size, board.grade, seed, {}};
+  recipe.options.search = kPastPackSearch;
+  return recipe;
+}
+
+std::optional<Made> make(const Recipe& recipe, int threads) {
+  puzzle::GenerateOptions options = recipe.options;
+  options.threads = threads;
+  for (int k = 0; k <= kRetries; ++k) {
+    const std::uint64_t seed = recipe.seed + std::uint64_t(k) * kRetryStride;
+    if (auto level = puzzle::generate(recipe.size, recipe.difficulty, seed, options)) return Made{std::move(*level), seed};
+  }
+  return std::nullopt;
 }
 
 }  // namespace tool

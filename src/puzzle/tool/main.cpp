@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Pack.h"
+#include "puzzle/BoardCode.h"
+#include "puzzle/Date.h"
 #include "puzzle/Check.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
@@ -42,10 +44,16 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    x5_9, x9_9, x9_12; N is a grade, 1 to 5; K is at most 100000.
                    --search plain makes the long-chain levels of the search before the
                    tuned one (the default), which the shipped pack was made with.
+  daily YYYY-MM-DD  print that day's puzzle as a level file (the same on every run and machine).
+  code FILE        print the board code of a level: its size, numbers and posts in one short
+                   word that a link or a message can carry.
+  decode CODE      print the level of a board code; a damaged code, or one whose board has not
+                   exactly one solution, is refused with the reason.
   pack DIR [--force]
                    rebuild the shipped level pack into DIR from its recipe.
                    Existing files are left alone, and the command fails, unless --force.
   --help           this text.
+  --version        the version of Taut this tool came with.
 
 generate and pack grade on as many threads as the machine has cores (up to 8); the levels
 they make are the same on any machine.
@@ -415,6 +423,48 @@ int cmd_pack(const std::string& dir, bool force) {
   return missing == 0 ? 0 : 1;
 }
 
+int cmd_daily(const std::string& text) {
+  auto date = puzzle::parse_date(text);
+  if (!date) return usage_error("daily: expected a date as YYYY-MM-DD, got \"" + text + "\"");
+  const tool::Recipe recipe = tool::daily_recipe(*date);
+  auto made = tool::make(recipe, puzzle::generator_threads());
+  if (!made) {
+    std::cerr << "taut-levels: daily: no level found for " << date->text() << "\n";
+    return 1;
+  }
+  std::cout << level_text(made->level, "daily " + date->text() + ": " + std::string(puzzle::grid_size_name(recipe.size)) +
+                                           ", grade " + std::to_string(recipe.difficulty) + ", seed " +
+                                           std::to_string(made->seed));
+  return 0;
+}
+
+int cmd_code(const std::string& path) {
+  puzzle::LoadResult loaded = puzzle::load_playable_level(path);
+  if (!loaded.ok()) {
+    std::cerr << loaded.message() << "\n";
+    return 1;
+  }
+  // A code that would be refused when read back is no use to anybody.
+  const std::string code = puzzle::board_code(*loaded.level);
+  puzzle::BoardCodeResult back = puzzle::decode_board_code(code);
+  if (!back.ok()) {
+    std::cerr << path << ": no board code: " << back.error << "\n";
+    return 1;
+  }
+  std::cout << code << "\n";
+  return 0;
+}
+
+int cmd_decode(const std::string& code) {
+  puzzle::BoardCodeResult result = puzzle::decode_board_code(code);
+  if (!result.ok()) {
+    std::cerr << "taut-levels: decode: " << result.error << "\n";
+    return 1;
+  }
+  std::cout << level_text(*result.level, "board code " + code);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -423,6 +473,10 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "taut-levels " << TAUT_VERSION << "\n";
     return 0;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -434,10 +488,13 @@ int main(int argc, char** argv) {
     if (rest.size() != 1) return usage_error("pack takes one folder and, optionally, --force");
     return cmd_pack(rest[0], forced);
   }
-  static const std::vector<std::string> single = {"check", "solve", "grade"};
+  static const std::vector<std::string> single = {"check", "solve", "grade", "daily", "code", "decode"};
   if (std::find(single.begin(), single.end(), command) == single.end()) return usage_error("unknown command " + command);
   if (rest.size() != 1) return usage_error(command + " takes exactly one argument");
   if (command == "check") return cmd_check(rest[0]);
   if (command == "solve") return cmd_solve(rest[0]);
+  if (command == "daily") return cmd_daily(rest[0]);
+  if (command == "code") return cmd_code(rest[0]);
+  if (command == "decode") return cmd_decode(rest[0]);
   return cmd_grade(rest[0]);
 }
