@@ -49,7 +49,7 @@ Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float 
 }
 
 void CameraRig::list_graphics() {
-  bool same = listed_at_ == engine::hierarchy_clock() && listed_roots_.size() == keep_clear.size();
+  bool same = listed_at_ == scene().hierarchy_clock() && listed_roots_.size() == keep_clear.size();
   for (std::size_t i = 0; same && i < keep_clear.size(); ++i) same = listed_roots_[i] == keep_clear[i].id();
   if (same) return;
   listed_.clear();
@@ -64,7 +64,7 @@ void CameraRig::list_graphics() {
         return true;
       });
   }
-  listed_at_ = engine::hierarchy_clock();
+  listed_at_ = scene().hierarchy_clock();
 }
 
 void CameraRig::on_start() { frame(); }
