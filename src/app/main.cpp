@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetDirs.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFiles.h"
@@ -221,7 +222,7 @@ int report(engine::Engine& engine, const app::FrontEnd& front, const app::Comman
   return exit_code;
 }
 
-int play(const app::CommandLine& line) {
+int play(const app::CommandLine& line, const std::string& font_dir) {
   if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
   // A folder nobody can write needs no lock: the game plays from what is saved there and keeps
   // what happens in memory, and says so.
@@ -237,7 +238,7 @@ int play(const app::CommandLine& line) {
   scenes::Preparation content = scenes::prepare(scene_options(line));
   // Made before the engine so that it outlives the engine, which holds its devices.
   app::FrontEnd front =
-      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height});
+      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height, font_dir});
   if (!front.backend) {
     std::fprintf(stderr, "taut: %s\n", front.error.c_str());
     return 1;
@@ -260,6 +261,9 @@ int main(int argc, char** argv) {
   if (!parsed.line) return usage_error(parsed.error);
   app::CommandLine line = *parsed.line;
   if (line.data_dir.empty()) line.data_dir = default_data_dir();
+  // The fonts are the installed game's even when --assets names other levels.
+  const app::AssetDirs installed = app::find_asset_dirs(app::executable_path(argv[0]));
+  if (line.assets.empty()) line.assets = installed.assets;
   switch (line.action) {
     case app::Action::Help:
       std::fputs(app::kUsage, stdout);
@@ -272,5 +276,5 @@ int main(int argc, char** argv) {
     case app::Action::Play:
       break;
   }
-  return play(line);
+  return play(line, installed.fonts);
 }

@@ -89,6 +89,22 @@ case "$case_name" in
     expect_in '"status":"complete","progression":"Level_1"' "$D/outside-services.jsonl"
     [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "SceneSaved not 2"
     ;;
+  win_kept_when_quitting_on_the_win_card)
+    cat >"$work/script" <<SCRIPT
+0.5 click PlayButton
+1.0 drag board 0.08 -0.08 2.92 -2.92 0.3
+2.5 key Escape
+SCRIPT
+    # Far more time than the script needs: only Escape ends the run early.
+    run --seconds 30 --input "$work/script" --dump-scene "$work/scene.json"
+    expect_in 'level 1 won' "$work/err"
+    grep -qE 'run ended after (1[5-9][0-9]|2[0-9][0-9]) frames' "$work/err" || fail "Escape did not end the run on the win card"
+    grep -F '"name":"WinPanel"' "$work/scene.json" | grep -qF '"active":true' || fail "the win card was not up"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "the win was lost: SceneSaved is not 2"
+    # The next run opens on the next level.
+    run --seconds 1
+    expect_in 'level template: LevelData/Level2' "$work/err"
+    ;;
   short_band_does_not_win)
     solution_script "2.92 -1.92"
     run --seconds 3 --input "$work/script"
@@ -474,6 +490,21 @@ ROWS
   level_pack_check)
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
+    ;;
+  versions_agree)
+    # One version everywhere: both binaries, the newest changelog entry and the newest release
+    # in the metainfo all name the one in CMakeLists.txt.
+    src="$assets/.."
+    want=$(sed -n 's/^project(taut VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+    [ -n "$want" ] || fail "no version in CMakeLists.txt"
+    [ "$("$taut" --version)" = "taut $want" ] || fail "taut --version says $("$taut" --version), not $want"
+    [ "$("$levels" --version)" = "taut-levels $want" ] || fail "taut-levels --version says $("$levels" --version)"
+    changelog=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$src/CHANGELOG.md" | head -n 1)
+    [ "$changelog" = "$want" ] || fail "CHANGELOG.md's newest entry is $changelog, not $want"
+    metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/data/taut.metainfo.xml.in" | head -n 1)
+    [ "$metainfo" = "$want" ] || fail "the metainfo's newest release is $metainfo, not $want"
+    debian=$(sed -n '1s/^taut (\([^)]*\)).*/\1/p' "$src/data/debian-changelog")
+    [ "$debian" = "$want" ] || fail "the Debian changelog's newest entry is $debian, not $want"
     ;;
   level_pack_rebuilds_exactly)
     # The recipe makes the shipped pack again, file for file, on the tool's threads.

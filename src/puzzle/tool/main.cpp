@@ -55,6 +55,7 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    rebuild the shipped level pack into DIR from its recipe.
                    Existing files are left alone, and the command fails, unless --force.
   --help           this text.
+  --version        the version of Taut this tool came with.
 
 A value that starts with "--" is written --flag=VALUE (--out=--odd); any --flag may be.
 
@@ -519,6 +520,10 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "taut-levels " << TAUT_VERSION << "\n";
     return 0;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
