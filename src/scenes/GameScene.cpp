@@ -100,7 +100,9 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
   link.winPanel = engine::Ref<GameObject>(&win_panel);
   link.closing = engine::Ref<GameObject>(scene.find(C::kClosingPopUp, true));
-  // The walkthrough's words sit over the board's area: the board makes room for them.
+  // The walkthrough's words sit over the board's area: while they may still show, the board keeps
+  // their room all level long.
+  if (walkthrough_done(prefs)) return;
   if (auto* rig = scene.find_object_of_type<CameraRig>())
     for (const char* name : {"DragHint", C::kClosingPopUp})
       if (GameObject* o = scene.find(name, true)) rig->keep_clear_boxes.emplace_back(o);
@@ -292,7 +294,8 @@ struct WinPanel {
 
 WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
-  ui::image(win, L::kDimmer);
+  // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
+  ui::image(win, L::kDimmer).raycast_target = true;
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);

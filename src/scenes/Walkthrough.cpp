@@ -245,8 +245,10 @@ void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown) 
   if (fitting != saved) prefs.set_int(key, fitting);
 }
 
+bool walkthrough_done(engine::PreferenceStore& prefs) { return prefs.get_int(TS::kTutorialsCompletedKey) == 1; }
+
 bool walkthrough_closing_due(engine::PreferenceStore& prefs) {
-  return prefs.get_int(TS::kTutorialsCompletedKey) != 1 &&
+  return !walkthrough_done(prefs) &&
          prefs.get_int(TS::SavedStageIndexKey(kFirstRunTutorial)) >= kClosingStage;
 }
 

@@ -207,3 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace testing_game
+
+namespace testing_game {
+namespace {
+
+// The controls dimmed behind the win card answer nothing while it is up; its own control is the
+// only way on.
+TEST_F(BandTest, TheControlsBehindTheWinCardAnswerNothing) {
+  start_level(kCornerOne, /*walkthrough_done=*/true);
+  stroke(0.1f, -0.1f, 0.95f, -0.95f);
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
+  const uint64_t loads = eng().scene_loads();
+  const std::string won = board_state(scene());
+  for (const char* control : {"RestartButton", "UndoButton", "HintButton", "RedoButton", "SoundButton", "VibrateButton"}) {
+    tap(control);
+    ASSERT_EQ(eng().scene_loads(), loads) << control << " reloaded the won level";
+    EXPECT_EQ(eng().prefs().get_int("sound", 0), 0) << control;
+    EXPECT_EQ(eng().prefs().get_int("vibrate", 0), 0) << control;
+    EXPECT_FALSE(on("HintPanel")) << control;
+    EXPECT_EQ(board_state(scene()), won) << control;
+  }
+  tap("NextButton");
+  EXPECT_EQ(eng().scene_loads(), loads + 1);
+  EXPECT_EQ(eng().prefs().get_int("SceneSaved"), 2);
+}
+
+}  // namespace
+}  // namespace testing_game
