@@ -213,12 +213,14 @@ void RubberBand::SetThisRubberBand() {
     Vec3 p = best->transform().position();
     Vec3 corner{p.x, POS_Y, p.z};
     farCorner = corner;
+    anchorPost = board::post_at(pos(A));
+    placedCells = board::rect_between_posts(pos(A), corner);
     snapDelta = d - corner;
     Move(corner, snapDelta, 0.1f);
     invoke("CheckMinDistance", 0.1f);
     isSettled = true;
     isPlacing = true;
-    if (GameController* gc = GameController::Instance()) gc->SettledRubberBand();
+    if (GameController* gc = GameController::Instance()) gc->SettledRubberBand(*this);
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayRubberReleaseSound();
 }
@@ -319,7 +321,7 @@ void RubberBand::DestroyMe() {
         });
   for (auto* corner : {&B, &C, &D})
     if (auto* o = corner->get()) tweens.move(*o, t, 0.15f);
-  if (GameController* gc = GameController::Instance()) gc->DeletedRubberBand();
+  if (GameController* gc = GameController::Instance()) gc->DeletedRubberBand(*this);
 }
 
 void RubberBand::Abandon() {
