@@ -193,6 +193,17 @@ engine::Routine RubberBand::ShakePoints(float duration) {
 // ---------------------------------------------------------------- placement and removal
 
 void RubberBand::SetThisRubberBand() {
+  // Let go in the frame of its last move (an arrow and Space pressed together), the band first
+  // finishes that move as the dragged band it still is. Its overlap check, due later in the frame,
+  // would otherwise find it settled and collect cells instead of pushing off the bands it covers,
+  // and it would settle on top of them.
+  if (!isSettled && is_invoking("CheckOverlapBoxOnFillCollider")) {
+    for (std::string_view check : {"CalculateRubberTension", "UpdateCollider", "CheckOverlapBoxOnFillCollider"})
+      cancel_invoke(check);
+    CalculateRubberTension();
+    UpdateCollider();
+    CheckOverlapBoxOnFillCollider();
+  }
   engine::Bounds r = GetBounds(0);
   r.size = r.size + Vec3{0.8f, 0, 0.8f};
   Utilities::DrawBounds(r, 0);
