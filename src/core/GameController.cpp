@@ -86,7 +86,15 @@ void GameController::DeletedRubberBand() { ScheduleBandChecks(); }
 // The board in play changes before the checks are scheduled, so whatever hears of the change
 // reads the new board.
 void GameController::SettledRubberBand(const RubberBand& band) {
-  if (band.PlacedCells()) play.place(*band.PlacedCells());
+  // A band already on its way out (pushed off while still in hand) can still be let go; it lays
+  // nothing, as it is gone from the board a moment later.
+  if (band.PlacedCells() && !band.IsDestroyed()) {
+    // A band still snapping shows the others its box from before the snap, so a band dragged
+    // past it in that moment can miss the cells it is snapping onto. Whatever the new band
+    // covers goes, as it would had the drag found it.
+    for (const puzzle::Rect& off : play.place(*band.PlacedCells()))
+      if (RubberBand* other = BandOver(off); other && other != &band) other->DestroyMe();
+  }
   ScheduleBandChecks();
 }
 
