@@ -23,6 +23,7 @@
 #include "puzzle/Level.h"
 #include "puzzle/Play.h"
 #include "puzzle/Solver.h"
+#include "scenes/ControlNames.h"
 
 namespace app {
 
@@ -101,13 +102,13 @@ struct Autoplay::State {
       case Phase::Offer:
         // Let the offer finish popping in before answering it.
         if (since < 1.0) return;
-        engine.input().queue_click(accept_boss ? "BossPlayButton" : "NoThanksButton");
+        engine.input().queue_click(accept_boss ? scenes::controls::kBossPlay : scenes::controls::kNoThanks);
         enter(Phase::Menu);
         return;
       case Phase::Menu:
         if (since < 0.5) return;
         if (gm->GameStatus == taut::GameStatus::Null) {
-          engine.input().queue_click("PlayButton");
+          engine.input().queue_click(scenes::controls::kPlay);
           return;
         }
         if (gm->GameStatus != taut::GameStatus::Playing) return;
@@ -161,13 +162,13 @@ struct Autoplay::State {
         if (gm->GameStatus == taut::GameStatus::Win) {
           if (const puzzle::Play* play = board_in_play(*scene); !play || !play->won())
             return fail("the scene won the level, but the board in play is not won");
-          if (auto* next = scene->find("NextButton"); next && next->active_in_hierarchy()) {
+          if (auto* next = scene->find(scenes::controls::kNext); next && next->active_in_hierarchy()) {
             ++won;
-            std::printf("level %d  template %s%s  bands %zu  seconds %.2f\n", taut::SceneManagement::loadLastIndex(),
+            std::printf("level %d  template %s%s  bands %zu  seconds %.2f\n", sm->LevelNumber(),
                         template_path.c_str(), boss ? " (boss)" : "", moves.size(), engine.time() - level_started);
             std::fflush(stdout);
             // The last level is left through its next control too, so the progress is saved.
-            engine.input().queue_click("NextButton");
+            engine.input().queue_click(scenes::controls::kNext);
             enter(Phase::Next);
           }
           return;

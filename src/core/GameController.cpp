@@ -5,6 +5,7 @@
 #include "board/GridChecker.h"
 #include "board/LevelProperties.h"
 #include "core/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "presentation/AudioManager.h"

@@ -10,6 +10,7 @@
 #include "bands/KeyboardPlay.h"
 #include "platform/Prefs.h"
 #include "puzzle/Play.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 namespace {
@@ -62,7 +63,7 @@ class BoardInPlay : public BandTest, public ::testing::WithParamInterface<PlayCa
     options.asset_dir = level_dir("size x3_3\ngrid\n" + rows);
     start("", options);
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
-    eng().prefs().set_int("tutorials_completed", 1);
+    eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     script_.set_board_height(taut::board::kBoardSurface);
     step(1);
     play();

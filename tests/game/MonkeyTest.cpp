@@ -16,11 +16,13 @@
 #include "BandTestSupport.h"
 #include "NamedCase.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "platform/Prefs.h"
 #include "puzzle/Level.h"
 #include "puzzle/Play.h"
 #include "puzzle/Solver.h"
+#include "tutorial/TutorialSaveKeys.h"
 #include "util/RawRandom.h"
 
 namespace testing_game {
@@ -341,9 +343,9 @@ TEST_P(MonkeyTest, KeepsTheRules) {
   const std::string dir = fresh_dir("monkey-" + c.what);
   {
     engine::PreferenceStore prefs(dir + "/prefs.txt");
-    prefs.set_int("SceneSaved", c.level);
-    prefs.set_int("tutorials_completed", 1);
-    if (c.boss) prefs.set_int("isBossLevel", 1);
+    prefs.set_int(taut::keys::kSceneSaved, c.level);
+    prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+    if (c.boss) prefs.set_int(taut::keys::kIsBossLevel, 1);
   }
   start(dir);
   script_.set_board_height(taut::board::kBoardSurface);
