@@ -119,14 +119,13 @@ app::DataFiles start_log(const std::string& data_dir) {
 }
 
 std::optional<engine::InputScript> load_script(const std::string& path) {
-  std::string error;
-  std::optional<engine::InputScript> script = engine::InputScript::load(path, &error);
-  if (!script) {
-    std::fprintf(stderr, "taut: %s\n", error.c_str());
+  util::Read<engine::InputScript> script = engine::InputScript::load(path);
+  if (!script.ok()) {
+    std::fprintf(stderr, "taut: %s\n", script.error.c_str());
     return std::nullopt;
   }
-  script->set_board_height(taut::board::kBoardSurface);
-  return script;
+  script.value->set_board_height(taut::board::kBoardSurface);
+  return script.value;
 }
 
 scenes::Options scene_options(const app::CommandLine& line) {
@@ -258,8 +257,8 @@ int play(const app::CommandLine& line, const std::string& font_dir) {
 
 int main(int argc, char** argv) {
   app::ParsedCommandLine parsed = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.line) return usage_error(parsed.error);
-  app::CommandLine line = *parsed.line;
+  if (!parsed.ok()) return usage_error(parsed.error);
+  app::CommandLine line = *parsed.value;
   if (line.data_dir.empty()) line.data_dir = default_data_dir();
   // The fonts are the installed game's even when --assets names other levels.
   const app::AssetDirs installed = app::find_asset_dirs(app::executable_path(argv[0]));

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 #include "puzzle/Solver.h"
 
 namespace puzzle {
@@ -120,7 +121,7 @@ std::vector<std::string> find_level_files(const std::string& dir) {
   for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     // Anything named like a level is listed, so a folder or a pipe by that name is reported, not
     // passed over.
-    if (it->path().extension() == ".level") paths.push_back(it->path().string());
+    if (it->path().extension() == kLevelFileExtension) paths.push_back(it->path().string());
   }
   std::sort(paths.begin(), paths.end(), natural_less);
   return paths;
@@ -149,8 +150,7 @@ std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
     for (long n : numbers) {
       if (n > expect) {
         long last = *numbers.rbegin();
-        gaps.push_back(at(expect) + ".level is missing, so " +
-                       (last == n ? at(n) + " is" : at(n) + " to " + at(last) + " are") + " never played");
+        gaps.push_back(numbering_gap(at(expect), at(n), at(last)));
         break;
       }
       expect = n + 1;

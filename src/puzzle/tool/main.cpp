@@ -25,6 +25,7 @@
 #include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 #include "puzzle/Solver.h"
 
 namespace fs = std::filesystem;
@@ -380,7 +381,7 @@ int cmd_generate(const std::vector<std::string>& args) {
   fs::path out = flags.count("out") ? flags["out"] : ".";
   auto name_of = [&](std::uint64_t s) {
     return out / (std::string(puzzle::grid_size_name(*size)) + "_d" + std::to_string(*difficulty) + "_s" +
-                  std::to_string(s) + ".level");
+                  std::to_string(s) + puzzle::kLevelFileExtension);
   };
   std::vector<fs::path> targets;
   for (std::uint64_t i = 0; i < *count; ++i) targets.push_back(name_of(*seed + i));
@@ -508,7 +509,7 @@ int cmd_decode(const std::string& code) {
     std::cerr << "taut-levels: decode: " << result.error << "\n";
     return 1;
   }
-  std::cout << level_text(*result.level, "board code " + code);
+  std::cout << level_text(*result.value, "board code " + code);
   return 0;
 }
 
