@@ -99,6 +99,12 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
   link.winPanel = engine::Ref<GameObject>(&win_panel);
   link.closing = engine::Ref<GameObject>(scene.find("Closing", true));
+  if (GameObject* hand = scene.find("DragHand", true))
+    link.hand = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand>(
+        hand->get_component<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand>());
+  if (GameObject* stage = scene.find("FirstDrag", true))
+    link.handStage = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialStage>(
+        stage->get_component<QUENTARO::TUTORIAL_SYSTEM::TutorialStage>());
   // The walkthrough's words sit over the board's area: while they may still show, the board keeps
   // their room all level long.
   if (walkthrough_done(prefs)) return;
