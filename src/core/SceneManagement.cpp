@@ -90,7 +90,13 @@ void SceneManagement::on_create() {
     setLastBossLevel(n);
     if (PopUpManager* popup = bossLevelPopup.get()) {
       engine::log_info("[game] boss level offered at level " + std::to_string(n));
-      popup->start_routine(popup->ShowBossLevelPopUp());
+      // The offer is made over the board: a level that opens on the title menu makes it when play
+      // starts, so an answer either way leaves the player on the board.
+      GameManager* gm = GameManager::Instance();
+      if (gm && !gm->PlayModeInStart)
+        gm->OnGameStart.add(*popup, [popup] { popup->start_routine(popup->ShowBossLevelPopUp()); }, "ShowBossOffer");
+      else
+        popup->start_routine(popup->ShowBossLevelPopUp());
       popup->OnPlayButtonClicked.add(*this, [this] {
         SetIsBossLevel(true);
         load(engine());

@@ -197,6 +197,29 @@ TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   EXPECT_EQ(prefs().get_int(taut::keys::kLastBossLevel), 15);
 }
 
+// A launch on a level with an offer due opens on the title menu; the offer waits for Play and
+// opens over the board, so declining it lands on the board.
+TEST_F(Progression, AtLaunchTheOfferWaitsForPlayAndDecliningLandsOnTheBoard) {
+  run();
+  prefs().set_int("SceneSaved", 10);
+  engine_.reset();
+  run();
+  seconds(1.5);
+  ASSERT_TRUE(on("MenuPanel"));
+  EXPECT_FALSE(on("BossPopUp")) << "the offer opened over the title menu";
+  tap("PlayButton");
+  ASSERT_GT(step_until(60, [&] { return on("NoThanksButton"); }), 0) << "no offer over the board";
+  EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
+  seconds(1);
+  tap("NoThanksButton");
+  seconds(0.5);
+  EXPECT_FALSE(on("BossPopUp"));
+  EXPECT_FALSE(on("MenuPanel"));
+  EXPECT_TRUE(on("GamePanel"));
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  EXPECT_EQ(shown(), taut::level_template(2));
+}
+
 TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   run();
   prefs().set_int(taut::keys::kSceneSaved, 10);
