@@ -27,6 +27,7 @@
 #include "presentation/VisualManager.h"
 #include "scenes/CameraRig.h"
 #include "scenes/HintLink.h"
+#include "scenes/HistoryLink.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -266,10 +267,14 @@ constexpr Vec2 kControlSize{240, 130};
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
   const engine::Color fill(1, 1, 1, 0.16f);
-  ui::button(game_panel, "UndoButton", "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill, L::kTextLight,
-             [&history] { history.Undo(); }, &history);
-  ui::button(game_panel, "RedoButton", "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill, L::kTextLight,
-             [&history] { history.Redo(); }, &history);
+  GameObject& undo = ui::button(game_panel, "UndoButton", "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
+                                L::kTextLight, [&history] { history.Undo(); }, &history);
+  GameObject& redo = ui::button(game_panel, "RedoButton", "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
+                                L::kTextLight, [&history] { history.Redo(); }, &history);
+  auto& link = history.game_object().add_component<HistoryLink>();
+  link.history = engine::Ref<taut::BandHistory>(&history);
+  link.undoButton = engine::Ref<engine::Button>(undo.get_component<engine::Button>());
+  link.redoButton = engine::Ref<engine::Button>(redo.get_component<engine::Button>());
 }
 
 // The hint control, the line that says why, and the pointing hand that shows the band.
