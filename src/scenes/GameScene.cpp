@@ -355,7 +355,8 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
 std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress& progress) {
   const int boss = taut::SceneManagement::NextBossIndex(progress, std::max(1, config.boss_level));
   const int regular = taut::SceneManagement::NextRegularIndex(progress, std::max(1, config.max_level));
-  auto size_of = [](const std::vector<puzzle::GridSize>& sizes, int index) -> std::optional<puzzle::GridSize> {
+  using Sizes = std::vector<std::optional<puzzle::GridSize>>;
+  auto size_of = [](const Sizes& sizes, int index) -> std::optional<puzzle::GridSize> {
     if (index < 1 || static_cast<std::size_t>(index) > sizes.size()) return std::nullopt;
     return sizes[static_cast<std::size_t>(index - 1)];
   };
