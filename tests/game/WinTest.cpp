@@ -71,11 +71,10 @@ class Scripts : public BandTest, public ::testing::WithParamInterface<ScriptCase
 
 TEST_P(Scripts, PlayTheFirstShippedLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
-  std::string error;
-  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what, &error);
-  ASSERT_TRUE(parsed) << error;
+  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
   start();
-  script_ = *parsed;
+  script_ = *parsed.value;
   script_.set_board_height(taut::board::kBoardSurface);
   ASSERT_GT(step_until(600, [&] { return script_.finished(); }), 0);
   seconds(1.5);
