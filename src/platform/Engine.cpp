@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/LookDigest.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -110,6 +111,7 @@ void Engine::switch_scene() {
   contacts_->clear();
   scene_ = std::make_unique<Scene>(*this, name);
   ++scene_loads_;
+  did_work_ = true;
   log_info("[engine] scene loaded: " + name);
   scene_->begin_build();
   it->second(*scene_);
@@ -188,12 +190,73 @@ void Engine::step(float dt) {
   if (scene_) run_updates(false);
   run_calls();
   run_routines();
+  if (tweens_->size() > 0) tweens_ran_ = true;
   tweens_->update(dt);
   if (scene_) run_updates(true);
   if (scene_) scene_->flush_destroyed(time_);
   in_frame_ = false;
   if (!pending_scene_.empty()) switch_scene();
-  if (backend_) backend_->present(*this);
+  // A frame that changed nothing looks like the one before it, which is on screen already.
+  if (frame_changed_anything() && backend_) backend_->present(*this);
+}
+
+// A frame is drawn when something the engine watches changed (input, a tween, a placement, the
+// hierarchy, the camera, the screen), or when the looks of the scene differ from those of the last
+// frame drawn: what a call, a routine or a hook may have set by hand. A frame that runs only
+// because the last one changed, or because a call came due, is mostly the same picture again.
+bool Engine::frame_changed_anything() {
+  CameraPose pose;
+  // Looked up again only when the hierarchy changed: the search walks the scene.
+  if (camera_at_ != hierarchy_clock() || !camera_) {
+    camera_ = Ref<Camera>(main_camera());
+    camera_at_ = hierarchy_clock();
+  }
+  if (Camera* cam = camera_.get(); cam && cam->is_active_and_enabled()) {
+    pose.position = cam->transform().position();
+    pose.rotation = cam->transform().rotation();
+    pose.id = cam->instance_id();
+  }
+  const bool pointer = input_->pointer_pressed() || input_->pointer_released() || input_->pointer_held() ||
+                       !input_->clicks().empty() || input_->keys_pressed() || !input_->idle();
+  const bool watched = pointer || animating_ || redraw_ || !(pose == seen_camera_) || screen_size_ != seen_screen_ ||
+                       placement_clock() != seen_placement_ || hierarchy_clock() != seen_hierarchy_ || tweens_ran_;
+  bool draw = watched;
+  if (!watched && scene_) {
+    LookDigest digest;
+    for (const Component* c : *scene_->live_components()) {
+      digest.add(c->enabled());
+      c->describe_look(digest);
+    }
+    draw = !look_known_ || digest.value() != drawn_look_;
+    drawn_look_ = digest.value();
+    look_known_ = true;
+  } else {
+    // Not worked out for a frame that is drawn anyway; the next quiet one is drawn to know it.
+    look_known_ = false;
+  }
+  lively_ = watched || did_work_ || !input_->quiet();
+  did_work_ = tweens_ran_ = animating_ = redraw_ = false;
+  seen_camera_ = pose;
+  seen_screen_ = screen_size_;
+  seen_placement_ = placement_clock();
+  seen_hierarchy_ = hierarchy_clock();
+  return draw;
+}
+
+double Engine::next_change_time() const {
+  if (lively_ || redraw_ || !pending_scene_.empty() || !posted_.empty() || tweens_->size() > 0 || !input_->quiet())
+    return time_;
+  double next = kNever;
+  for (const PendingCall& c : calls_)
+    if (!c.spent && c.target) next = std::min(next, c.due);
+  for (const auto& [id, e] : routines_)
+    if (!e->stopped) next = std::min(next, e->resume_time);
+  if (scene_) next = std::min(next, scene_->next_destroy_time(time_));
+  return next;
+}
+
+void Engine::pass_idle_time(double seconds) {
+  if (seconds > 0) time_ += seconds;
 }
 
 void Engine::dispatch_presses() {
@@ -222,6 +285,7 @@ void Engine::run_starts() {
       if (c->started_ || !c->created_ || !c->is_active_and_enabled()) continue;
     }
     c->started_ = true;
+    did_work_ = true;
     c->on_start();
   }
 }
@@ -305,11 +369,13 @@ void Engine::run_calls() {
     if (it->period >= 0) it->due += it->period;
     else it->spent = true;
     std::string name = it->name;  // the call may cancel, and so free, its own entry
+    did_work_ = true;
     target->call_by_name(name);
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.spent || !c.target; }),
                calls_.end());
   if (!posted_.empty()) {
+    did_work_ = true;
     auto tasks = std::move(posted_);
     posted_.clear();
     for (auto& t : tasks) t();
@@ -404,6 +470,7 @@ void Engine::run_routines() {
       continue;
     }
     if (e->stopped || frame_ < e->resume_frame || time_ + kTimeEpsilon < e->resume_time) continue;
+    did_work_ = true;
     e->running = true;
     e->handle.resume();
     e->running = false;
