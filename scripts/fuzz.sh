@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Fuzzes one reader of outside input with libFuzzer (clang, AddressSanitizer, UBSan):
-#   scripts/fuzz.sh TARGET SECONDS     a long run; TARGET is level, prefs, script or cmdline
+#   scripts/fuzz.sh TARGET SECONDS     a long run; TARGET is level, boardcode, prefs, script or
+#                                      cmdline
 #   scripts/fuzz.sh --check            every target over its seed corpus, then a short fixed-seed
 #                                      run each (what the test command runs)
-# Seeds are the shipped level files, the replay scripts and the small files under fuzz/corpus;
+# Seeds are the shipped level files, the replay scripts and the small files under fuzz/corpus
+# (the board codes there are those of shipped levels);
 # what a run finds is kept in build/fuzz/corpus/TARGET, crashes in build/fuzz/crashes.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build/fuzz"
-targets=(level prefs script cmdline)
+targets=(level boardcode prefs script cmdline)
 
 CXX=clang++ cmake -S "$here" -B "$build" -DTAUT_FUZZ=ON -DTAUT_TESTS=OFF -DTAUT_WINDOW=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -18,7 +20,7 @@ seeds() {
   case "$1" in
     level) find "$here/assets/LevelData" -name '*.level' ;;
     script) find "$here/tests/cli/replays" -name '*.txt' ;;
-    prefs | cmdline) find "$here/fuzz/corpus/$1" -type f ;;
+    boardcode | prefs | cmdline) find "$here/fuzz/corpus/$1" -type f ;;
   esac
 }
 

@@ -27,9 +27,9 @@ constexpr int kCols = 9, kRows = 12, kBands = 20;
 
 // A wave that never settles: every pin bobs up and down, each a little out of step.
 void bob(GameObject& pin, float delay) {
-  Engine& e = current_engine();
-  e.tweens().local_move_y(pin, 0.35f, 0.3f).set_delay(delay).on_complete([&pin] {
-    current_engine().tweens().local_move_y(pin, 0.0f, 0.3f).on_complete([&pin] { bob(pin, 0); });
+  TweenManager& tweens = pin.scene().engine().tweens();
+  tweens.local_move_y(pin, 0.35f, 0.3f).set_delay(delay).on_complete([&pin, &tweens] {
+    tweens.local_move_y(pin, 0.0f, 0.3f).on_complete([&pin] { bob(pin, 0); });
   });
 }
 

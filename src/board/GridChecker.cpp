@@ -78,8 +78,8 @@ void GridChecker::NumberAnimation(bool correct) {
     animatePlayed = true;
     invoke("NumberRotateAnim", 0.125f);
     engine::Ref<engine::GameObject> h(holder);
-    tweens.local_move_y(*holder, 2.0f, 0.2f).on_complete([h] {
-      if (auto* o = h.get()) engine::current_engine().tweens().local_move_y(*o, 0.5f, 0.2f);
+    tweens.local_move_y(*holder, 2.0f, 0.2f).on_complete([h, &tweens] {
+      if (auto* o = h.get()) tweens.local_move_y(*o, 0.5f, 0.2f);
     });
   } else {
     animatePlayed = false;

@@ -4,19 +4,35 @@
 #include <string>
 
 #include "core/SceneManagement.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
 #include "presentation/UIManager.h"
 
 namespace taut {
 
 namespace {
-std::string progression_name() { return "Level_" + std::to_string(SceneManagement::loadLastIndex()); }
+std::string progression_name(int level) { return "Level_" + std::to_string(level); }
 }  // namespace
 
-bool GameManager::IsFirstLogin() const { return engine::current_engine().prefs().get_int("first", 0) == 0; }
-void GameManager::SetIsFirstLogin(bool first) { engine::current_engine().prefs().set_int("first", first ? 0 : 1); }
+SceneManagement* GameManager::progression() const { return scene().find_object_of_type<SceneManagement>(); }
+
+// The regular level in play, which the reports name also in a boss level.
+int GameManager::LevelNumber() const {
+  const SceneManagement* sm = progression();
+  return sm ? sm->LevelNumber() : 1;
+}
+
+bool GameManager::IsFirstLogin() const {
+  const SceneManagement* sm = progression();
+  return sm ? sm->progress.firstLogin : Progress::Read(engine().prefs()).firstLogin;
+}
+
+void GameManager::SetIsFirstLogin(bool first) {
+  if (SceneManagement* sm = progression()) sm->progress.SetFirstLogin(engine().prefs(), first);
+  else Progress::Read(engine().prefs()).SetFirstLogin(engine().prefs(), first);
+}
 
 engine::GameObject* GameManager::Player() {
   if (!_player) _player = engine::Ref<engine::GameObject>(scene().find_with_tag("Player"));
@@ -37,8 +53,9 @@ void GameManager::Play() {
   }
   OnGameStart.raise();
   auto& services = engine().services();
-  services.analytics_progression(engine::ProgressionStatus::Start, progression_name());
-  services.publisher_level_started(SceneManagement::loadLastIndex());
+  const int level = LevelNumber();
+  services.analytics_progression(engine::ProgressionStatus::Start, progression_name(level));
+  services.publisher_level_started(level);
 }
 
 void GameManager::Win() {
@@ -46,10 +63,11 @@ void GameManager::Win() {
   GameStatus = taut::GameStatus::Win;
   if (UIManager* ui = UIManager::Instance()) ui->WinActivate(true);
   OnGameWin.raise();
-  engine::log_info("[game] level " + std::to_string(SceneManagement::loadLastIndex()) + " won");
+  const int level = LevelNumber();
+  engine::log_info("[game] level " + std::to_string(level) + " won");
   auto& services = engine().services();
-  services.analytics_progression(engine::ProgressionStatus::Complete, progression_name());
-  services.publisher_level_completed(SceneManagement::loadLastIndex());
+  services.analytics_progression(engine::ProgressionStatus::Complete, progression_name(level));
+  services.publisher_level_completed(level);
 }
 
 void GameManager::Fail() {
@@ -57,9 +75,10 @@ void GameManager::Fail() {
   GameStatus = taut::GameStatus::GameOver;
   if (UIManager* ui = UIManager::Instance()) ui->LoseActivate(true);
   OnGameFail.raise();
+  const int level = LevelNumber();
   auto& services = engine().services();
-  services.analytics_progression(engine::ProgressionStatus::Fail, progression_name());
-  services.publisher_level_failed(SceneManagement::loadLastIndex());
+  services.analytics_progression(engine::ProgressionStatus::Fail, progression_name(level));
+  services.publisher_level_failed(level);
 }
 
 }  // namespace taut

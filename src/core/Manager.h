@@ -1,8 +1,7 @@
 // The generic base of the scene-wide managers: one globally reachable instance per type. The most
-// recently created manager wins; a lookup with an empty slot searches the loaded scene.
+// recently created manager wins; when it goes, another live one of its scene takes its place.
 #pragma once
 
-#include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 
@@ -11,18 +10,14 @@ namespace taut {
 template <class T>
 class Manager : public engine::Component {
  public:
-  static T* Instance() {
-    if (T* live = instance.get()) return live;
-    engine::Engine* e = engine::Engine::current();
-    T* found = (e && e->scene()) ? e->scene()->template find_object_of_type<T>() : nullptr;
-    instance = engine::Ref<T>(found);
-    return found;
-  }
+  static T* Instance() { return instance.get(); }
 
  protected:
   void on_create() override { instance = engine::Ref<T>(static_cast<T*>(this)); }
+  // The successor is looked for while this one's scene is still at hand: a manager knows no engine
+  // but its own. This one is marked as going by now, so the search passes it over.
   void on_destroy() override {
-    if (Instance() == static_cast<T*>(this)) instance.reset();
+    if (instance.get() == static_cast<T*>(this)) instance = engine::Ref<T>(scene().template find_object_of_type<T>());
   }
 
  private:

@@ -1,56 +1,41 @@
 // Progression rules, read on every load of the game scene.
 #include "core/SceneManagement.h"
 
-#include <cstdint>
 #include <string>
 
+#include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Prefs.h"
 #include "presentation/PopUpManager.h"
 
 namespace taut {
 
-namespace {
-engine::PreferenceStore& prefs() { return engine::current_engine().prefs(); }
-constexpr const char* kSceneSaved = "SceneSaved";
-constexpr const char* kSceneSavedBoss = "SceneSavedBossLevel";
-constexpr const char* kIsBoss = "isBossLevel";
-constexpr const char* kLastBoss = "lastBossLevel";
-}  // namespace
+void SceneManagement::SetIsBossLevel(bool on) { progress.SetIsBossLevel(engine().prefs(), on); }
+void SceneManagement::setLastBossLevel(int v) { progress.SetLastBossLevel(engine().prefs(), v); }
 
-bool SceneManagement::IsBossLevel() { return prefs().get_int(kIsBoss, 0) == 1; }
-void SceneManagement::SetIsBossLevel(bool on) { prefs().set_int(kIsBoss, on ? 1 : 0); }
-int SceneManagement::lastBossLevel() const { return prefs().get_int(kLastBoss, 0); }
-void SceneManagement::setLastBossLevel(int v) { prefs().set_int(kLastBoss, v); }
+void SceneManagement::load(engine::Engine& engine) { engine.load_scene(kGameScene); }
 
-int SceneManagement::loadLastIndex() { return prefs().get_int(kSceneSaved, 1); }
-int SceneManagement::loadLastBossLevelIndex() { return prefs().get_int(kSceneSavedBoss, 1); }
-
-// The counters grow by one per level; stopping at the int limit keeps a (very) long game defined.
-void SceneManagement::save() {
-  int n = loadLastIndex();
-  prefs().set_int(kSceneSaved, n < INT32_MAX ? n + 1 : n);
+void SceneManagement::KeepWin() {
+  if (winKept) return;
+  winKept = true;
+  if (_isBosLevel) progress.AdvanceBossLevel(engine().prefs());
+  else progress.AdvanceLevel(engine().prefs());
 }
-void SceneManagement::saveBossLevel() {
-  int b = loadLastBossLevelIndex();
-  prefs().set_int(kSceneSavedBoss, b < INT32_MAX ? b + 1 : b);
-}
-void SceneManagement::load() { engine::current_engine().load_scene(kGameScene); }
 
+// After a win the counter has moved already; called without one (a scene control may be bound
+// to it anywhere) it moves the counter as the win would have.
 void SceneManagement::LoadNextScene() {
-  if (_isBosLevel) saveBossLevel();
-  else save();
-  engine().load_scene(kGameScene);
+  KeepWin();
+  load(engine());
 }
 
-void SceneManagement::RestartScene() { engine().load_scene(kGameScene); }
+void SceneManagement::RestartScene() { load(engine()); }
 
 void SceneManagement::ExitBossLevel() {
-  save();
+  progress.AdvanceLevel(engine().prefs());
   SetIsBossLevel(false);
-  load();
+  load(engine());
 }
 
 int SceneManagement::RegularIndexFor(int n, int max_level) {
@@ -66,14 +51,14 @@ int SceneManagement::BossIndexFor(int b, int boss_level) {
   return b == 0 ? 1 : b;
 }
 
-int SceneManagement::NextBossIndex(int boss_level) {
-  int b = prefs().get_int(kSceneSavedBoss, 0);
-  return b > boss_level ? BossIndexFor(b, boss_level) : loadLastBossLevelIndex();
+int SceneManagement::NextBossIndex(const Progress& progress, int boss_level) {
+  int b = progress.RawBossLevel();
+  return b > boss_level ? BossIndexFor(b, boss_level) : progress.BossLevelNumber();
 }
 
-int SceneManagement::NextRegularIndex(int max_level) {
-  int n = prefs().get_int(kSceneSaved, 0);
-  return n > max_level ? RegularIndexFor(n, max_level) : loadLastIndex();
+int SceneManagement::NextRegularIndex(const Progress& progress, int max_level) {
+  int n = progress.RawLevel();
+  return n > max_level ? RegularIndexFor(n, max_level) : progress.LevelNumber();
 }
 
 bool SceneManagement::OfferDue(int n, int last_offer) { return n > 9 && n % 5 == 0 && n != last_offer; }
@@ -88,9 +73,11 @@ void SceneManagement::on_create() {
     engine::log_info("[game] BossLevel " + std::to_string(BossLevel) + " is below 1; using 1");
     BossLevel = 1;
   }
-  int n = prefs().get_int(kSceneSaved, 0);
+  levelNumber = progress.LevelNumber();
+  bossLevelNumber = progress.BossLevelNumber();
+  int n = progress.RawLevel();
   if (IsBossLevel()) {
-    instantiate_level(boss_level_template(NextBossIndex(BossLevel)), boss_level_template(1));
+    instantiate_level(boss_level_template(NextBossIndex(progress, BossLevel)), boss_level_template(1));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
     if (auto* o = bossLevelObjects.get()) o->set_active(true);
     for (auto& off : deavtiveObjcetsInBossLevel)
@@ -104,13 +91,17 @@ void SceneManagement::on_create() {
     if (PopUpManager* popup = bossLevelPopup.get()) {
       engine::log_info("[game] boss level offered at level " + std::to_string(n));
       popup->start_routine(popup->ShowBossLevelPopUp());
-      popup->OnPlayButtonClicked.add([] {
+      popup->OnPlayButtonClicked.add(*this, [this] {
         SetIsBossLevel(true);
-        load();
-      });
+        load(engine());
+      }, "OpenBossLevel");
     }
   }
-  instantiate_level(level_template(NextRegularIndex(MaxLevel)), level_template(1));
+  instantiate_level(level_template(NextRegularIndex(progress, MaxLevel)), level_template(1));
+}
+
+void SceneManagement::on_start() {
+  if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { KeepWin(); }, "KeepWin");
 }
 
 void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {
@@ -131,7 +122,5 @@ void SceneManagement::instantiate_level(const std::string& path, const std::stri
     }
   }
 }
-
-void FirstSceneLoad::on_start() { engine().load_scene(kGameScene); }
 
 }  // namespace taut

@@ -2,6 +2,7 @@
 // step(dt) advances the clock; nothing below the app reads the system clock.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -29,6 +30,8 @@ class Services;
 class Backend;
 class Camera;
 class ContactTracker;
+class CallQueue;
+class RoutineScheduler;
 
 using SceneBuilder = std::function<void(Scene&)>;
 // Builds a fresh copy of a template under `parent` (or at the root) and returns its root object.
@@ -45,9 +48,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine the running game belongs to (the most recently constructed one).
-  static Engine* current();
 
   // --- scenes and templates ---
   void register_scene(std::string name, SceneBuilder builder);
@@ -115,16 +115,19 @@ class Engine {
   // For code outside the frame that changed what is drawn by hand (a field set from a test, say):
   // the next frame is drawn.
   void redraw() { redraw_ = true; }
+  // A frame is wanted at `time` (game time) though nothing in the game may change then: a run that
+  // ends at a set moment, or one that counts its frames, says so, and a sleeping front end wakes.
+  void wake_at(double time) { wake_at_ = std::min(wake_at_, time); }
 
-  // --- calls by name ---
+  // --- calls by name (see CallQueue) ---
   void schedule_call(Component& target, std::string_view name, double delay, double period);
   void cancel_calls(const Component& target, std::string_view name);  // empty name: all
   bool has_pending_call(const Component& target, std::string_view name) const;
   std::size_t pending_call_count() const;
   // Runs fn on the main thread at the next processing of delayed calls.
-  void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+  void post(std::function<void()> fn);
 
-  // --- routines ---
+  // --- routines (see RoutineScheduler) ---
   // A routine tied to an owner also ends, unresumed, once the owner is gone: one hosted by a
   // manager on another object's behalf.
   RoutineHandle start_routine(Component& host, Routine routine, Object* owner = nullptr);
@@ -154,19 +157,7 @@ class Engine {
   bool frame_changed_anything();
   void run_starts();
   void run_updates(bool late);
-  void run_calls();
-  void run_routines();
   void dispatch_presses();
-
-  struct PendingCall {
-    Ref<Component> target;
-    std::string name;
-    double due;
-    double period;  // < 0: once
-    uint64_t seq;
-    bool spent = false;  // ran once, or its target is gone: dropped at the end of the processing
-  };
-  struct RoutineEntry;
 
   EngineConfig config_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -189,9 +180,10 @@ class Engine {
   bool animating_ = false;   // keep_animating() this frame
   bool redraw_ = false;
   bool lively_ = true;       // the last frame did or changed something: the next one runs
+  double wake_at_ = kNever;
   bool look_known_ = false;  // drawn_look_ is the digest of the last frame drawn
   uint64_t drawn_look_ = 0;
-  uint64_t seen_placement_ = 0, seen_hierarchy_ = 0;
+  uint64_t seen_placement_ = 0, seen_hierarchy_ = 0, seen_scene_ = 0;
   Vec2 seen_screen_{};
   // Where the camera is; its own settings are part of the scene's looks.
   struct CameraPose {
@@ -202,18 +194,11 @@ class Engine {
   };
   CameraPose seen_camera_;
   Ref<Camera> camera_;
-  uint64_t camera_at_ = 0;
+  uint64_t camera_at_ = 0, camera_scene_ = 0;  // the hierarchy clock and scene it was found at
   Vec2 screen_size_{540, 960};
 
-  // In the order scheduled, which is also the order of seq: a call is found by halving.
-  std::vector<PendingCall> calls_;
-  uint64_t next_call_seq_ = 1;
-  std::vector<std::pair<double, uint64_t>> due_;  // kept between frames for its capacity
-  std::vector<std::function<void()>> posted_;
-
-  std::map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t next_routine_id_ = 1;
-
+  std::unique_ptr<CallQueue> calls_;
+  std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<AudioSystem> audio_;
@@ -224,8 +209,5 @@ class Engine {
   std::unique_ptr<ContactTracker> contacts_;
   Backend* backend_ = nullptr;
 };
-
-// Shorthand for components and game code: the current engine.
-Engine& current_engine();
 
 }  // namespace engine

@@ -28,8 +28,8 @@ engine::Routine PopUpManager::ShowBossLevelPopUp() {
       el->set_active(true);
       el->transform().set_local_scale({0, 0, 0});
       engine::Ref<engine::GameObject> keep(el);
-      tweens.scale(*el, Vec3::one() * 1.2f, 0.25f).on_complete([keep] {
-        if (auto* o = keep.get()) engine::current_engine().tweens().scale(*o, Vec3::one(), 0.25f);
+      tweens.scale(*el, Vec3::one() * 1.2f, 0.25f).on_complete([keep, &tweens] {
+        if (auto* o = keep.get()) tweens.scale(*o, Vec3::one(), 0.25f);
       });
     }
     co_await engine::wait_seconds(0.2);
@@ -48,8 +48,8 @@ void PopUpManager::NoThanksClicked() {
   for (auto& ref : UIObjs)
     if (auto* el = ref.get()) {
       engine::Ref<engine::GameObject> keep(el);
-      tweens.scale(*el, Vec3::one() * 1.2f, 0.1f).on_complete([keep] {
-        if (auto* o = keep.get()) engine::current_engine().tweens().scale(*o, Vec3{}, 0.1f);
+      tweens.scale(*el, Vec3::one() * 1.2f, 0.1f).on_complete([keep, &tweens] {
+        if (auto* o = keep.get()) tweens.scale(*o, Vec3{}, 0.1f);
       });
     }
   if (auto* b = bg.get()) {

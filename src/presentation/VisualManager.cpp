@@ -89,8 +89,8 @@ engine::Routine VisualManager::GridCapsulesWavesAnimationEnum(std::vector<engine
     tweens.local_move_y(*pin, h, 0.125f).set_delay(d).tie_to(*this).on_complete([this, pin, i, count, onComplete] {
       SettlePin(*pin, i, count, onComplete);
     });
-    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([pin] {
-      engine::current_engine().tweens().scale(*pin, Vec3::one(), 0.2f);
+    tweens.scale(*pin, Vec3::one() * 1.25f, 0.2f).set_delay(d).on_complete([pin, &tweens] {
+      tweens.scale(*pin, Vec3::one(), 0.2f);
     });
     if (i % 10 == 0) d += 0.0125f;
   }

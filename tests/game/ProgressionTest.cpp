@@ -1,13 +1,21 @@
 // Level progression across real reloads of the Game scene: which template each saved state shows,
 // the boss offer, and the controls for next, restart and leaving a boss level.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameFixture.h"
+#include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "platform/UI.h"
 #include "presentation/PopUpManager.h"
+#include "puzzle/Check.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 using namespace testing_game;
 using taut::SceneManagement;
@@ -33,6 +41,75 @@ TEST(ProgressionRules, OfferEveryFifthLevelFromTheTenthOnce) {
     bool due;
   } cases[] = {{10, 0, true}, {10, 10, false}, {15, 10, true}, {5, 0, false}, {12, 0, false}, {9, 0, false}, {20, 15, true}};
   for (auto c : cases) EXPECT_EQ(SceneManagement::OfferDue(c.n, c.last), c.due) << "n=" << c.n << " last=" << c.last;
+}
+
+// The record read whole: each key in its field, an absent key as the game reads it, and best
+// times by their level's number.
+TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
+  engine::PreferenceStore empty;
+  const taut::Progress fresh = taut::Progress::Read(empty);
+  EXPECT_EQ(fresh, taut::Progress{});
+  EXPECT_EQ(fresh.LevelNumber(), 1);
+  EXPECT_EQ(fresh.RawLevel(), 0);
+  EXPECT_EQ(fresh.BossLevelNumber(), 1);
+  EXPECT_EQ(fresh.RawBossLevel(), 0);
+  EXPECT_TRUE(fresh.firstLogin);
+
+  engine::PreferenceStore prefs;
+  prefs.set_int(taut::keys::kSceneSaved, 12);
+  prefs.set_int(taut::keys::kSceneSavedBossLevel, 0);  // stored, so not the absent key's 1
+  prefs.set_int(taut::keys::kIsBossLevel, 2);          // only 1 means a boss level
+  prefs.set_int(taut::keys::kLastBossLevel, 10);
+  prefs.set_int(taut::keys::kFirst, 1);
+  prefs.set_int(taut::keys::kSound, 1);
+  prefs.set_int(taut::keys::kVibrate, 3);
+  prefs.set_int(taut::keys::BestTime(false, 12), 4200);
+  prefs.set_int(taut::keys::BestTime(true, 2), 9000);
+  prefs.set_int(std::string(taut::keys::kBestTimePrefix) + "x1", 5);  // no level's
+  const taut::Progress p = taut::Progress::Read(prefs);
+  EXPECT_EQ(p.LevelNumber(), 12);
+  EXPECT_EQ(p.RawLevel(), 12);
+  EXPECT_EQ(p.BossLevelNumber(), 0);
+  EXPECT_FALSE(p.isBossLevel);
+  EXPECT_EQ(p.lastBossLevel, 10);
+  EXPECT_FALSE(p.firstLogin);
+  EXPECT_EQ(p.sound, 1);
+  EXPECT_EQ(p.vibrate, 3);
+  EXPECT_EQ(p.bestTimes, (std::map<int, int>{{12, 4200}}));
+  EXPECT_EQ(p.BestTime(true, 2), 9000);
+  EXPECT_EQ(p.BestTime(true, 3), 0);
+}
+
+// Whatever the scene writes through its record, a fresh read of the store gives the same record.
+TEST(ProgressRecord, WritesLeaveTheValueAndTheStoreAlike) {
+  engine::PreferenceStore prefs;
+  prefs.set_int(taut::keys::BestTime(false, 3), 7000);
+  prefs.set_int(taut::keys::BestTime(true, 1), 8000);
+  taut::Progress p = taut::Progress::Read(prefs);
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"advance", [&] { p.AdvanceLevel(prefs); }},
+      {"advance again", [&] { p.AdvanceLevel(prefs); }},
+      {"advance boss", [&] { p.AdvanceBossLevel(prefs); }},
+      {"boss flag", [&] { p.SetIsBossLevel(prefs, true); }},
+      {"last offer", [&] { p.SetLastBossLevel(prefs, 15); }},
+      {"first login", [&] { p.SetFirstLogin(prefs, false); }},
+      {"sound", [&] { p.SetSound(prefs, 1); }},
+      {"vibrate", [&] { p.SetVibrate(prefs, 1); }},
+      {"best time", [&] { p.KeepBestTime(prefs, false, 4, 6000); }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    EXPECT_EQ(taut::Progress::Read(prefs), p) << "after " << what;
+  }
+  EXPECT_EQ(p.LevelNumber(), 3);
+  EXPECT_EQ(p.BossLevelNumber(), 2);
+  // Only the level in play keeps a best time, per kind.
+  EXPECT_FALSE(prefs.has_key(taut::keys::BestTime(false, 3)));
+  EXPECT_EQ(prefs.get_int(taut::keys::BestTime(true, 1)), 8000);
+  // The counter stops at the int limit instead of wrapping.
+  prefs.set_int(taut::keys::kSceneSaved, INT32_MAX);
+  SceneManagement::save(prefs);
+  EXPECT_EQ(SceneManagement::loadLastIndex(prefs), INT32_MAX);
 }
 
 class Progression : public GameFixture {
@@ -68,19 +145,19 @@ TEST_F(Progression, FreshInstallShowsLevelOneAndNextStoresTwo) {
   EXPECT_FALSE(offer_visible());
   sm()->LoadNextScene();
   step(2);
-  EXPECT_EQ(prefs().get_int("SceneSaved"), 2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 2);
   EXPECT_EQ(shown(), taut::level_template(2));
 }
 
 TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   run();
-  prefs().set_int("SceneSaved", 10);
+  prefs().set_int(taut::keys::kSceneSaved, 10);
   sm()->RestartScene();
   step(2);
   // Ten wraps to the second template while five ship, and the offer pops up over it.
   EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_TRUE(offer_visible());
-  EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
+  EXPECT_EQ(prefs().get_int(taut::keys::kLastBossLevel), 10);
 
   // A restart at 10 shows no second offer.
   sm()->RestartScene();
@@ -88,28 +165,28 @@ TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   EXPECT_FALSE(offer_visible());
 
   // Accepting: the flag is set, the scene reloads into the boss level and the flag is consumed.
-  prefs().set_int("lastBossLevel", 0);
+  prefs().set_int(taut::keys::kLastBossLevel, 0);
   sm()->RestartScene();
   step(30);
   ASSERT_TRUE(offer_visible());
   reload_via("BossPlayButton");
   EXPECT_EQ(shown(), taut::boss_level_template(1));
   EXPECT_TRUE(sm()->_isBosLevel);
-  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_EQ(prefs().get_int(taut::keys::kIsBossLevel), 0);
   EXPECT_TRUE(scene().find("BossPanel") != nullptr);
 
   // Winning the boss level advances only the boss counter; the regular level comes back, no offer.
   sm()->LoadNextScene();
   step(2);
-  EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 2);
-  EXPECT_EQ(prefs().get_int("SceneSaved"), 10);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSavedBossLevel), 2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 10);
   EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_FALSE(offer_visible());
 }
 
 TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   run();
-  prefs().set_int("SceneSaved", 15);
+  prefs().set_int(taut::keys::kSceneSaved, 15);
   sm()->RestartScene();
   step(60);
   ASSERT_TRUE(offer_visible());
@@ -117,25 +194,25 @@ TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   seconds(0.5);
   EXPECT_FALSE(offer_visible());
   EXPECT_EQ(shown(), taut::level_template(2));
-  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
-  EXPECT_EQ(prefs().get_int("lastBossLevel"), 15);
+  EXPECT_EQ(prefs().get_int(taut::keys::kIsBossLevel), 0);
+  EXPECT_EQ(prefs().get_int(taut::keys::kLastBossLevel), 15);
 }
 
 TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   run();
-  prefs().set_int("SceneSaved", 10);
-  prefs().set_int("lastBossLevel", 10);
-  prefs().set_int("isBossLevel", 1);
-  prefs().set_int("SceneSavedBossLevel", 7);  // beyond five: 7 mod 5 + 1
+  prefs().set_int(taut::keys::kSceneSaved, 10);
+  prefs().set_int(taut::keys::kLastBossLevel, 10);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  prefs().set_int(taut::keys::kSceneSavedBossLevel, 7);  // beyond five: 7 mod 5 + 1
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::boss_level_template(3));
   reload_via("ExitBossButton");
-  EXPECT_EQ(prefs().get_int("SceneSaved"), 11);
-  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 11);
+  EXPECT_EQ(prefs().get_int(taut::keys::kIsBossLevel), 0);
   EXPECT_EQ(shown(), taut::level_template(2));
   // A restart from a boss level leads back to the regular level: the flag was consumed.
-  prefs().set_int("isBossLevel", 1);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
   sm()->RestartScene();
   step(2);
   EXPECT_TRUE(sm()->_isBosLevel);
@@ -143,6 +220,42 @@ TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   reload_via("RestartButton");
   EXPECT_FALSE(sm()->_isBosLevel);
   EXPECT_EQ(shown(), taut::level_template(2));
+}
+
+// The win is saved when it happens: a player who quits on the win card (or loses the process
+// there) comes back to the next level, and Next only loads it. A boss win moves the boss counter.
+TEST_F(Progression, AWinIsKeptBeforeNextIsPressed) {
+  run();
+  prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+  auto win = [&] {
+    ASSERT_GT(step_until(120, [&] { return gm().GameStatus == taut::GameStatus::Playing; }), 0);
+    drag(0.1f, -0.1f, 2.95f, -2.95f);
+    ASSERT_GT(step_until(120, [&] { return gm().GameStatus == taut::GameStatus::Win; }), 0);
+    ASSERT_GT(step_until(120, [&] { return scene().find("NextButton") != nullptr; }), 0);
+  };
+  play();
+  win();
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 2) << "the counter moves at the win";
+  engine_.reset();  // quit on the win card
+  run();
+  EXPECT_EQ(shown(), taut::level_template(2));
+  play();
+  win();
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3);
+  reload_via("NextButton");
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3) << "Next only loads";
+  EXPECT_EQ(shown(), taut::level_template(3));
+
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  sm()->RestartScene();
+  step(2);
+  ASSERT_TRUE(sm()->_isBosLevel);
+  win();
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSavedBossLevel), 2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3);
+  reload_via("NextButton");
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSavedBossLevel), 2);
+  EXPECT_EQ(shown(), taut::level_template(3));
 }
 
 TEST_F(Progression, ProgressSurvivesANewRun) {
@@ -162,12 +275,12 @@ TEST_F(Progression, MissingTemplateFallsBackToTheFirstOfItsKind) {
   engine::LogCapture log;
   run();
   // Level3 missing ends the contiguous run at two templates.
-  prefs().set_int("SceneSaved", 2);
+  prefs().set_int(taut::keys::kSceneSaved, 2);
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::level_template(2));
-  prefs().set_int("isBossLevel", 1);
-  prefs().set_int("SceneSavedBossLevel", 2);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  prefs().set_int(taut::keys::kSceneSavedBossLevel, 2);
   sm()->RestartScene();
   step(2);
   // Boss level 2 is gone, so the boss count is 1 and 2 wraps to (2 mod 1) + 1 = 1.
@@ -179,7 +292,7 @@ TEST_F(Progression, ABrokenLevelFileIsRejectedAndReplaced) {
   engine::LogCapture log;
   run();
   EXPECT_TRUE(log.contains("Level2.level:3:"));
-  prefs().set_int("SceneSaved", 2);
+  prefs().set_int(taut::keys::kSceneSaved, 2);
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::level_template(1));
@@ -191,7 +304,7 @@ TEST_F(Progression, NoTemplatesAtAllIsSurvived) {
   pack_ = make_pack("empty-pack", 0, 0);
   engine::LogCapture log;
   run();
-  prefs().set_int("SceneSaved", 12);
+  prefs().set_int(taut::keys::kSceneSaved, 12);
   sm()->RestartScene();
   step(2);
   EXPECT_TRUE(log.contains("MaxLevel 0 is below 1; using 1"));
@@ -226,16 +339,25 @@ TEST_F(GameFixture, AnAssetFolderThatCannotBeUsedIsRefusedNamingTheFolderExpecte
 }
 
 TEST_F(GameFixture, AGapInTheLevelNumbersIsNamed) {
-  const std::string root = make_pack("assets-gap", 7, 1);
+  const std::string root = make_pack("assets-gap", 7, 3);
   std::filesystem::remove(root + "/LevelData/Level4.level");
+  std::filesystem::remove(root + "/LevelData/BossLevels/BossLevel2.level");
+  // A leading zero is no number the game looks for: Level08 neither fills a gap nor lies past one.
+  std::filesystem::copy_file(root + "/LevelData/Level1.level", root + "/LevelData/Level08.level");
   scenes::Options options;
   options.asset_dir = root;
   engine::LogCapture log;
   start("", options);
   EXPECT_EQ(reg_.max_level, 3);
-  ASSERT_EQ(reg_.gaps.size(), 1u);
+  EXPECT_EQ(reg_.boss_level, 1);
+  ASSERT_EQ(reg_.gaps.size(), 2u);
   EXPECT_EQ(reg_.gaps[0], "LevelData/Level4.level is missing, so LevelData/Level5 to LevelData/Level7 are never played");
+  EXPECT_EQ(reg_.gaps[1], "LevelData/BossLevels/BossLevel2.level is missing, so LevelData/BossLevels/BossLevel3 is never played");
   EXPECT_TRUE(log.contains(reg_.gaps[0]));
+  // taut-levels says the same of the same files.
+  std::vector<std::string> files;
+  for (const std::string& f : puzzle::find_level_files(root)) files.push_back(std::filesystem::relative(f, root).string());
+  EXPECT_EQ(puzzle::numbering_gaps(files), reg_.gaps);
 }
 
 TEST_F(GameFixture, ContentReadAheadIsRegisteredAndReportedAsIfReadThere) {

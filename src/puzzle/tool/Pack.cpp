@@ -3,6 +3,8 @@
 // above the regular level they are offered at (every fifth level from the tenth).
 #include "Pack.h"
 
+#include "puzzle/LevelNames.h"
+
 namespace tool {
 
 namespace {
@@ -64,7 +66,7 @@ std::vector<PackEntry> build() {
     ++stage_number;
     for (int g : stage.grades) {
       ++index;
-      PackEntry entry{"Level" + std::to_string(index) + ".level", stage.size, g, std::uint64_t(1000 + index), {},
+      PackEntry entry{puzzle::level_file_in_folder(false, index), stage.size, g, std::uint64_t(1000 + index), {},
                       stage_number};
       // The first three levels teach the rule with one, two and three numbers.
       if (index <= 3) entry.options = clues(index);
@@ -82,18 +84,76 @@ std::vector<PackEntry> build() {
       puzzle::GenerateOptions options;
       options.min_effort = stage.min_effort;
       options.search = kPackSearch;
-      entries.push_back(PackEntry{"BossLevels/BossLevel" + std::to_string(index) + ".level", stage.size, stage.grade,
+      entries.push_back(PackEntry{puzzle::level_file_in_folder(true, index), stage.size, stage.grade,
                                   std::uint64_t(5000 + index), options, stage_number});
     }
   }
   return entries;
 }
 
+struct Board {
+  GridSize size;
+  int grade;
+};
+
+// Past the pack's end its curve goes on: the last two boards and the upper grades, a gentler
+// level among every few hard ones. The first level past the pack is the first entry, and the
+// order repeats.
+constexpr Board kPastPack[] = {
+    {GridSize::x9_9, 4}, {GridSize::x9_12, 4}, {GridSize::x9_12, 5}, {GridSize::x9_9, 3},  {GridSize::x9_12, 5},
+    {GridSize::x9_9, 5}, {GridSize::x9_12, 4}, {GridSize::x9_12, 3}, {GridSize::x9_9, 4},  {GridSize::x9_12, 5},
+};
+// Levels made past the pack are kept to by their number, so they name their search rather than
+// take whatever the default is at the time.
+constexpr puzzle::Search kPastPackSearch = puzzle::Search::Tuned;
+
+// Monday to Sunday.
+constexpr Board kDaily[] = {
+    {GridSize::x5_5, 2}, {GridSize::x5_9, 3}, {GridSize::x9_9, 3},  {GridSize::x9_9, 4},
+    {GridSize::x9_12, 4}, {GridSize::x9_9, 5}, {GridSize::x9_12, 5},
+};
+// Daily seeds sit above every level number, so a day never repeats a level of the same board.
+constexpr std::uint64_t kDailySeedBase = std::uint64_t(1) << 40;
+constexpr std::uint64_t kRetryStride = std::uint64_t(1) << 48;
+constexpr int kRetries = 16;
+
 }  // namespace
 
 const std::vector<PackEntry>& pack_recipe() {
   static const std::vector<PackEntry> entries = build();
   return entries;
+}
+
+Recipe past_pack_recipe(int level_number) {
+  const auto count = long(std::size(kPastPack));
+  long regular = 0;
+  for (const Stage& stage : regular_stages()) regular += long(stage.grades.size());
+  long index = (long(level_number) - regular - 1) % count;
+  if (index < 0) index += count;
+  const Board& board = kPastPack[std::size_t(index)];
+  Recipe recipe{board.size, board.grade, std::uint64_t(level_number < 0 ? 0 : level_number), {}};
+  // Below the last bosses, as the pack's own regular levels are.
+  recipe.options.max_effort = kRegularMaxEffort;
+  recipe.options.search = kPastPackSearch;
+  return recipe;
+}
+
+Recipe daily_recipe(const puzzle::Date& date) {
+  const Board& board = kDaily[std::size_t(date.weekday())];
+  const auto seed = kDailySeedBase + std::uint64_t(date.year) * 10000 + std::uint64_t(date.month) * 100 + std::uint64_t(date.day);
+  Recipe recipe{board.size, board.grade, seed, {}};
+  recipe.options.search = kPastPackSearch;
+  return recipe;
+}
+
+std::optional<Made> make(const Recipe& recipe, int threads) {
+  puzzle::GenerateOptions options = recipe.options;
+  options.threads = threads;
+  for (int k = 0; k <= kRetries; ++k) {
+    const std::uint64_t seed = recipe.seed + std::uint64_t(k) * kRetryStride;
+    if (auto level = puzzle::generate(recipe.size, recipe.difficulty, seed, options)) return Made{std::move(*level), seed};
+  }
+  return std::nullopt;
 }
 
 }  // namespace tool

@@ -1,11 +1,14 @@
 // The recipe of the shipped level pack: which board, grade and seed makes each file, so the
-// pack can be rebuilt exactly and its curve read in one place.
+// pack can be rebuilt exactly and its curve read in one place. Beside it, the recipes of the
+// levels made when they are needed: those past the end of the pack, and the daily puzzle.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "puzzle/Date.h"
 #include "puzzle/Generator.h"
 
 namespace tool {
@@ -22,5 +25,28 @@ struct PackEntry {
 };
 
 const std::vector<PackEntry>& pack_recipe();
+
+// How one level made on demand is made.
+struct Recipe {
+  puzzle::GridSize size;
+  int difficulty;
+  std::uint64_t seed;
+  puzzle::GenerateOptions options;
+};
+
+// Level n past the end of the pack (n > 60 for the shipped one): the pack's last boards and
+// grades in a repeating order, seeded by n, so every player meets the same level n.
+Recipe past_pack_recipe(int level_number);
+// The puzzle of a day: easy early in the week, hard at the weekend, seeded by the date.
+Recipe daily_recipe(const puzzle::Date& date);
+
+struct Made {
+  puzzle::Level level;
+  std::uint64_t seed;  // the recipe's, unless no level was found for it
+};
+// The level of a recipe. Should its seed find none, the seeds further on by a fixed stride are
+// tried in turn (far from every recipe's own seed), so the level is still the same everywhere.
+// Empty only when none of them gives one. threads as in GenerateOptions.
+std::optional<Made> make(const Recipe& recipe, int threads = 1);
 
 }  // namespace tool
