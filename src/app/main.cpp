@@ -24,6 +24,7 @@
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/InputScript.h"
+#include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
@@ -131,6 +132,7 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
 scenes::Options scene_options(const app::CommandLine& line) {
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
+  options.languages = engine::languages_from_environment();
   return options;
 }
 

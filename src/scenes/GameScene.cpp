@@ -8,6 +8,7 @@
 #include "bands/ItemManager.h"
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
+#include "core/Language.h"
 #include "core/GameManager.h"
 #include "core/Hints.h"
 #include "core/FirstSceneLoad.h"
@@ -209,8 +210,8 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
-  ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
-  ui::label(menu, "MenuLevel", "Level " + std::to_string(progress.LevelNumber()), {0.5f, 0.5f},
+  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
+  ui::label(menu, "MenuLevel", taut::TrFormat("Level %d", {std::to_string(progress.LevelNumber())}), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
   // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
@@ -219,7 +220,7 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   ui::image(play_glow, L::kAccentLight, ring.y * 0.5f);
   ui::image(ui::rect(play_glow, "PlayGlowGap", {0.5f, 0.5f}, {0, 0}, gap), L::kPanel, gap.y * 0.5f);
   play_glow.set_active(false);
-  GameObject& play = ui::button(menu, C::kPlay, "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
+  GameObject& play = ui::button(menu, C::kPlay, taut::Tr("Play"), {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
   return {menu, play, play_glow};
 }
@@ -233,7 +234,7 @@ struct GamePanel {
 // In-game screen: level caption, balances, toggles and restart.
 GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
-  auto& level_label = ui::label(game_panel, "LevelText", "Level 1", {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
+  auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
   ui::image(coin_chip, L::kChip, 48);
   ui::image(ui::rect(coin_chip, "CoinIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kAccent, 0, sp.coin);
@@ -269,9 +270,9 @@ constexpr Vec2 kControlSize{240, 130};
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
   const engine::Color fill = L::kPlayControl;
-  GameObject& undo = ui::button(game_panel, C::kUndo, "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
+  GameObject& undo = ui::button(game_panel, C::kUndo, taut::Tr("Undo"), {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
                                 L::kTextLight, [&history] { history.Undo(); }, &history);
-  GameObject& redo = ui::button(game_panel, C::kRedo, "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
+  GameObject& redo = ui::button(game_panel, C::kRedo, taut::Tr("Redo"), {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
                                 L::kTextLight, [&history] { history.Redo(); }, &history);
   auto& link = history.game_object().add_component<HistoryLink>();
   link.history = engine::Ref<taut::BandHistory>(&history);
@@ -285,7 +286,7 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   auto& hints = root.add_component<taut::Hints>();
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
-  ui::button(game_panel, C::kHint, "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
+  ui::button(game_panel, C::kHint, taut::Tr("Hint"), {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
              [&hints] { hints.ShowHint(); }, &hints);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
   ui::image(reason, L::kHintBar, 55);
@@ -310,10 +311,10 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
-  ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, L::kInkSoft);
+  ui::label(win_card, "WinTitle", taut::Tr("Level complete!"), {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
+  ui::label(win_card, "WinSub", taut::Tr("Every number is happy."), {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, L::kInkSoft);
   auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -115}, {800, 60}, 44, L::kInk, true);
-  ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.LoadNextScene(); }, &sm);
   win.set_active(false);
   return {win, time};
@@ -325,8 +326,8 @@ GameObject& build_lose_panel(GameObject& canvas, taut::SceneManagement& sm) {
   ui::image(lose, L::kDimmer);
   GameObject& lose_card = ui::rect(lose, "LoseCard", {0.5f, 0.5f}, {0, 0}, {860, 620});
   ui::image(lose_card, L::kCard, 60);
-  ui::label(lose_card, "LoseTitle", "Not this time", {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
-  ui::button(lose_card, C::kRetry, "Try again", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::label(lose_card, "LoseTitle", taut::Tr("Not this time"), {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
+  ui::button(lose_card, C::kRetry, taut::Tr("Try again"), {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.RestartScene(); }, &sm);
   lose.set_active(false);
   return lose;
@@ -341,8 +342,8 @@ struct BossBanner {
 BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
-  ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, C::kExitBoss, "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
+  ui::label(boss_panel, "BossTitle", taut::Tr("Boss level"), {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
+  ui::button(boss_panel, C::kExitBoss, taut::Tr("Leave"), {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
   GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
@@ -363,14 +364,14 @@ std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress&
     return sizes[static_cast<std::size_t>(index - 1)];
   };
   std::optional<puzzle::GridSize> b = size_of(config.boss_sizes, boss), r = size_of(config.regular_sizes, regular);
-  if (!b) return "A tougher puzzle awaits.";
+  if (!b) return taut::Tr("A tougher puzzle awaits.");
   const int bw = puzzle::grid_width(*b), bh = puzzle::grid_height(*b);
-  const std::string cells = std::to_string(bw) + " by " + std::to_string(bh);
-  if (!r) return "A " + cells + " board, a tougher puzzle.";
+  const std::vector<std::string> cells = {std::to_string(bw), std::to_string(bh)};
+  if (!r) return taut::TrFormat("A %1$d by %2$d board, a tougher puzzle.", cells);
   const int boss_area = bw * bh, here = puzzle::grid_width(*r) * puzzle::grid_height(*r);
-  if (boss_area > here) return "A bigger board: " + cells + ", a tougher puzzle.";
-  if (boss_area < here) return "A smaller board: " + cells + ", a tougher puzzle.";
-  return "A " + cells + " board like this one, a tougher puzzle.";
+  if (boss_area > here) return taut::TrFormat("A bigger board: %1$d by %2$d, a tougher puzzle.", cells);
+  if (boss_area < here) return taut::TrFormat("A smaller board: %1$d by %2$d, a tougher puzzle.", cells);
+  return taut::TrFormat("A %1$d by %2$d board like this one, a tougher puzzle.", cells);
 }
 
 // The boss offer: one card holding everything it asks, its two answers included. The card and
@@ -385,15 +386,15 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   GameObject& offer_card = ui::rect(popup, "OfferCard", {0.5f, 0.5f}, {0, 0}, card);
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
-  ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
+  ui::label(offer_card, "OfferTitle", taut::Tr("A boss level appears!"), {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
   ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
             L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
   // The answers sit inside the card's lower half, drawn after it.
-  GameObject& boss_play = ui::button(popup, C::kBossPlay, "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
+  GameObject& boss_play = ui::button(popup, C::kBossPlay, taut::Tr("Play boss"), {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(popup, C::kNoThanks, "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
+  GameObject& no_thanks = ui::button(popup, C::kNoThanks, taut::Tr("No thanks"), {0.5f, 0.5f}, {0, -300}, {440, 120},
                                      L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
@@ -489,6 +490,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   if (config.run) config.run->menu_shown = true;
   // The saved progress is read once, here; the scene's components take it from SceneManagement.
   const taut::Progress progress = taut::Progress::Read(scene.engine().prefs());
+  taut::UseLanguage(taut::ChooseLanguage(progress.language, config.languages));
   Sprites sp;
   build_camera(scene);
   Managers m = build_managers(scene, sp, menu_shown);

@@ -25,6 +25,9 @@ struct GameSceneConfig {
   std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
   // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
+  // The system's languages, most wanted first (platform/Locale.h); none: English, unless the
+  // player chose another.
+  std::vector<std::string> languages;
 };
 
 void build_start_scene(engine::Scene& scene);

@@ -113,6 +113,7 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.first_level = first_level;
   config.regular_sizes = regular_sizes;
   config.boss_sizes = boss_sizes;
+  config.languages = options.languages;
   engine.register_scene(taut::kStartScene, [](engine::Scene& s) { build_start_scene(s); });
   engine.register_scene(taut::kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
   return reg;

@@ -17,6 +17,9 @@ struct Options {
   // Which levels ship is decided by the files; these override the counts the scene is given.
   int max_level_override = 0;
   int boss_level_override = 0;
+  // The system's languages, most wanted first; the game speaks the first it has (or the one the
+  // player chose). None: English.
+  std::vector<std::string> languages;
 };
 
 struct Registration {

@@ -17,6 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
+#include "platform/backends/web/Locale.h"
 #include "platform/backends/web/Storage.h"
 #include "platform/backends/web/WebBackend.h"
 #include "scenes/Setup.h"
@@ -101,6 +102,7 @@ void start(bool storage_ok, void*) {
   a->engine->services().set_clock(app::wall_clock);
   scenes::Options options;
   options.asset_dir = kAssetDir;
+  options.languages = engine::web::browser_languages();
   scenes::Registration reg = scenes::register_all(*a->engine, options);
   if (!reg.asset_problem.empty()) {
     engine::log_info("[web] cannot start: " + reg.asset_problem);

@@ -23,11 +23,14 @@ constexpr int kPadding = 6;        // texels of distance field around each glyph
 constexpr int kOnEdge = 128;
 constexpr float kDistScale = static_cast<float>(kOnEdge) / kPadding;
 
-// ASCII, and beyond it only what the game's labels use; anything else is drawn as '?'.
+// ASCII and the few signs the labels use are baked ahead; the letters of the languages the game
+// speaks (Latin-1 and Latin Extended-A) as text first asks for them. Anything else is drawn as '?'.
+constexpr char32_t kLatinFirst = 0x00A0, kLatinLast = 0x017F;
 constexpr char32_t kExtras[] = {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                                 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x2715};
 bool bakeable(char32_t c) {
   if (c >= 32 && c < 127) return true;
+  if (c >= kLatinFirst && c <= kLatinLast) return true;
   for (char32_t extra : kExtras)
     if (c == extra) return true;
   return false;
