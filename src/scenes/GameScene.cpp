@@ -387,7 +387,7 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
   ui::label(offer_card, "OfferTitle", taut::Tr("A boss level appears!"), {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
-  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
+  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 70}, {800, 100}, 42,
             L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();

@@ -191,6 +191,23 @@ SCRIPT
     [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 9 ] \
       || fail "every number should be satisfied"
     ;;
+  menu_speaks_the_system_language)
+    # The environment the suite runs in is English; each run here says which language it asks for.
+    LANG=de_DE.UTF-8 run --dump-scene "$work/de.json"
+    expect_in '"text":"Spielen"' "$work/de.json"
+    expect_in '"text":"Spanne ein Band über jede Zahl"' "$work/de.json"
+    LANGUAGE=pt_BR:fr LANG=fr_FR.UTF-8 run --dump-scene "$work/pt.json"
+    expect_in '"text":"Jogar"' "$work/pt.json"
+    LANGUAGE=de LC_ALL=C run --dump-scene "$work/c.json"
+    expect_in '"text":"Play"' "$work/c.json"
+    # A choice saved in settings (language 4, French) wins over the system's.
+    "$taut" prefs set language 4 --data-dir "$D"
+    LANG=de_DE.UTF-8 run --dump-scene "$work/fr.json"
+    expect_in '"text":"Jouer"' "$work/fr.json"
+    "$taut" prefs set language 99 --data-dir "$D"
+    LANG=es_MX.UTF-8 run --dump-scene "$work/es.json"
+    expect_in '"text":"Jugar"' "$work/es.json"
+    ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
     [ "$("$taut" prefs get coin --data-dir "$D")" = 42 ] || fail "get after set"

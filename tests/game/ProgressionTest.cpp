@@ -63,6 +63,7 @@ TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
   prefs.set_int(taut::keys::kFirst, 1);
   prefs.set_int(taut::keys::kSound, 1);
   prefs.set_int(taut::keys::kVibrate, 3);
+  prefs.set_int(taut::keys::kLanguage, 3);
   prefs.set_int(taut::keys::BestTime(false, 12), 4200);
   prefs.set_int(taut::keys::BestTime(true, 2), 9000);
   prefs.set_int(std::string(taut::keys::kBestTimePrefix) + "x1", 5);  // no level's
@@ -75,6 +76,7 @@ TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
   EXPECT_FALSE(p.firstLogin);
   EXPECT_EQ(p.sound, 1);
   EXPECT_EQ(p.vibrate, 3);
+  EXPECT_EQ(p.language, 3);
   EXPECT_EQ(p.bestTimes, (std::map<int, int>{{12, 4200}}));
   EXPECT_EQ(p.BestTime(true, 2), 9000);
   EXPECT_EQ(p.BestTime(true, 3), 0);
@@ -95,6 +97,7 @@ TEST(ProgressRecord, WritesLeaveTheValueAndTheStoreAlike) {
       {"first login", [&] { p.SetFirstLogin(prefs, false); }},
       {"sound", [&] { p.SetSound(prefs, 1); }},
       {"vibrate", [&] { p.SetVibrate(prefs, 1); }},
+      {"language", [&] { p.SetLanguage(prefs, 5); }},
       {"best time", [&] { p.KeepBestTime(prefs, false, 4, 6000); }},
   };
   for (const auto& [what, write] : writes) {

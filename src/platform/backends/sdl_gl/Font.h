@@ -36,6 +36,13 @@ struct TextLayoutRequest {
   bool wrap = false;
 };
 
+// How much room laid-out text takes: its widest line's advance and the height from the first
+// line's ascender to the last one's descender, in the request's units.
+struct TextExtent {
+  float width = 0, height = 0;
+  int lines = 0;
+};
+
 // One span of text with its own colour and weight, after the markup is read.
 struct TextRun {
   std::u32string text;
@@ -82,6 +89,8 @@ class Font {
   static constexpr float kEdge = 0.5f;
 
   std::vector<GlyphQuad> layout(const TextLayoutRequest& r) const;
+  // The room layout(r) takes, wrapped as it would be; a word wider than the box stays whole.
+  TextExtent measure(const TextLayoutRequest& r) const;
 
  private:
   struct Face;
