@@ -239,7 +239,7 @@ class MonkeyTest : public BandTest {
   void run_board(int scene_saved, bool boss, std::uint32_t seed) {
     const std::string dir = fresh_dir("monkey-" + std::to_string(scene_saved) + (boss ? "-boss" : ""));
     {
-      engine::PreferenceStore prefs(dir + "/prefs.txt");
+      engine::PreferenceStore prefs(engine::PreferenceStore::file_in(dir));
       prefs.set_int(taut::keys::kSceneSaved, scene_saved);
       prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
       if (boss) prefs.set_int(taut::keys::kIsBossLevel, 1);
