@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "Mixer.h"
@@ -170,6 +171,17 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("no display for a window (") + SDL_GetError() +
              "); SDL_VIDEODRIVER=offscreen renders without one";
+    return nullptr;
+  }
+  // With no display SDL settles for a driver that shows nothing: a window nobody can see or close
+  // would run until killed. Only a driver asked for by name may be invisible.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    *error = std::string("no display for a window (SDL found only its ") + driver +
+             " driver); SDL_VIDEODRIVER=offscreen renders without one";
     return nullptr;
   }
   std::unique_ptr<WindowBackend> b(new WindowBackend());
