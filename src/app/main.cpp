@@ -114,12 +114,11 @@ int run_prefs(const app::CommandLine& line) {
 }
 
 std::optional<engine::InputScript> load_script(const std::string& path) {
-  util::Read<engine::InputScript> script = engine::InputScript::load(path);
+  util::Read<engine::InputScript> script = engine::InputScript::load(path, taut::board::kScriptBoard);
   if (!script.ok()) {
     std::fprintf(stderr, "taut: %s\n", script.error.c_str());
     return std::nullopt;
   }
-  script.value->set_board_height(taut::board::kBoardSurface);
   return script.value;
 }
 

@@ -31,7 +31,7 @@ class BoardFrame : public BandTest {
   // A returning player on shipped level n: straight into play, the walkthrough behind them.
   void start_returning(int n) {
     script_ = engine::InputScript{};
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     start();
     eng().prefs().set_int("tutorials_completed", 1);
     eng().prefs().set_int("SceneSaved", n);
@@ -61,7 +61,7 @@ TEST_F(BoardFrame, TheHintsReasonComesAndGoesOverAStillBoard) {
 TEST_F(BoardFrame, TheWalkthroughsWordsComeAndGoOverAStillBoard) {
   // A new player: the drag hint is up over level 1 until its number is covered.
   start();
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   seconds(2);

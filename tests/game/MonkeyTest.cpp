@@ -348,7 +348,7 @@ TEST_P(MonkeyTest, KeepsTheRules) {
     if (c.boss) prefs.set_int(taut::keys::kIsBossLevel, 1);
   }
   start(dir);
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   auto* props = scene().find_object_of_type<taut::LevelProperties>();
