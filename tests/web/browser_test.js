@@ -251,7 +251,9 @@ async function updateCase(browser) {
                         JSON.stringify(host.served.slice(-12)));
       });
     assert.strictEqual(await page.textContent("#update"), "New version - tap to update");
-    console.log(`build ${b.build} is offered while ${a} plays`);
+    const offerShot = path.join(shotDir, "update-offer.png");
+    await page.screenshot({ path: offerShot });
+    console.log(`build ${b.build} is offered while ${a} plays (${offerShot})`);
     await Promise.all([page.waitForNavigation({ timeout: 20000 }), page.click("#update")]);
     await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
     assert.strictEqual(await page.evaluate(() => window.tautBuild), b.build, "the tap reloads into build B");
