@@ -18,7 +18,8 @@ class BoardFrame : public BandTest {
     EXPECT_TRUE(level && cam);
     if (!level || !cam) return {};
     const int w = puzzle::grid_width(level->GridSize), h = puzzle::grid_height(level->GridSize);
-    return {cam->world_to_screen(taut::board::post_position(0, 0)), cam->world_to_screen(taut::board::post_position(w, h))};
+    return {cam->world_to_screen(taut::board::post_position(0, 0)),
+            cam->world_to_screen(taut::board::post_position(w, h))};
   }
   // The board is where it was, to a tenth of a pixel.
   void expect_still(const std::pair<engine::Vec3, engine::Vec3>& was, const std::string& after) {
