@@ -4,7 +4,9 @@
 
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 namespace {
@@ -34,8 +36,8 @@ class BoardFrame : public BandTest {
     script_ = engine::InputScript{};
     script_.set_board_height(taut::board::kBoardSurface);
     start();
-    eng().prefs().set_int("tutorials_completed", 1);
-    eng().prefs().set_int("SceneSaved", n);
+    eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+    eng().prefs().set_int(taut::keys::kSceneSaved, n);
     eng().load_scene(taut::kGameScene);
     step(3);
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
