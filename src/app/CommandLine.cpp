@@ -180,7 +180,7 @@ const Option* find_option(const std::string& name) {
   return nullptr;
 }
 
-ParsedCommandLine failed(std::string error) { return {std::nullopt, std::move(error)}; }
+ParsedCommandLine failed(std::string error) { return ParsedCommandLine::fail(std::move(error)); }
 
 // "prefs list | get KEY | set KEY VALUE | reset", from the words that were not options.
 std::optional<std::string> read_prefs(const std::vector<std::string>& words, PrefsCommand& out) {

@@ -32,8 +32,10 @@ class Backend {
   // Draws the current scene; headless backends draw nothing.
   virtual void present(Engine& engine) = 0;
   // Game time to give the next frame. A front end with a real clock waits here when the frame came
-  // sooner than engine.target_frame_rate() allows.
-  virtual float next_frame_dt(const Engine& engine) = 0;
+  // sooner than engine.target_frame_rate() allows, and while nothing can change
+  // (engine.next_change_time()) until input arrives or the change is due, handing the time it
+  // slept to engine.pass_idle_time().
+  virtual float next_frame_dt(Engine& engine) = 0;
   // A PNG of the last presented frame; false and the reason in *error when there is none.
   virtual bool save_screenshot(const std::string& png_path, std::string* error) = 0;
   // The devices that make sound and pulses heard and felt; nullptr: none. The engine records every

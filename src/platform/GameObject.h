@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,47 +19,42 @@ namespace engine {
 class GameObject;
 class Scene;
 
-// Every change of a placement (a transform, a collider's box) takes the next value of one
-// counter. Something cached from placements when the counter stood at v is stale exactly when a
-// placement it was made from has a newer stamp than v. Main thread only, like the rest.
-namespace detail {
-// Read by the engine's walks once per component per frame: kept where a call can read it inline.
-inline std::uint64_t placement_counter = 0;
-inline std::uint64_t hierarchy_counter = 1;
-}  // namespace detail
-inline std::uint64_t placement_clock() { return detail::placement_counter; }
-inline std::uint64_t next_placement_stamp() { return ++detail::placement_counter; }
-
-// Moves on whenever the shape of any hierarchy changes: an object made, switched on or off,
-// given another parent or destroyed, a component added or destroyed. What is worked out from the
-// hierarchy alone (an object's activity, a scene's walks) is good while this clock stands still.
-inline std::uint64_t hierarchy_clock() { return detail::hierarchy_counter; }
-inline void hierarchy_changed() { ++detail::hierarchy_counter; }
+// The two clocks of one scene, which its objects' caches are kept by. Main thread only, like the
+// rest; read by the engine's walks once per component per frame, so they are read inline.
+struct SceneClocks {
+  // Every change of a placement (a transform, a collider's box) takes the next value of this
+  // counter. Something cached from placements when it stood at v is stale exactly when a
+  // placement it was made from has a newer stamp than v.
+  std::uint64_t placement = 0;
+  // Moves on whenever the shape of the hierarchy changes: an object made, switched on or off,
+  // given another parent or destroyed, a component added or destroyed. What is worked out from
+  // the hierarchy alone (an object's activity, the scene's walks) is good while it stands still.
+  std::uint64_t hierarchy = 1;
+  std::uint64_t next_placement_stamp() { return ++placement; }
+  void hierarchy_changed() { ++hierarchy; }
+};
 
 // The camera tagged so is the one the engine draws with and points through.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()), moved_at_(changed_at_) {}
+  Transform(GameObject& owner, SceneClocks& clocks)
+      : owner_(owner), clocks_(clocks), changed_at_(clocks.next_placement_stamp()), moved_at_(changed_at_) {}
 
   Vec3 local_position() const { return local_position_; }
   void set_local_position(Vec3 p) {
+    if (same_bits(p, local_position_)) return;
     local_position_ = p;
     touch_position();
   }
   Quat local_rotation() const { return local_rotation_; }
-  void set_local_rotation(Quat q) {
-    local_rotation_ = q.normalized();
-    touch();
-  }
+  void set_local_rotation(Quat q) { set_rotation_exactly(q.normalized()); }
   Vec3 local_euler() const { return local_rotation_.to_euler(); }
-  void set_local_euler(Vec3 e) {
-    local_rotation_ = Quat::euler(e);
-    touch();
-  }
+  void set_local_euler(Vec3 e) { set_rotation_exactly(Quat::euler(e)); }
   Vec3 local_scale() const { return local_scale_; }
   void set_local_scale(Vec3 s) {
+    if (same_bits(s, local_scale_)) return;
     local_scale_ = s;
     touch();
   }
@@ -95,9 +91,20 @@ class Transform {
 
  private:
   friend class Scene;
-  void touch() { changed_at_ = next_placement_stamp(); }
-  void touch_position() { moved_at_ = changed_at_ = next_placement_stamp(); }
+  friend class GameObject;
+  // A placement set to exactly what it was is no change: a camera rig or a follower that sets its
+  // pose every frame leaves the placement clock, and so whatever waits on it, alone.
+  template <class T>
+  static bool same_bits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+  void set_rotation_exactly(Quat local) {
+    if (same_bits(local, local_rotation_)) return;
+    local_rotation_ = local;
+    touch();
+  }
+  void touch() { changed_at_ = clocks_.next_placement_stamp(); }
+  void touch_position() { moved_at_ = changed_at_ = clocks_.next_placement_stamp(); }
   GameObject& owner_;
+  SceneClocks& clocks_;
   std::uint64_t changed_at_;
   // The world position is kept with the placement clock it was worked out at. It depends on the
   // local position and the parents' placements only, so the object's own turning or scaling
@@ -122,6 +129,7 @@ class GameObject : public Object {
   int layer = 0;
 
   Scene& scene() const { return scene_; }
+  SceneClocks& clocks() const { return transform_.clocks_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 

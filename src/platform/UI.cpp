@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LookDigest.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -128,14 +129,14 @@ void layout_canvases(Scene& scene, Vec2 screen) {
     c->fit(screen);
     if (!c->screen_space) continue;
     // Laying out moves rectangles and changes no hierarchy, so the list stays good while it runs.
-    if (c->listed_at_ != hierarchy_clock()) {
+    if (c->listed_at_ != scene.hierarchy_clock()) {
       c->laid_out_.clear();
       c->game_object().look_depth_first(true, [c](GameObject& o) {
         if (auto* rt = o.get_component<RectTransform>())
           if (!o.get_component<Canvas>()) c->laid_out_.push_back(rt);
         return true;
       });
-      c->listed_at_ = hierarchy_clock();
+      c->listed_at_ = scene.hierarchy_clock();
     }
     for (RectTransform* rt : c->laid_out_) rt->apply_layout();
   }
@@ -157,8 +158,6 @@ std::vector<Graphic*> ui_draw_order(Scene& scene) {
 }
 
 namespace {
-Ref<Button> g_pressed_button;
-
 Button* button_under(Scene& scene, Vec2 p) {
   auto order = ui_draw_order(scene);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -174,15 +173,16 @@ Button* button_under(Scene& scene, Vec2 p) {
 }  // namespace
 
 void route_pointer_to_ui(Scene& scene, const Input& input) {
+  Ref<Button>& pressed = scene.pressed_button();
   if (input.pointer_pressed()) {
-    if (Button* old = g_pressed_button.get()) old->pressed_ = false;
+    if (Button* old = pressed.get()) old->pressed_ = false;
     Button* b = button_under(scene, input.pointer_position());
-    g_pressed_button = Ref<Button>(b);
+    pressed = Ref<Button>(b);
     if (b && b->interactable) b->pressed_ = true;
   }
   if (input.pointer_released()) {
-    Button* b = g_pressed_button.get();
-    g_pressed_button.reset();
+    Button* b = pressed.get();
+    pressed.reset();
     if (!b) return;
     b->pressed_ = false;
     if (button_under(scene, input.pointer_position()) == b) b->click();
@@ -197,5 +197,21 @@ bool click_button_named(Scene& scene, std::string_view name) {
     }
   return false;
 }
+
+// ---------------------------------------------------------------- looks
+// Every field a front end reads to lay out and draw these, beyond placement and activity.
+
+void Canvas::describe_look(LookDigest& d) const { d.add(screen_space).add(reference_resolution).add(sort_order); }
+
+void RectTransform::describe_look(LookDigest& d) const { d.add(anchor_min).add(anchor_max).add(pivot).add(size_delta); }
+
+void Image::describe_look(LookDigest& d) const {
+  d.add(color).add(sprite).add(type).add(pixels_per_unit_multiplier).add(corner_radius);
+  if (sprite) d.add(sprite->shape).add(sprite->size).add(sprite->border).add(sprite->pixels_per_unit);
+}
+
+void Text::describe_look(LookDigest& d) const { d.add(color).add(text).add(font_size).add(align).add(rich_text).add(bold); }
+
+void Button::describe_look(LookDigest& d) const { d.add(pressed_).add(interactable); }
 
 }  // namespace engine

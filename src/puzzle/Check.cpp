@@ -6,10 +6,11 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <set>
+#include <optional>
+#include <utility>
 
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 #include "puzzle/Solver.h"
 
 namespace puzzle {
@@ -44,7 +45,10 @@ bool natural_less(const std::string& a, const std::string& b) {
   return a.size() - i < b.size() - j;
 }
 
+// "Level" and "03" of Level03.level; nullopt for a name that does not end in a number.
+
 }  // namespace
+
 
 std::vector<std::string> pack_problems(const Level& level) {
   std::vector<std::string> problems;
@@ -74,6 +78,10 @@ std::vector<std::string> pack_problems(const Level& level) {
 
 CheckResult check_level_file(const std::string& path) {
   CheckResult result;
+  if (std::string why = unloaded_name(path); !why.empty()) {
+    result.reason = path + ":0: " + why;
+    return result;
+  }
   LoadResult loaded = load_level_file(path);
   require_solvable(loaded);
   if (!loaded.ok()) {
@@ -97,44 +105,10 @@ std::vector<std::string> find_level_files(const std::string& dir) {
   for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     // Anything named like a level is listed, so a folder or a pipe by that name is reported, not
     // passed over.
-    if (it->path().extension() == ".level") paths.push_back(it->path().string());
+    if (it->path().extension() == kLevelFileExtension) paths.push_back(it->path().string());
   }
   std::sort(paths.begin(), paths.end(), natural_less);
   return paths;
-}
-
-}  // namespace puzzle
-
-namespace puzzle {
-
-std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
-  // Per folder and name ("Level", "BossLevel"), the numbers present.
-  std::map<std::pair<std::string, std::string>, std::set<long>> series;
-  for (const std::string& p : paths) {
-    std::filesystem::path path(p);
-    std::string stem = path.stem().string();
-    std::size_t digits = stem.find_last_not_of("0123456789") + 1;
-    if (digits == 0 || digits == stem.size() || stem.size() - digits > 6) continue;
-    series[{path.parent_path().string(), stem.substr(0, digits)}].insert(std::stol(stem.substr(digits)));
-  }
-  std::vector<std::string> gaps;
-  for (const auto& [key, numbers] : series) {
-    // Named, not bound: an older clang cannot capture a structured binding in a lambda.
-    const std::string& dir = key.first;
-    const std::string& name = key.second;
-    auto at = [&](long n) { return (std::filesystem::path(dir) / (name + std::to_string(n))).string(); };
-    long expect = 1;
-    for (long n : numbers) {
-      if (n > expect) {
-        long last = *numbers.rbegin();
-        gaps.push_back(at(expect) + ".level is missing, so " +
-                       (last == n ? at(n) + " is" : at(n) + " to " + at(last) + " are") + " never played");
-        break;
-      }
-      expect = n + 1;
-    }
-  }
-  return gaps;
 }
 
 }  // namespace puzzle

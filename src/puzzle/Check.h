@@ -7,6 +7,7 @@
 
 #include "puzzle/Grader.h"
 #include "puzzle/Level.h"
+#include "puzzle/LevelNames.h"
 
 namespace puzzle {
 
@@ -23,9 +24,5 @@ CheckResult check_level_file(const std::string& path);
 
 // Every *.level file under dir, in natural order (Level2 before Level10).
 std::vector<std::string> find_level_files(const std::string& dir);
-
-// The first missing number of each numbered series among paths (Level1, Level2, ... in one
-// folder): the game plays a series only up to its first gap, so each gap costs every level after.
-std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths);
 
 }  // namespace puzzle

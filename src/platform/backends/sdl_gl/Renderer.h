@@ -25,9 +25,6 @@
 
 namespace engine {
 class Engine;
-class Scene;
-class Camera;
-class Guides;
 }  // namespace engine
 
 namespace engine::sdl_gl {

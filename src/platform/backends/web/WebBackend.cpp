@@ -343,7 +343,7 @@ void WebBackend::present(Engine& engine) {
   if (audio_) audio_->feed();
 }
 
-float WebBackend::next_frame_dt(const Engine&) {
+float WebBackend::next_frame_dt(Engine&) {
   double now = emscripten_get_now();
   double dt = (now - last_ms_) / 1000.0;
   last_ms_ = now;
