@@ -19,6 +19,7 @@
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/LevelTimer.h"
+#include "presentation/Narrator.h"
 #include "presentation/PopUpManager.h"
 #include "presentation/SaveWarning.h"
 #include "presentation/Settings.h"
@@ -473,6 +474,18 @@ void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
       if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
 }
 
+// What a screen reader hears: the board, the cursor's cell, the controls and what happens.
+void build_narrator(engine::Scene& scene, GameObject& canvas) {
+  auto& narrator = scene.create_object("Narrator").add_component<taut::Narrator>();
+  narrator.keyboard = engine::Ref<taut::KeyboardPlay>(scene.find_object_of_type<taut::KeyboardPlay>());
+  narrator.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
+  narrator.canvas = engine::Ref<GameObject>(&canvas);
+  narrator.controlLabels = {{C::kSound, taut::Tr("Sound")},
+                            {C::kVibrate, taut::Tr("Vibration")},
+                            {C::kRestart, taut::Tr("Restart")},
+                            {C::kClosing, taut::Tr("OK")}};
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -513,6 +526,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   keep_board_clear(scene, game, banner);
   build_level_timer(scene, menu, win, popup);
   build_keyboard_play(scene, sm);
+  build_narrator(scene, canvas);
 }
 
 }  // namespace scenes

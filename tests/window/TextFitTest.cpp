@@ -55,6 +55,7 @@ TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
     for (std::size_t m = 0; m < taut::catalogue::kMessageCount; ++m) {
       const taut::catalogue::Message& message = taut::catalogue::kMessages[m];
       for (const std::string& control : words(message.controls)) {
+        if (control == "spoken") continue;  // read out, never drawn
         engine::GameObject* o = eng->scene()->find(control, /*include_inactive=*/true);
         ASSERT_NE(o, nullptr) << message.id << " names " << control << ", which the scene lacks";
         const engine::Text* label = o->get_component<engine::Text>();
