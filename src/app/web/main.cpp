@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
+#include "platform/backends/web/AccessibleMirror.h"
 #include "platform/backends/web/Locale.h"
 #include "platform/backends/web/Storage.h"
 #include "platform/backends/web/WebBackend.h"
@@ -85,6 +86,7 @@ App* g_app = nullptr;
 void frame(void* user) {
   App& a = *static_cast<App*>(user);
   a.engine->step(a.backend->next_frame_dt(*a.engine));
+  engine::web::mirror_accessibility(*a.engine);
   if (a.backend->frames_presented() == 1) taut_web_first_frame();
 }
 

@@ -254,13 +254,22 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   auto key = [](int, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
     auto* me = static_cast<WebBackend*>(user);
     if (e->repeat) return EM_FALSE;
+    // A screen reader's button in focus takes its own Enter and Space (AccessibleMirror.h).
+    if (EM_ASM_INT({ return Module["tautA11yOwnsKey"] && Module["tautA11yOwnsKey"]() ? 1 : 0; })) return EM_FALSE;
     std::string k = e->key;
     if (k == "Escape") me->keys_.push_back(key::Escape);
     else if (k == "F1") me->keys_.push_back(key::F1);
     else if (k == "F2") me->keys_.push_back(key::F2);
     else if (k == "Enter") me->keys_.push_back('\r');
-    else if (k.size() == 1 && (std::isalnum(static_cast<unsigned char>(k[0])) || k[0] == ' '))
-      me->keys_.push_back(std::toupper(static_cast<unsigned char>(k[0])));
+    else if (k == "ArrowLeft") me->keys_.push_back(key::Left);
+    else if (k == "ArrowRight") me->keys_.push_back(key::Right);
+    else if (k == "ArrowUp") me->keys_.push_back(key::Up);
+    else if (k == "ArrowDown") me->keys_.push_back(key::Down);
+    else if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
+      me->keys_.push_back(std::toupper(static_cast<unsigned char>(k[0])) | (e->ctrlKey ? key::Ctrl : 0) |
+                          (e->shiftKey ? key::Shift : 0));
+    else if (k.size() == 1 && (std::isdigit(static_cast<unsigned char>(k[0])) || k[0] == ' '))
+      me->keys_.push_back(k[0]);
     else return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
     return EM_TRUE;
   };
