@@ -68,7 +68,8 @@ void Narrator::DescribeBoard() {
   engine::AccessibleBoard board;
   GameController* gc = GameController::Instance();
   GameManager* gm = GameManager::Instance();
-  if (gc && gm && gm->IsPlaying()) {
+  // The board is there from the start of play until the next level replaces it, won or lost.
+  if (gc && gm && gm->GameStatus != GameStatus::Null) {
     const puzzle::Play& play = gc->BoardInPlay();
     const puzzle::Level& level = play.level();
     board.cols = level.width();

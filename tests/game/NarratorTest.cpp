@@ -71,6 +71,10 @@ TEST_F(Narration, DescribesTheBoardTheCursorAndTheControlsAndReadsOutWhatHappens
   ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
   const std::vector<std::string> lines = heard();
   EXPECT_EQ(lines, (std::vector<std::string>{"Band placed, size 9. Happy numbers: 1 of 1", "Level complete!"}));
+  EXPECT_EQ(view().board().cells[4].label, "9, happy") << "the won board stays described under the win card";
+  EXPECT_TRUE(view().board().cells[4].satisfied);
+  ASSERT_NE(control("NextButton"), nullptr);
+  EXPECT_EQ(control("NextButton")->label, "Next level");
 }
 
 TEST_F(Narration, ReadsOutATakenOffBandAndAHintsReason) {

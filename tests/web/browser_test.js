@@ -275,7 +275,8 @@ async function updateCase(browser) {
 // Screen readers: a fresh player who never sees the canvas plays levels 1 and 2 with the keyboard
 // alone, from what the accessibility tree says. Tab reaches each control as a button by its
 // caption; the board is a grid whose cells name their number and whether it is happy, the
-// cursor's cell is the active one, and each band laid and the win are read out by the live region.
+// cursor's cell is the active one, and each band laid or taken back, a hint's reason and the win
+// are read out by the live region.
 function solveCells(cols, rows, clues) {
   const used = new Array(cols * rows).fill(false), bands = [];
   const at = new Map(clues.map((c) => [c.row * cols + c.col, c]));
@@ -354,26 +355,49 @@ async function screenReaderCase(browser, url) {
     await page.waitForFunction(() => document.querySelector("[role=grid]").getAttribute("aria-activedescendant"),
                                null, { timeout: 5000 });
     let ci = 0, cj = 0;
+    // The game reads keys once a frame, as a player's keys come: one key, then its frame drawn.
+    const press = async (key) => {
+      const before = (await state(page)).frames;
+      await page.keyboard.press(key);
+      await page.waitForFunction((f) => window.taut.state().frames > f, before, { timeout: 5000 });
+    };
     const moveTo = async (i, j) => {
-      for (; ci < i; ci++) await page.keyboard.press("ArrowRight");
-      for (; ci > i; ci--) await page.keyboard.press("ArrowLeft");
-      for (; cj < j; cj++) await page.keyboard.press("ArrowDown");
-      for (; cj > j; cj--) await page.keyboard.press("ArrowUp");
+      for (; ci < i; ci++) await press("ArrowRight");
+      for (; ci > i; ci--) await press("ArrowLeft");
+      for (; cj < j; cj++) await press("ArrowDown");
+      for (; cj > j; cj--) await press("ArrowUp");
       const want = `taut-cell-${Math.min(cj, rows - 1)}-${Math.min(ci, cols - 1)}`;
       await page.waitForFunction((id) => document.querySelector("[role=grid]").getAttribute("aria-activedescendant") === id,
-                                 want, { timeout: 5000 });
+                                 want, { timeout: 5000 })
+        .catch(async () => { throw new Error(`level ${n}: the cursor's cell is not ${want} but ` +
+          `${await grid.getAttribute("aria-activedescendant")}; focus on ${await page.evaluate(() => document.activeElement.outerHTML.slice(0, 80))}`); });
       assert.strictEqual(await page.locator(`#${want}`).getAttribute("aria-selected"), "true");
     };
+    const lastIs = (t) => page.waitForFunction((want) => {
+      const said = document.querySelectorAll("[role=status] p");
+      return said.length && said[said.length - 1].textContent.startsWith(want);
+    }, t, { timeout: 5000 }).catch(async () => { throw new Error(`level ${n}: expected "${t}...", last read out "${await lastSaid()}"`); });
+    if (n === 2) {
+      // A hint's reason is read out, and so is a band taken back and put back.
+      await press("h");
+      await lastIs("Hint: ");
+    }
     for (let k = 0; k < bands.length; k++) {
       const b = bands[k];
       await moveTo(b.col, b.row);
-      await page.keyboard.press(" ");
+      await press(" ");
       await moveTo(b.col + b.w, b.row + b.h);
-      await page.keyboard.press(" ");
+      await press(" ");
       const said = `Band placed, size ${b.w * b.h}. Happy numbers: ${k + 1} of ${clues.length}`;
       await page.waitForFunction((t) => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === t),
                                  said, { timeout: 5000 })
         .catch(async () => { throw new Error(`level ${n}: expected "${said}", last read out "${await lastSaid()}"`); });
+      if (n === 2 && k === 0) {
+        await press("z");
+        await lastIs(`Band removed. Happy numbers: 0 of ${clues.length}`);
+        await press("Control+Shift+Z");
+        await lastIs(said);
+      }
     }
     await page.waitForFunction(() => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === "Level complete!"),
                                null, { timeout: 10000 });
