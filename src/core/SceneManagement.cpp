@@ -17,6 +17,8 @@ constexpr const char* kSceneSaved = "SceneSaved";
 constexpr const char* kSceneSavedBoss = "SceneSavedBossLevel";
 constexpr const char* kIsBoss = "isBossLevel";
 constexpr const char* kLastBoss = "lastBossLevel";
+// 0 (or absent): levels past the pack are made; 1: the pack is played again, as it always was.
+constexpr const char* kAfterLastLevel = "afterLastLevel";
 }  // namespace
 
 bool SceneManagement::IsBossLevel(const engine::PreferenceStore& prefs) { return prefs.get_int(kIsBoss, 0) == 1; }
@@ -77,6 +79,12 @@ int SceneManagement::NextRegularIndex(const engine::PreferenceStore& prefs, int 
   return n > max_level ? RegularIndexFor(n, max_level) : loadLastIndex(prefs);
 }
 
+bool SceneManagement::ReplaysPack(const engine::PreferenceStore& prefs) { return prefs.get_int(kAfterLastLevel, 0) == 1; }
+void SceneManagement::SetReplaysPack(engine::PreferenceStore& prefs, bool on) { prefs.set_int(kAfterLastLevel, on ? 1 : 0); }
+bool SceneManagement::IsMadeLevel(const engine::PreferenceStore& prefs, int n, int max_level) {
+  return n > max_level && !ReplaysPack(prefs);
+}
+
 bool SceneManagement::OfferDue(int n, int last_offer) { return n > 9 && n % 5 == 0 && n != last_offer; }
 
 void SceneManagement::on_create() {
@@ -101,6 +109,14 @@ void SceneManagement::on_create() {
     SetIsBossLevel(prefs, false);
     return;
   }
+  // A made board that is not ready yet: nothing is shown, not even the offer, which would be
+  // used up by the load that follows once the board is there.
+  const bool made = IsMadeLevel(prefs, n, MaxLevel);
+  if (made && !engine().has_template(generated_level_template(n))) {
+    BoardPending = true;
+    engine::log_info("[game] level " + std::to_string(n) + " is still being made");
+    return;
+  }
   if (OfferDue(n, lastBossLevel())) {
     setLastBossLevel(n);
     if (PopUpManager* popup = bossLevelPopup.get()) {
@@ -112,7 +128,9 @@ void SceneManagement::on_create() {
       });
     }
   }
-  instantiate_level(level_template(NextRegularIndex(prefs, MaxLevel)), level_template(1));
+  const std::string wrapped = level_template(NextRegularIndex(prefs, MaxLevel));
+  if (made) instantiate_level(generated_level_template(n), wrapped);
+  else instantiate_level(wrapped, level_template(1));
 }
 
 void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {

@@ -26,6 +26,9 @@ class SceneManagement : public engine::Component {
   int MaxLevel = 5;
   int BossLevel = 5;
   bool _isBosLevel = false;
+  // True while the board of this load is still being made (a level past the pack that is not
+  // ready yet): no level is shown, and the scene is loaded again once it is there.
+  bool BoardPending = false;
   engine::Ref<PopUpManager> bossLevelPopup;
   engine::Ref<engine::GameObject> bossLevelPanel;
   engine::Ref<engine::GameObject> bossLevelObjects;
@@ -49,6 +52,11 @@ class SceneManagement : public engine::Component {
   static int RegularIndexFor(int n, int max_level);
   static int BossIndexFor(int b, int boss_level);
   static bool OfferDue(int n, int last_offer);
+  // Past the last level the game makes new boards, unless the player chose to replay the pack.
+  static bool ReplaysPack(const engine::PreferenceStore& prefs);
+  static void SetReplaysPack(engine::PreferenceStore& prefs, bool on);
+  // Whether regular level n (the raw saved value) is a made one rather than a file.
+  static bool IsMadeLevel(const engine::PreferenceStore& prefs, int n, int max_level);
   // The template index the next load of the scene shows, boss or regular (the boss one is also
   // the level a boss offer made now would open).
   static int NextBossIndex(const engine::PreferenceStore& prefs, int boss_level);

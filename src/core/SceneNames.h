@@ -19,4 +19,7 @@ inline std::string boss_level_template(int j) {
   return std::string(kLevelFolder) + "/BossLevels/BossLevel" + std::to_string(j);
 }
 
+// "Generated/Level<n>": regular level n past the pack's end, made from its number when needed.
+inline std::string generated_level_template(int n) { return "Generated/Level" + std::to_string(n); }
+
 }  // namespace taut

@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/Hints.h"
 #include "core/SceneManagement.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
@@ -22,6 +23,7 @@
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
+#include "scenes/BoardMaker.h"
 #include "scenes/CameraRig.h"
 #include "scenes/HintLink.h"
 #include "scenes/Look.h"
@@ -340,6 +342,8 @@ std::string boss_offer_line(const GameSceneConfig& config, const engine::Prefere
     return sizes[static_cast<std::size_t>(index - 1)];
   };
   std::optional<puzzle::GridSize> b = size_of(config.boss_sizes, boss), r = size_of(config.regular_sizes, regular);
+  const int n = taut::SceneManagement::loadLastIndex(prefs);
+  if (taut::SceneManagement::IsMadeLevel(prefs, n, std::max(1, config.max_level))) r = tool::past_pack_recipe(n).size;
   if (!b) return "A tougher puzzle awaits.";
   const int bw = puzzle::grid_width(*b), bh = puzzle::grid_height(*b);
   const std::string cells = std::to_string(bw) + " by " + std::to_string(bh);
@@ -461,9 +465,35 @@ void build_start_scene(engine::Scene& scene) {
   boot.add_component<taut::FirstSceneLoad>();
 }
 
+// The ring shown while a board past the pack is still being made, and what waits for it.
+void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm,
+                       const GameSceneConfig& config) {
+  GameObject& ring = ui::rect(canvas, "MakingBoard", {0.5f, 0.5f}, {0, 0}, {700, 420});
+  ui::image(ring, L::kCard, 60);
+  GameObject& spinner = ui::rect(ring, "MakingBoardRing", {0.5f, 0.5f}, {0, 60}, {120, 120});
+  ui::image(spinner, L::kAccent, 30);
+  ui::label(ring, "MakingBoardText", "Making a new board", {0.5f, 0.5f}, {0, -110}, {660, 90}, 48, L::kInk, true);
+  ring.set_active(false);
+  auto& maker = scene.create_object("BoardMaker").add_component<BoardMaker>();
+  maker.maker = config.maker;
+  maker.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+  maker.ring = engine::Ref<GameObject>(&ring);
+  maker.spinner = engine::Ref<GameObject>(&spinner);
+}
+
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
+  // A board past the pack that is done is published before SceneManagement looks for it; the
+  // run's first one is waited for, as the level files are.
+  engine::Engine& engine = scene.engine();
+  const int n = taut::SceneManagement::loadLastIndex(engine.prefs());
+  const bool made = !taut::SceneManagement::IsBossLevel(engine.prefs()) &&
+                    taut::SceneManagement::IsMadeLevel(engine.prefs(), n, std::max(1, config.max_level));
+  const bool first_load = config.run && !config.run->menu_shown;
+  if (config.maker) config.maker->publish(engine, made ? n : 0, made && first_load);
+  // A load that waits for its board is loaded again: the menu waits for that one.
+  const bool pending = made && !engine.has_template(taut::generated_level_template(n));
   const bool menu_shown = !config.run || !config.run->menu_shown;
-  if (config.run) config.run->menu_shown = true;
+  if (config.run && !pending) config.run->menu_shown = true;
   Sprites sp;
   build_camera(scene);
   Managers m = build_managers(scene, sp, menu_shown);
@@ -481,6 +511,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   wire_screens(m.ui, menu, game, win.panel, lose);
   build_first_run_walkthrough(scene, config, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
+  build_board_maker(scene, canvas, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);

@@ -6,6 +6,7 @@
 
 #include "platform/Scene.h"
 #include "puzzle/Level.h"
+#include "scenes/LevelMaker.h"
 
 namespace scenes {
 
@@ -25,6 +26,8 @@ struct GameSceneConfig {
   std::vector<puzzle::GridSize> regular_sizes, boss_sizes;
   // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
+  // The levels past the pack, made ahead (see LevelMaker.h); none: those loads wait forever.
+  std::shared_ptr<LevelMaker> maker;
 };
 
 void build_start_scene(engine::Scene& scene);

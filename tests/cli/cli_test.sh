@@ -38,6 +38,7 @@ case "$case_name" in
     ;;
   ten_wraps_and_offers_boss)
     five_pack
+    "$taut" prefs set afterLastLevel 1 --data-dir "$D"
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
     run --seconds 1 --assets "$work/pack"
     expect_in 'level template: LevelData/Level2' "$work/err"
@@ -46,6 +47,7 @@ case "$case_name" in
     ;;
   offer_accepted_then_regular)
     five_pack
+    "$taut" prefs set afterLastLevel 1 --data-dir "$D"
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
     printf '1.0 click BossPlayButton\n' >"$work/script"
     run --seconds 2 --assets "$work/pack" --input "$work/script"
@@ -416,6 +418,32 @@ ROWS
     printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n' >"$work/two.level"
     if "$levels" code "$work/two.level" 2>"$work/err"; then fail "a board with two solutions got a code"; fi
     expect_in "no board code: the board of this code has more than one solution" "$work/err"
+    ;;
+  made_level_past_the_pack)
+    # Level 61 is made from its number: the same board in two data folders, the one the tool makes.
+    "$levels" level 61 >"$work/61.level" || fail "taut-levels level 61 failed"
+    size=$(sed -n 's/^size x//p' "$work/61.level" | tr _ x)
+    [ "$size" = 9x9 ] || [ "$size" = 9x12 ] || fail "level 61 is $size"
+    # The numbered cells as the scene names them, Number_<column>_<row>, in reading order.
+    awk '/^grid/{g=1;next} g&&NF{for(c=1;c<=NF;c++) if($c!=".") printf "Number_%d_%d\n", c-1, r; r++}' \
+      "$work/61.level" >"$work/61.cells"
+    printf '0.5 click PlayButton\n' >"$work/script"
+    for d in one two; do
+      "$taut" prefs set SceneSaved 61 --data-dir "$work/$d"
+      "$taut" --headless --data-dir "$work/$d" --seconds 1 --input "$work/script" --dump-scene "$work/$d.json" >"$work/out" 2>"$work/err" ||
+        fail "the run over $d failed"
+      expect_in "[levels] generated level 61: seed 61, $size, grade " "$work/err"
+      expect_in "level template: Generated/Level61" "$work/err"
+      expect_in '"name":"Generated/Level61"' "$work/$d.json"
+      expect_in "\"name\":\"Board_x${size/x/_}\",\"tag\":\"Untagged\",\"layer\":0,\"active\":true" "$work/$d.json"
+      grep -oE '"name":"Number_[0-9]+_[0-9]+"' "$work/$d.json" | sed 's/"name":"//; s/"$//' >"$work/$d.cells"
+      diff "$work/61.cells" "$work/$d.cells" >/dev/null || fail "the board of level 61 in $d is not the one the tool makes"
+    done
+    # The wrap-around is still there for a player who chose to replay the pack.
+    "$taut" prefs set afterLastLevel 1 --data-dir "$work/one"
+    "$taut" --headless --data-dir "$work/one" --seconds 1 >"$work/out" 2>"$work/err" || fail "the replaying run failed"
+    expect_in "level template: LevelData/Level2" "$work/err"
+    expect_not_in "generated level" "$work/err"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -1,6 +1,7 @@
 // The level clock: it runs only while the board is played, stands still under the menu and the
 // boss offer, and the win card shows it with the best time kept for that level.
 #include "BandTestSupport.h"
+#include "core/SceneManagement.h"
 #include "platform/Prefs.h"
 #include "presentation/LevelTimer.h"
 
@@ -79,6 +80,8 @@ TEST_F(Timer, OnlyTheLevelInPlayKeepsABestTimeSoTheStoreDoesNotGrowLevelByLevel)
   auto& prefs = eng().prefs();
   prefs.set_int("tutorials_completed", 1);
   prefs.set_int("coin", 7);
+  // The two 3x3 levels again and again, not made boards.
+  taut::SceneManagement::SetReplaysPack(prefs, true);
   // What a store written before looks like: a best time for every level passed.
   for (int n = 1; n <= 30; ++n) prefs.set_int(taut::LevelTimer::BestTimeKey(false, n), 5000 + n);
   prefs.set_int(taut::LevelTimer::BestTimeKey(true, 2), 9000);
