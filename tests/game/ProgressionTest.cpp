@@ -12,6 +12,7 @@
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
+#include "platform/Threads.h"
 #include "puzzle/tool/Pack.h"
 #include "scenes/BoardMaker.h"
 #include "platform/UI.h"
@@ -318,15 +319,18 @@ TEST_F(Progression, PastThePackEachLevelIsMadeFromItsNumber) {
             1);
   EXPECT_EQ(prefs().get_int("SceneSaved"), 6);
 
-  // The next one is made while this one is played: once it is done, Next shows it at once.
+  // The next one is made while this one is played: once it is done, Next shows it at once. A
+  // build without threads makes it in line as the scene is built, which shows it at once too.
   auto* maker = scene().find_object_of_type<scenes::BoardMaker>();
   ASSERT_TRUE(maker && maker->maker);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!maker->maker->published(7) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    maker->maker->publish(eng());
+  if (engine::kHaveThreads) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!maker->maker->published(7) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      maker->maker->publish(eng());
+    }
+    ASSERT_TRUE(maker->maker->published(7));
   }
-  ASSERT_TRUE(maker->maker->published(7));
   sm()->LoadNextScene();
   step(1);
   EXPECT_EQ(shown(), taut::generated_level_template(7));
