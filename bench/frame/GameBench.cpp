@@ -28,6 +28,7 @@
 #include "bands/RubberBand.h"
 #include "board/Grid.h"
 #include "core/GameManager.h"
+#include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
@@ -37,6 +38,7 @@
 #include "platform/backends/sdl_gl/WindowBackend.h"
 #include "presentation/VisualManager.h"
 #include "scenes/Setup.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace {
 
@@ -54,8 +56,8 @@ struct Game {
     window = dynamic_cast<engine::WindowBackend*>(backend.get());
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
     engine->set_backend(backend.get());
-    engine->prefs().set_int("SceneSaved", kLevel);
-    engine->prefs().set_int("tutorials_completed", 1);
+    engine->prefs().set_int(taut::keys::kSceneSaved, kLevel);
+    engine->prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     scenes::register_all(*engine, {}, std::move(content));
     engine->load_scene(taut::kGameScene);
   }

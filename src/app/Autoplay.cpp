@@ -153,7 +153,7 @@ struct Autoplay::State {
         if (gm->GameStatus == taut::GameStatus::Win) {
           if (auto* next = scene->find("NextButton"); next && next->active_in_hierarchy()) {
             ++won;
-            std::printf("level %d  template %s%s  bands %zu  seconds %.2f\n", taut::SceneManagement::loadLastIndex(engine.prefs()),
+            std::printf("level %d  template %s%s  bands %zu  seconds %.2f\n", sm->LevelNumber(),
                         template_path.c_str(), boss ? " (boss)" : "", moves.size(), engine.time() - level_started);
             std::fflush(stdout);
             // The last level is left through its next control too, so the progress is saved.

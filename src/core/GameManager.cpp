@@ -6,7 +6,7 @@
 #include "core/SceneManagement.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
 #include "presentation/UIManager.h"
 
@@ -16,8 +16,23 @@ namespace {
 std::string progression_name(int level) { return "Level_" + std::to_string(level); }
 }  // namespace
 
-bool GameManager::IsFirstLogin() const { return engine().prefs().get_int("first", 0) == 0; }
-void GameManager::SetIsFirstLogin(bool first) { engine().prefs().set_int("first", first ? 0 : 1); }
+SceneManagement* GameManager::progression() const { return scene().find_object_of_type<SceneManagement>(); }
+
+// The regular level in play, which the reports name also in a boss level.
+int GameManager::LevelNumber() const {
+  const SceneManagement* sm = progression();
+  return sm ? sm->LevelNumber() : 1;
+}
+
+bool GameManager::IsFirstLogin() const {
+  const SceneManagement* sm = progression();
+  return sm ? sm->progress.firstLogin : Progress::Read(engine().prefs()).firstLogin;
+}
+
+void GameManager::SetIsFirstLogin(bool first) {
+  if (SceneManagement* sm = progression()) sm->progress.SetFirstLogin(engine().prefs(), first);
+  else Progress::Read(engine().prefs()).SetFirstLogin(engine().prefs(), first);
+}
 
 engine::GameObject* GameManager::Player() {
   if (!_player) _player = engine::Ref<engine::GameObject>(scene().find_with_tag("Player"));
@@ -38,7 +53,7 @@ void GameManager::Play() {
   }
   OnGameStart.raise();
   auto& services = engine().services();
-  const int level = SceneManagement::loadLastIndex(engine().prefs());
+  const int level = LevelNumber();
   services.analytics_progression(engine::ProgressionStatus::Start, progression_name(level));
   services.publisher_level_started(level);
 }
@@ -48,7 +63,7 @@ void GameManager::Win() {
   GameStatus = taut::GameStatus::Win;
   if (UIManager* ui = UIManager::Instance()) ui->WinActivate(true);
   OnGameWin.raise();
-  const int level = SceneManagement::loadLastIndex(engine().prefs());
+  const int level = LevelNumber();
   engine::log_info("[game] level " + std::to_string(level) + " won");
   auto& services = engine().services();
   services.analytics_progression(engine::ProgressionStatus::Complete, progression_name(level));
@@ -60,8 +75,8 @@ void GameManager::Fail() {
   GameStatus = taut::GameStatus::GameOver;
   if (UIManager* ui = UIManager::Instance()) ui->LoseActivate(true);
   OnGameFail.raise();
+  const int level = LevelNumber();
   auto& services = engine().services();
-  const int level = SceneManagement::loadLastIndex(engine().prefs());
   services.analytics_progression(engine::ProgressionStatus::Fail, progression_name(level));
   services.publisher_level_failed(level);
 }

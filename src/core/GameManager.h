@@ -8,6 +8,8 @@
 
 namespace taut {
 
+class SceneManagement;
+
 class GameManager : public Manager<GameManager> {
  public:
   engine::Signal<> OnGameStart;
@@ -16,6 +18,8 @@ class GameManager : public Manager<GameManager> {
   taut::GameStatus GameStatus = taut::GameStatus::Null;
   bool PlayModeInStart = false;
 
+  // The regular level in play, as the scene's progression numbers it (1 without one).
+  int LevelNumber() const;
   bool IsFirstLogin() const;
   void SetIsFirstLogin(bool first);
   engine::GameObject* Player();
@@ -28,6 +32,7 @@ class GameManager : public Manager<GameManager> {
   void on_start() override;
 
  private:
+  SceneManagement* progression() const;
   engine::Ref<engine::GameObject> _player;
 };
 

@@ -1,18 +1,19 @@
 // Level progression: which template this load of the game scene shows, the boss offer every fifth level
 // from the tenth on, and the controls for next, restart and leaving a boss level. All progress
-// lives in the preference store, so the next load (and the next run) continues from it.
+// lives in the preference store, so the next load (and the next run) continues from it; this
+// scene holds it as one value, read when the scene was made.
 #pragma once
 
 #include <vector>
 
+#include "core/Progress.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
 namespace engine {
 class Engine;
-class PreferenceStore;
-}  // namespace engine
+}
 
 namespace taut {
 
@@ -33,17 +34,26 @@ class SceneManagement : public engine::Component {
   engine::Ref<engine::GameObject> bossLevelPanel;
   engine::Ref<engine::GameObject> bossLevelObjects;
   std::vector<engine::Ref<engine::GameObject>> deavtiveObjcetsInBossLevel;
+  // The saved record as the scene's builder read it; the scene's own writes keep it current.
+  Progress progress;
 
-  // Progress is kept in the engine's preference store, which each of these is handed.
-  static bool IsBossLevel(const engine::PreferenceStore& prefs);
-  static void SetIsBossLevel(engine::PreferenceStore& prefs, bool on);
+  bool IsBossLevel() const { return progress.isBossLevel; }
+  void SetIsBossLevel(bool on);
 
-  static int loadLastIndex(const engine::PreferenceStore& prefs);
-  static int loadLastBossLevelIndex(const engine::PreferenceStore& prefs);
-  static void save(engine::PreferenceStore& prefs);
-  static void saveBossLevel(engine::PreferenceStore& prefs);
+  // The rules on a store, for callers that hold no scene; the scene itself reads `progress`.
+  static int loadLastIndex(const engine::PreferenceStore& prefs) { return Progress::Read(prefs).LevelNumber(); }
+  static int loadLastBossLevelIndex(const engine::PreferenceStore& prefs) { return Progress::Read(prefs).BossLevelNumber(); }
+  static void save(engine::PreferenceStore& prefs) { Progress::Read(prefs).AdvanceLevel(prefs); }
+  static void saveBossLevel(engine::PreferenceStore& prefs) { Progress::Read(prefs).AdvanceBossLevel(prefs); }
   static void load(engine::Engine& engine);
 
+  // The level this load plays, regular and boss, numbered as the counters were when it was made:
+  // the caption, the reports and the best time name it, also once the win has moved them on.
+  int LevelNumber() const { return levelNumber; }
+  int BossLevelNumber() const { return bossLevelNumber; }
+
+  // The win moves the counter on at once, so a player who leaves on the win card keeps it.
+  void KeepWin();
   void LoadNextScene();
   void RestartScene();
   void ExitBossLevel();
@@ -52,27 +62,24 @@ class SceneManagement : public engine::Component {
   static int RegularIndexFor(int n, int max_level);
   static int BossIndexFor(int b, int boss_level);
   static bool OfferDue(int n, int last_offer);
-  // Past the last level the game makes new boards, unless the player chose to replay the pack.
-  static bool ReplaysPack(const engine::PreferenceStore& prefs);
-  static void SetReplaysPack(engine::PreferenceStore& prefs, bool on);
-  // Whether regular level n (the raw saved value) is a made one rather than a file.
-  static bool IsMadeLevel(const engine::PreferenceStore& prefs, int n, int max_level);
-  // The template index the next load of the scene shows, boss or regular (the boss one is also
-  // the level a boss offer made now would open).
-  static int NextBossIndex(const engine::PreferenceStore& prefs, int boss_level);
-  static int NextRegularIndex(const engine::PreferenceStore& prefs, int max_level);
+  // Whether regular level n (the raw counter) is made from its number rather than read from a
+  // file: past the last level, unless the player chose to replay the pack.
+  static bool IsMadeLevel(const Progress& progress, int n, int max_level);
+  // The template index a load of the scene with this progress shows, boss or regular (the boss
+  // one is also the level a boss offer made now would open).
+  static int NextBossIndex(const Progress& progress, int boss_level);
+  static int NextRegularIndex(const Progress& progress, int max_level);
 
   void on_create() override;
+  void on_start() override;
 
  private:
-  int lastBossLevel() const;
+  int lastBossLevel() const { return progress.lastBossLevel; }
   void setLastBossLevel(int v);
   void instantiate_level(const std::string& path, const std::string& fallback);
-};
-
-class FirstSceneLoad : public engine::Component {
- public:
-  void on_start() override;
+  int levelNumber = 1;
+  int bossLevelNumber = 1;
+  bool winKept = false;
 };
 
 }  // namespace taut

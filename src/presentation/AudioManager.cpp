@@ -1,10 +1,9 @@
-// Sound effects, pulses and the two player toggles.
+// Sound effects and their pulses.
 #include "presentation/AudioManager.h"
 
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "services/PoolManager.h"
 
@@ -50,32 +49,5 @@ void AudioManager::PlayPopSound() {
 }
 
 void AudioManager::ResetPopPitch() { popPitch = 1; }
-
-void Settings::GetData() {
-  auto& prefs = engine().prefs();
-  int s = prefs.get_int("sound", 0);
-  int v = prefs.get_int("vibrate", 0);
-  // Only 0 and 1 are ever written; anything else (a hand-edited file) reads as "off".
-  auto sprite = [](const std::vector<engine::SpriteRef>& sprites, int value) -> engine::SpriteRef {
-    std::size_t i = value == 0 ? 0 : 1;
-    return i < sprites.size() ? sprites[i] : nullptr;
-  };
-  if (auto* img = soundImage.get()) img->sprite = sprite(soundSprites, s);
-  if (auto* img = vibrateImage.get()) img->sprite = sprite(vibrateSprites, v);
-  engine().audio().set_paused(s != 0);
-  engine().haptics().set_active(v == 0);
-}
-
-void Settings::SoundOnOff() {
-  auto& prefs = engine().prefs();
-  prefs.set_int("sound", prefs.get_int("sound", 0) == 0 ? 1 : 0);
-  GetData();
-}
-
-void Settings::VibrateOnOff() {
-  auto& prefs = engine().prefs();
-  prefs.set_int("vibrate", prefs.get_int("vibrate", 0) == 0 ? 1 : 0);
-  GetData();
-}
 
 }  // namespace taut

@@ -3,11 +3,7 @@
 #pragma once
 
 #include "core/Manager.h"
-#include <vector>
-
 #include "platform/Audio.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
 
 namespace taut {
 
@@ -27,19 +23,6 @@ class AudioManager : public Manager<AudioManager> {
   void ResetPopPitch();
 
   const engine::CallTable* call_table() const override;
-};
-
-class Settings : public engine::Component {
- public:
-  engine::Ref<engine::Image> soundImage;
-  engine::Ref<engine::Image> vibrateImage;
-  std::vector<engine::SpriteRef> soundSprites;    // [0] on, [1] off
-  std::vector<engine::SpriteRef> vibrateSprites;  // [0] on, [1] off
-
-  void on_start() override { GetData(); }
-  void GetData();
-  void SoundOnOff();
-  void VibrateOnOff();
 };
 
 }  // namespace taut

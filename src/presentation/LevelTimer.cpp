@@ -7,16 +7,9 @@
 #include "core/GameManager.h"
 #include "core/SceneManagement.h"
 #include "platform/Engine.h"
-#include "platform/Prefs.h"
 #include "platform/Scene.h"
 
 namespace taut {
-
-namespace {
-const char* best_time_prefix(bool boss) { return boss ? "bestTime_BossLevel_" : "bestTime_Level_"; }
-}  // namespace
-
-std::string LevelTimer::BestTimeKey(bool boss, int level) { return best_time_prefix(boss) + std::to_string(level); }
 
 std::string LevelTimer::Format(double seconds) {
   const long whole = std::lround(std::floor(std::max(0.0, seconds)));
@@ -45,20 +38,13 @@ void LevelTimer::Finish() {
   if (finished) return;
   finished = true;
   auto* sm = scene().find_object_of_type<SceneManagement>();
-  const bool boss = sm && sm->_isBosLevel;
-  auto& prefs = engine().prefs();
-  const int level = boss ? SceneManagement::loadLastBossLevelIndex(prefs) : SceneManagement::loadLastIndex(prefs);
-  const std::string key = BestTimeKey(boss, level);
+  if (!sm) return;
+  const bool boss = sm->_isBosLevel;
+  const int level = boss ? sm->BossLevelNumber() : sm->LevelNumber();
   const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));
-  const int best = prefs.get_int(key, 0);
+  const int best = sm->progress.BestTime(boss, level);
   const bool record = best <= 0 || ms < best;
-  if (record) {
-    prefs.set_int(key, ms);
-    // The level counters only move on, so a passed level's best would never be shown again: only
-    // the level in play keeps one, and the store stays the same size however many levels are won.
-    const std::string_view prefix = best_time_prefix(boss);
-    prefs.delete_keys_if([&](const std::string& k) { return k != key && k.compare(0, prefix.size(), prefix) == 0; });
-  }
+  if (record) sm->progress.KeepBestTime(engine().prefs(), boss, level, ms);
   if (engine::Text* t = winText.get())
     t->text = "Time " + Format(elapsed) + (record ? "  New best!" : "  Best " + Format(best / 1000.0));
 }

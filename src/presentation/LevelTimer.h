@@ -1,6 +1,6 @@
-// Time on a level: counted while the level is played and none of the screens that stop play (a
-// pop-up, the menu) is up, shown with the level's best time on the win card. Best times are kept
-// in the preference store in milliseconds, for the level in play.
+// Time on a level: counted while the level is played and none of the screens that cover the board
+// (the menu, the boss offer) is up, shown with the level's best time on the win card. Best times are kept
+// in the saved progress in milliseconds, for the level in play.
 #pragma once
 
 #include <string>
@@ -14,14 +14,12 @@ namespace taut {
 
 class LevelTimer : public engine::Component {
  public:
-  // While any of these is up the clock stands still.
+  // What covers the board: while any of these is up the clock stands still.
   std::vector<engine::Ref<engine::GameObject>> pausedBy;
   engine::Ref<engine::Text> winText;
 
   double Elapsed() const { return elapsed; }
   bool Paused() const;
-  // The key of this level's best time: regular and boss levels each by their own counter.
-  static std::string BestTimeKey(bool boss, int level);
   static std::string Format(double seconds);  // "1:05"
 
   void on_start() override;

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/SceneManagement.h"
-#include "platform/Engine.h"
 
 namespace taut {
 
@@ -111,9 +109,5 @@ void UIManager::Play() {
 }
 
 void UIManager::SpawnCoinUI(engine::Vec3) {}
-
-void TextManager::on_start() {
-  if (auto* t = levelText.get()) t->text = "Level " + std::to_string(SceneManagement::loadLastIndex(engine().prefs()));
-}
 
 }  // namespace taut

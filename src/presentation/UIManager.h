@@ -34,10 +34,4 @@ class UIManager : public Manager<UIManager> {
   const engine::CallTable* call_table() const override;
 };
 
-class TextManager : public engine::Component {
- public:
-  engine::Ref<engine::Text> levelText;
-  void on_start() override;
-};
-
 }  // namespace taut

@@ -9,11 +9,10 @@ namespace scenes {
 void BoardMaker::on_start() {
   taut::SceneManagement* sm = sceneManagement.get();
   if (!maker || !sm) return;
-  const engine::PreferenceStore& prefs = engine().prefs();
-  const int n = taut::SceneManagement::loadLastIndex(prefs);
+  const int n = sm->LevelNumber();
   // This level (a boss level comes back to it) and the one after it.
   for (int k : {n, n + 1}) {
-    if (taut::SceneManagement::IsMadeLevel(prefs, k, sm->MaxLevel)) maker->want(k);
+    if (taut::SceneManagement::IsMadeLevel(sm->progress, k, sm->MaxLevel)) maker->want(k);
   }
 }
 
@@ -21,7 +20,7 @@ void BoardMaker::on_update() {
   taut::SceneManagement* sm = sceneManagement.get();
   if (!maker || !sm || !sm->BoardPending) return;
   waited_ += engine().delta_time();
-  const int n = taut::SceneManagement::loadLastIndex(engine().prefs());
+  const int n = sm->LevelNumber();
   maker->publish(engine(), n);
   if (engine().has_template(taut::generated_level_template(n))) {
     engine::log_info("[game] level " + std::to_string(n) + " is ready after " + std::to_string(int(waited_ * 1000)) +

@@ -10,16 +10,19 @@
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/Hints.h"
+#include "core/FirstSceneLoad.h"
+#include "core/Progress.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
-#include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/LevelTimer.h"
 #include "presentation/PopUpManager.h"
 #include "presentation/SaveWarning.h"
+#include "presentation/Settings.h"
+#include "presentation/TextManager.h"
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
@@ -36,6 +39,7 @@
 #include "services/DataManager.h"
 #include "services/PoolManager.h"
 #include "startup/FB_Initialize.h"
+#include "startup/GA_Initialize.h"
 
 namespace scenes {
 
@@ -73,12 +77,12 @@ struct Menu {
 // The walkthrough belongs to the very first level: a fresh player on regular level 1. Its closing
 // word never covers the first win card: it waits for the next board, so the walkthrough is built
 // there too while that word is still due.
-void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, GameObject& canvas,
-                                 const Menu& menu, GameObject& win_panel, bool menu_shown) {
+void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& config, const taut::Progress& progress,
+                                 GameObject& canvas, const Menu& menu, GameObject& win_panel, bool menu_shown) {
   if (!config.first_level) return;
   auto& prefs = scene.engine().prefs();
-  if (prefs.get_int("isBossLevel", 0) == 1) return;
-  if (taut::SceneManagement::loadLastIndex(prefs) == 1) fit_walkthrough_to_screen(prefs, menu_shown);
+  if (progress.isBossLevel) return;
+  if (progress.LevelNumber() == 1) fit_walkthrough_to_screen(prefs, menu_shown);
   else if (!walkthrough_closing_due(prefs)) return;
   // The hand shows the band that solves the first number, drawn the way a player can draw it.
   puzzle::SolveResult solved = puzzle::solve(*config.first_level, 1);
@@ -182,20 +186,22 @@ GameObject& build_canvas(engine::Scene& scene) {
 }
 
 // SceneManagement needs the controls' targets; it is made before them and wired at the end.
-taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSceneConfig& config) {
+taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSceneConfig& config,
+                                              const taut::Progress& progress) {
   auto& sm = scene.create_object("SceneManagement").add_component<taut::SceneManagement>();
   sm.MaxLevel = config.max_level;
   sm.BossLevel = config.boss_level;
+  sm.progress = progress;
   return sm;
 }
 
 // Menu: title and the play control.
-Menu build_menu(GameObject& canvas, taut::UIManager& ui) {
+Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress) {
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
   ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
-  ui::label(menu, "MenuLevel", "Level " + std::to_string(taut::SceneManagement::loadLastIndex(canvas.scene().engine().prefs())), {0.5f, 0.5f},
+  ui::label(menu, "MenuLevel", "Level " + std::to_string(progress.LevelNumber()), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
   // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
@@ -334,16 +340,16 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
 // The pop-up that offers a boss level.
 // What the offer says of its board, true for the board it offers: its size and how it compares
 // with the board in play.
-std::string boss_offer_line(const GameSceneConfig& config, const engine::PreferenceStore& prefs) {
-  const int boss = taut::SceneManagement::NextBossIndex(prefs, std::max(1, config.boss_level));
-  const int regular = taut::SceneManagement::NextRegularIndex(prefs, std::max(1, config.max_level));
+std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress& progress) {
+  const int boss = taut::SceneManagement::NextBossIndex(progress, std::max(1, config.boss_level));
+  const int regular = taut::SceneManagement::NextRegularIndex(progress, std::max(1, config.max_level));
   auto size_of = [](const std::vector<puzzle::GridSize>& sizes, int index) -> std::optional<puzzle::GridSize> {
     if (index < 1 || static_cast<std::size_t>(index) > sizes.size()) return std::nullopt;
     return sizes[static_cast<std::size_t>(index - 1)];
   };
   std::optional<puzzle::GridSize> b = size_of(config.boss_sizes, boss), r = size_of(config.regular_sizes, regular);
-  const int n = taut::SceneManagement::loadLastIndex(prefs);
-  if (taut::SceneManagement::IsMadeLevel(prefs, n, std::max(1, config.max_level))) r = tool::past_pack_recipe(n).size;
+  const int n = progress.RawLevel();
+  if (taut::SceneManagement::IsMadeLevel(progress, n, std::max(1, config.max_level))) r = tool::past_pack_recipe(n).size;
   if (!b) return "A tougher puzzle awaits.";
   const int bw = puzzle::grid_width(*b), bh = puzzle::grid_height(*b);
   const std::string cells = std::to_string(bw) + " by " + std::to_string(bh);
@@ -357,7 +363,7 @@ std::string boss_offer_line(const GameSceneConfig& config, const engine::Prefere
 // The boss offer: one card holding everything it asks, its two answers included. The card and
 // the two buttons pop in one after the other (the pop-up's own order).
 taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, const Sprites& sp,
-                                     const GameSceneConfig& config) {
+                                     const GameSceneConfig& config, const taut::Progress& progress) {
   GameObject& popup = ui::stretch(canvas, "BossPopUp");
   auto& popup_bg = ui::image(popup, engine::Color(0.05f, 0.06f, 0.1f, 0.0f));
   popup_bg.raycast_target = true;
@@ -367,7 +373,7 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
   ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
-  ui::label(offer_card, "OfferSub", boss_offer_line(config, scene.engine().prefs()), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
+  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
             engine::Color::rgb(0x5B6477));
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
@@ -424,12 +430,12 @@ void build_save_warning(engine::Scene& scene, GameObject& canvas) {
   scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 }
 
-// The clock stops under the menu and every pop-up (the boss offer, the walkthrough's closing word)
-// and reports on the win card.
+// The clock stops while the board cannot be played: under the menu and the boss offer, which
+// cover it. The walkthrough's closing word sits beside the board and leaves it playable, so the
+// clock runs on under it. It reports on the win card.
 void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& win, taut::PopUpManager& popup) {
   auto& timer = scene.create_object("LevelTimer").add_component<taut::LevelTimer>();
   timer.pausedBy = {engine::Ref<GameObject>(&menu.panel), popup.popUp};
-  if (GameObject* closing = scene.find("Closing", true)) timer.pausedBy.emplace_back(closing);
   timer.winText = engine::Ref<engine::Text>(&win.time);
 }
 
@@ -482,12 +488,13 @@ void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneMana
 }
 
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
+  // The saved progress is read once, here; the scene's components take it from SceneManagement.
+  const taut::Progress progress = taut::Progress::Read(scene.engine().prefs());
   // A board past the pack that is done is published before SceneManagement looks for it; the
   // run's first one is waited for, as the level files are.
   engine::Engine& engine = scene.engine();
-  const int n = taut::SceneManagement::loadLastIndex(engine.prefs());
-  const bool made = !taut::SceneManagement::IsBossLevel(engine.prefs()) &&
-                    taut::SceneManagement::IsMadeLevel(engine.prefs(), n, std::max(1, config.max_level));
+  const int n = progress.RawLevel();
+  const bool made = !progress.isBossLevel && taut::SceneManagement::IsMadeLevel(progress, n, std::max(1, config.max_level));
   const bool first_load = config.run && !config.run->menu_shown;
   if (config.maker) config.maker->publish(engine, made ? n : 0, made && first_load);
   // A load that waits for its board is loaded again: the menu waits for that one.
@@ -499,17 +506,17 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   Managers m = build_managers(scene, sp, menu_shown);
   build_boards(scene, m.gc);
   GameObject& canvas = build_canvas(scene);
-  taut::SceneManagement& sm = build_scene_management(scene, config);
-  Menu menu = build_menu(canvas, m.ui);
+  taut::SceneManagement& sm = build_scene_management(scene, config, progress);
+  Menu menu = build_menu(canvas, m.ui, progress);
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
   WinPanel win = build_win_panel(canvas, sm, sp);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
-  taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config);
+  taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config, progress);
   wire_screens(m.ui, menu, game, win.panel, lose);
-  build_first_run_walkthrough(scene, config, canvas, menu, win.panel, menu_shown);
+  build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
   build_save_warning(scene, canvas);

@@ -147,8 +147,9 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.boss_sizes = boss_sizes;
   config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
   // The first board of the run is started now, while the window opens.
-  const int saved = taut::SceneManagement::loadLastIndex(engine.prefs());
-  if (taut::SceneManagement::IsMadeLevel(engine.prefs(), saved, std::max(1, config.max_level))) config.maker->want(saved);
+  const taut::Progress saved = taut::Progress::Read(engine.prefs());
+  if (taut::SceneManagement::IsMadeLevel(saved, saved.RawLevel(), std::max(1, config.max_level)))
+    config.maker->want(saved.RawLevel());
   engine.register_scene(taut::kStartScene, [](engine::Scene& s) { build_start_scene(s); });
   engine.register_scene(taut::kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
   return reg;

@@ -3,16 +3,17 @@
 
 #include <climits>
 
+#include "core/SaveKeys.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "presentation/UIManager.h"
 
 namespace taut {
 
-int DataManager::Coin() const { return engine().prefs().get_int("coin", 0); }
-void DataManager::SetCoin(int v) { engine().prefs().set_int("coin", v); }
-int DataManager::Gem() const { return engine().prefs().get_int("gem", 0); }
-void DataManager::SetGem(int v) { engine().prefs().set_int("gem", v); }
+int DataManager::Coin() const { return engine().prefs().get_int(keys::kCoin, 0); }
+void DataManager::SetCoin(int v) { engine().prefs().set_int(keys::kCoin, v); }
+int DataManager::Gem() const { return engine().prefs().get_int(keys::kGem, 0); }
+void DataManager::SetGem(int v) { engine().prefs().set_int(keys::kGem, v); }
 
 int DataManager::SaturatingAdd(int balance, int amount) {
   long long sum = static_cast<long long>(balance) + amount;

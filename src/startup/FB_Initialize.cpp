@@ -1,4 +1,4 @@
-// Start-up of the outside services.
+// Start-up of the social-network SDK.
 #include "startup/FB_Initialize.h"
 
 #include "platform/Engine.h"
@@ -22,7 +22,5 @@ void FB_Initialize::InitCallback(engine::Services& services) {
   if (services.social_is_initialized()) services.social_activate_app();
   else engine::log_info("Failed to Initialize the Facebook SDK");
 }
-
-void GA_Initialize::on_start() { engine().services().analytics_initialize(); }
 
 }  // namespace taut

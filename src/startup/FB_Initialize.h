@@ -18,9 +18,4 @@ class FB_Initialize : public engine::Component {
   static void InitCallback(engine::Services& services);
 };
 
-class GA_Initialize : public engine::Component {
- public:
-  void on_start() override;
-};
-
 }  // namespace taut

@@ -13,8 +13,6 @@ namespace QUENTARO::TUTORIAL_SYSTEM {
 
 engine::Ref<TutorialManager> TutorialManager::Instance;
 
-std::string SavedStageIndexKey(int tutorialIndex) { return "qn_savedStageIndex_" + std::to_string(tutorialIndex); }
-
 void TutorialManager::on_create() {
   if (!Instance) Instance = this;
   if (Instance.get() != this) {

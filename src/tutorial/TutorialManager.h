@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 #include "tutorial/DebugType.h"
 #include "tutorial/StandardAction.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace QUENTARO::TUTORIAL_SYSTEM {
 
@@ -42,10 +43,5 @@ class TutorialManager : public engine::Component {
   const engine::CallTable* call_table() const override;
   std::string_view type_name() const override { return "TutorialManager"; }
 };
-
-// Preference keys of the walkthrough.
-inline constexpr const char* kTutorialsCompletedKey = "tutorials_completed";
-inline constexpr const char* kSavedTutorialIndexKey = "qn_savedTutorialIndex";
-std::string SavedStageIndexKey(int tutorialIndex);
 
 }  // namespace QUENTARO::TUTORIAL_SYSTEM

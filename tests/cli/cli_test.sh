@@ -84,6 +84,22 @@ case "$case_name" in
     expect_in '"status":"complete","progression":"Level_1"' "$D/outside-services.jsonl"
     [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "SceneSaved not 2"
     ;;
+  win_kept_when_quitting_on_the_win_card)
+    cat >"$work/script" <<SCRIPT
+0.5 click PlayButton
+1.0 drag board 0.08 -0.08 2.92 -2.92 0.3
+2.5 key Escape
+SCRIPT
+    # Far more time than the script needs: only Escape ends the run early.
+    run --seconds 30 --input "$work/script" --dump-scene "$work/scene.json"
+    expect_in 'level 1 won' "$work/err"
+    grep -qE 'run ended after (1[5-9][0-9]|2[0-9][0-9]) frames' "$work/err" || fail "Escape did not end the run on the win card"
+    grep -F '"name":"WinPanel"' "$work/scene.json" | grep -qF '"active":true' || fail "the win card was not up"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D")" = 2 ] || fail "the win was lost: SceneSaved is not 2"
+    # The next run opens on the next level.
+    run --seconds 1
+    expect_in 'level template: LevelData/Level2' "$work/err"
+    ;;
   short_band_does_not_win)
     solution_script "2.92 -1.92"
     run --seconds 3 --input "$work/script"

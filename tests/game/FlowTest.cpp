@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "core/GameController.h"
+#include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "platform/Audio.h"
 #include "platform/FileIO.h"
@@ -82,8 +83,8 @@ TEST_F(GameFixture, StatusMachineWithReportsAndScreens) {
 
 TEST_F(GameFixture, ReportsCarryTheSavedRegularLevel) {
   start();
-  eng().prefs().set_int("SceneSaved", 7);
-  eng().prefs().set_int("isBossLevel", 1);
+  eng().prefs().set_int(taut::keys::kSceneSaved, 7);
+  eng().prefs().set_int(taut::keys::kIsBossLevel, 1);
   eng().load_scene(taut::kGameScene);
   step(2);
   play();
@@ -239,7 +240,7 @@ TEST_F(GameFixture, TogglesPersistAndApplyAcrossReloads) {
   EXPECT_TRUE(eng().haptics().active());
   eng().input().queue_click("SoundButton");
   step(1);
-  EXPECT_EQ(eng().prefs().get_int("sound"), 1);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSound), 1);
   EXPECT_TRUE(eng().audio().paused());
   eng().input().queue_click("VibrateButton");
   step(1);
@@ -259,9 +260,9 @@ TEST_F(GameFixture, TogglesPersistAndApplyAcrossReloads) {
   play();
   eng().input().queue_click("SoundButton");
   step(1);
-  EXPECT_EQ(eng().prefs().get_int("sound"), 0);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSound), 0);
   EXPECT_FALSE(eng().audio().paused());
-  eng().prefs().set_int("vibrate", 7);
+  eng().prefs().set_int(taut::keys::kVibrate, 7);
   eng().load_scene(taut::kGameScene);
   step(3);
   EXPECT_FALSE(eng().haptics().active());

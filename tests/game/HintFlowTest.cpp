@@ -7,6 +7,7 @@
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
 #include "core/Hints.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
 #include "puzzle/Solver.h"
 #include "tutorial/TutorialModule_DynamicHand.h"
@@ -22,7 +23,7 @@ class HintFlow : public BandTest {
   void start_level_seven() {
     start();
     script_.set_board_height(taut::board::kBoardSurface);
-    eng().prefs().set_int("SceneSaved", 7);
+    eng().prefs().set_int(taut::keys::kSceneSaved, 7);
     eng().load_scene(taut::kGameScene);
     step(3);
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

@@ -3,7 +3,9 @@
 #include "BandTestSupport.h"
 #include "bands/KeyboardPlay.h"
 #include "core/Hints.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 namespace {
@@ -19,7 +21,7 @@ class Keyboard : public BandTest {
     scenes::Options o;
     o.asset_dir = make_pack("keys", 2, 1);
     start("", o);
-    eng().prefs().set_int("tutorials_completed", 1);
+    eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     step(2);
   }
 };
@@ -52,7 +54,7 @@ TEST_F(Keyboard, EnterArrowsAndSpaceWinALevelAndMoveOn) {
   key('\r', 3);  // Next, on the win card
   EXPECT_EQ(eng().scene_loads(), loads + 1);
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
-  EXPECT_EQ(eng().prefs().get_int("SceneSaved"), 2);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 2);
 
   key('H');
   auto* hints = scene().find_object_of_type<taut::Hints>();

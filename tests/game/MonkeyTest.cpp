@@ -15,10 +15,12 @@
 
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "platform/Prefs.h"
 #include "puzzle/Level.h"
 #include "puzzle/Solver.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 namespace {
@@ -238,9 +240,9 @@ class MonkeyTest : public BandTest {
     const std::string dir = fresh_dir("monkey-" + std::to_string(scene_saved) + (boss ? "-boss" : ""));
     {
       engine::PreferenceStore prefs(dir + "/prefs.txt");
-      prefs.set_int("SceneSaved", scene_saved);
-      prefs.set_int("tutorials_completed", 1);
-      if (boss) prefs.set_int("isBossLevel", 1);
+      prefs.set_int(taut::keys::kSceneSaved, scene_saved);
+      prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+      if (boss) prefs.set_int(taut::keys::kIsBossLevel, 1);
     }
     start(dir);
     script_.set_board_height(taut::board::kBoardSurface);

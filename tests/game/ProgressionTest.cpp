@@ -1,22 +1,28 @@
 // Level progression across real reloads of the Game scene: which template each saved state shows,
 // the boss offer, and the controls for next, restart and leaving a boss level.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
-
-#include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "GameFixture.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
-#include "puzzle/tool/Pack.h"
-#include "scenes/BoardMaker.h"
 #include "platform/UI.h"
 #include "presentation/PopUpManager.h"
+#include "puzzle/tool/Pack.h"
+#include "scenes/BoardMaker.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 using namespace testing_game;
 using taut::SceneManagement;
@@ -44,6 +50,75 @@ TEST(ProgressionRules, OfferEveryFifthLevelFromTheTenthOnce) {
   for (auto c : cases) EXPECT_EQ(SceneManagement::OfferDue(c.n, c.last), c.due) << "n=" << c.n << " last=" << c.last;
 }
 
+// The record read whole: each key in its field, an absent key as the game reads it, and best
+// times by their level's number.
+TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
+  engine::PreferenceStore empty;
+  const taut::Progress fresh = taut::Progress::Read(empty);
+  EXPECT_EQ(fresh, taut::Progress{});
+  EXPECT_EQ(fresh.LevelNumber(), 1);
+  EXPECT_EQ(fresh.RawLevel(), 0);
+  EXPECT_EQ(fresh.BossLevelNumber(), 1);
+  EXPECT_EQ(fresh.RawBossLevel(), 0);
+  EXPECT_TRUE(fresh.firstLogin);
+
+  engine::PreferenceStore prefs;
+  prefs.set_int(taut::keys::kSceneSaved, 12);
+  prefs.set_int(taut::keys::kSceneSavedBossLevel, 0);  // stored, so not the absent key's 1
+  prefs.set_int(taut::keys::kIsBossLevel, 2);          // only 1 means a boss level
+  prefs.set_int(taut::keys::kLastBossLevel, 10);
+  prefs.set_int(taut::keys::kFirst, 1);
+  prefs.set_int(taut::keys::kSound, 1);
+  prefs.set_int(taut::keys::kVibrate, 3);
+  prefs.set_int(taut::keys::BestTime(false, 12), 4200);
+  prefs.set_int(taut::keys::BestTime(true, 2), 9000);
+  prefs.set_int(std::string(taut::keys::kBestTimePrefix) + "x1", 5);  // no level's
+  const taut::Progress p = taut::Progress::Read(prefs);
+  EXPECT_EQ(p.LevelNumber(), 12);
+  EXPECT_EQ(p.RawLevel(), 12);
+  EXPECT_EQ(p.BossLevelNumber(), 0);
+  EXPECT_FALSE(p.isBossLevel);
+  EXPECT_EQ(p.lastBossLevel, 10);
+  EXPECT_FALSE(p.firstLogin);
+  EXPECT_EQ(p.sound, 1);
+  EXPECT_EQ(p.vibrate, 3);
+  EXPECT_EQ(p.bestTimes, (std::map<int, int>{{12, 4200}}));
+  EXPECT_EQ(p.BestTime(true, 2), 9000);
+  EXPECT_EQ(p.BestTime(true, 3), 0);
+}
+
+// Whatever the scene writes through its record, a fresh read of the store gives the same record.
+TEST(ProgressRecord, WritesLeaveTheValueAndTheStoreAlike) {
+  engine::PreferenceStore prefs;
+  prefs.set_int(taut::keys::BestTime(false, 3), 7000);
+  prefs.set_int(taut::keys::BestTime(true, 1), 8000);
+  taut::Progress p = taut::Progress::Read(prefs);
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"advance", [&] { p.AdvanceLevel(prefs); }},
+      {"advance again", [&] { p.AdvanceLevel(prefs); }},
+      {"advance boss", [&] { p.AdvanceBossLevel(prefs); }},
+      {"boss flag", [&] { p.SetIsBossLevel(prefs, true); }},
+      {"last offer", [&] { p.SetLastBossLevel(prefs, 15); }},
+      {"first login", [&] { p.SetFirstLogin(prefs, false); }},
+      {"sound", [&] { p.SetSound(prefs, 1); }},
+      {"vibrate", [&] { p.SetVibrate(prefs, 1); }},
+      {"best time", [&] { p.KeepBestTime(prefs, false, 4, 6000); }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    EXPECT_EQ(taut::Progress::Read(prefs), p) << "after " << what;
+  }
+  EXPECT_EQ(p.LevelNumber(), 3);
+  EXPECT_EQ(p.BossLevelNumber(), 2);
+  // Only the level in play keeps a best time, per kind.
+  EXPECT_FALSE(prefs.has_key(taut::keys::BestTime(false, 3)));
+  EXPECT_EQ(prefs.get_int(taut::keys::BestTime(true, 1)), 8000);
+  // The counter stops at the int limit instead of wrapping.
+  prefs.set_int(taut::keys::kSceneSaved, INT32_MAX);
+  SceneManagement::save(prefs);
+  EXPECT_EQ(SceneManagement::loadLastIndex(prefs), INT32_MAX);
+}
+
 class Progression : public GameFixture {
  protected:
   void SetUp() override {
@@ -57,10 +132,21 @@ class Progression : public GameFixture {
     scenes::Options o;
     o.asset_dir = pack_;
     start(data_, o);
-    if (replay_pack) SceneManagement::SetReplaysPack(prefs(), true);
+    if (replay_pack) prefs().set_int(taut::keys::kAfterLastLevel, 1);
     step(2);
   }
   std::string shown() { return sm()->level ? sm()->level->name : ""; }
+  // A made board is searched for on a worker, whose time is the machine's, not the frames':
+  // frames are stepped until the level is there or a minute has gone by.
+  bool step_until_board() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      step();
+      if (sm() && sm()->level) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
   SceneManagement* sm() { return scene().find_object_of_type<SceneManagement>(); }
   engine::PreferenceStore& prefs() { return eng().prefs(); }
   bool offer_visible() { return scene().find("BossPopUp") != nullptr; }
@@ -79,19 +165,19 @@ TEST_F(Progression, FreshInstallShowsLevelOneAndNextStoresTwo) {
   EXPECT_FALSE(offer_visible());
   sm()->LoadNextScene();
   step(2);
-  EXPECT_EQ(prefs().get_int("SceneSaved"), 2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 2);
   EXPECT_EQ(shown(), taut::level_template(2));
 }
 
 TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   run();
-  prefs().set_int("SceneSaved", 10);
+  prefs().set_int(taut::keys::kSceneSaved, 10);
   sm()->RestartScene();
   step(2);
   // Ten wraps to the second template while five ship, and the offer pops up over it.
   EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_TRUE(offer_visible());
-  EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
+  EXPECT_EQ(prefs().get_int(taut::keys::kLastBossLevel), 10);
 
   // A restart at 10 shows no second offer.
   sm()->RestartScene();
@@ -99,28 +185,28 @@ TEST_F(Progression, TheOfferAtTenAcceptedDeclinedAndRestarted) {
   EXPECT_FALSE(offer_visible());
 
   // Accepting: the flag is set, the scene reloads into the boss level and the flag is consumed.
-  prefs().set_int("lastBossLevel", 0);
+  prefs().set_int(taut::keys::kLastBossLevel, 0);
   sm()->RestartScene();
   step(30);
   ASSERT_TRUE(offer_visible());
   reload_via("BossPlayButton");
   EXPECT_EQ(shown(), taut::boss_level_template(1));
   EXPECT_TRUE(sm()->_isBosLevel);
-  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_EQ(prefs().get_int(taut::keys::kIsBossLevel), 0);
   EXPECT_TRUE(scene().find("BossPanel") != nullptr);
 
   // Winning the boss level advances only the boss counter; the regular level comes back, no offer.
   sm()->LoadNextScene();
   step(2);
-  EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 2);
-  EXPECT_EQ(prefs().get_int("SceneSaved"), 10);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSavedBossLevel), 2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 10);
   EXPECT_EQ(shown(), taut::level_template(2));
   EXPECT_FALSE(offer_visible());
 }
 
 TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   run();
-  prefs().set_int("SceneSaved", 15);
+  prefs().set_int(taut::keys::kSceneSaved, 15);
   sm()->RestartScene();
   step(60);
   ASSERT_TRUE(offer_visible());
@@ -128,25 +214,25 @@ TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   seconds(0.5);
   EXPECT_FALSE(offer_visible());
   EXPECT_EQ(shown(), taut::level_template(2));
-  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
-  EXPECT_EQ(prefs().get_int("lastBossLevel"), 15);
+  EXPECT_EQ(prefs().get_int(taut::keys::kIsBossLevel), 0);
+  EXPECT_EQ(prefs().get_int(taut::keys::kLastBossLevel), 15);
 }
 
 TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   run();
-  prefs().set_int("SceneSaved", 10);
-  prefs().set_int("lastBossLevel", 10);
-  prefs().set_int("isBossLevel", 1);
-  prefs().set_int("SceneSavedBossLevel", 7);  // beyond five: 7 mod 5 + 1
+  prefs().set_int(taut::keys::kSceneSaved, 10);
+  prefs().set_int(taut::keys::kLastBossLevel, 10);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  prefs().set_int(taut::keys::kSceneSavedBossLevel, 7);  // beyond five: 7 mod 5 + 1
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::boss_level_template(3));
   reload_via("ExitBossButton");
-  EXPECT_EQ(prefs().get_int("SceneSaved"), 11);
-  EXPECT_EQ(prefs().get_int("isBossLevel"), 0);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 11);
+  EXPECT_EQ(prefs().get_int(taut::keys::kIsBossLevel), 0);
   EXPECT_EQ(shown(), taut::level_template(2));
   // A restart from a boss level leads back to the regular level: the flag was consumed.
-  prefs().set_int("isBossLevel", 1);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
   sm()->RestartScene();
   step(2);
   EXPECT_TRUE(sm()->_isBosLevel);
@@ -154,6 +240,42 @@ TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   reload_via("RestartButton");
   EXPECT_FALSE(sm()->_isBosLevel);
   EXPECT_EQ(shown(), taut::level_template(2));
+}
+
+// The win is saved when it happens: a player who quits on the win card (or loses the process
+// there) comes back to the next level, and Next only loads it. A boss win moves the boss counter.
+TEST_F(Progression, AWinIsKeptBeforeNextIsPressed) {
+  run();
+  prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+  auto win = [&] {
+    ASSERT_GT(step_until(120, [&] { return gm().GameStatus == taut::GameStatus::Playing; }), 0);
+    drag(0.1f, -0.1f, 2.95f, -2.95f);
+    ASSERT_GT(step_until(120, [&] { return gm().GameStatus == taut::GameStatus::Win; }), 0);
+    ASSERT_GT(step_until(120, [&] { return scene().find("NextButton") != nullptr; }), 0);
+  };
+  play();
+  win();
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 2) << "the counter moves at the win";
+  engine_.reset();  // quit on the win card
+  run();
+  EXPECT_EQ(shown(), taut::level_template(2));
+  play();
+  win();
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3);
+  reload_via("NextButton");
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3) << "Next only loads";
+  EXPECT_EQ(shown(), taut::level_template(3));
+
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  sm()->RestartScene();
+  step(2);
+  ASSERT_TRUE(sm()->_isBosLevel);
+  win();
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSavedBossLevel), 2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3);
+  reload_via("NextButton");
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSavedBossLevel), 2);
+  EXPECT_EQ(shown(), taut::level_template(3));
 }
 
 TEST_F(Progression, ProgressSurvivesANewRun) {
@@ -173,12 +295,12 @@ TEST_F(Progression, MissingTemplateFallsBackToTheFirstOfItsKind) {
   engine::LogCapture log;
   run();
   // Level3 missing ends the contiguous run at two templates.
-  prefs().set_int("SceneSaved", 2);
+  prefs().set_int(taut::keys::kSceneSaved, 2);
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::level_template(2));
-  prefs().set_int("isBossLevel", 1);
-  prefs().set_int("SceneSavedBossLevel", 2);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  prefs().set_int(taut::keys::kSceneSavedBossLevel, 2);
   sm()->RestartScene();
   step(2);
   // Boss level 2 is gone, so the boss count is 1 and 2 wraps to (2 mod 1) + 1 = 1.
@@ -190,7 +312,7 @@ TEST_F(Progression, ABrokenLevelFileIsRejectedAndReplaced) {
   engine::LogCapture log;
   run();
   EXPECT_TRUE(log.contains("Level2.level:3:"));
-  prefs().set_int("SceneSaved", 2);
+  prefs().set_int(taut::keys::kSceneSaved, 2);
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::level_template(1));
@@ -202,7 +324,7 @@ TEST_F(Progression, NoTemplatesAtAllIsSurvived) {
   pack_ = make_pack("empty-pack", 0, 0);
   engine::LogCapture log;
   run();
-  prefs().set_int("SceneSaved", 12);
+  prefs().set_int(taut::keys::kSceneSaved, 12);
   sm()->RestartScene();
   step(2);
   EXPECT_TRUE(log.contains("MaxLevel 0 is below 1; using 1"));
@@ -305,7 +427,7 @@ TEST_F(Progression, PastThePackEachLevelIsMadeFromItsNumber) {
   prefs().set_int("SceneSaved", 6);
   sm()->RestartScene();
   // The board may still be on its way: the load waits for it and is made again once it is there.
-  ASSERT_GT(step_until(600, [&] { return sm() && sm()->level; }), 0);
+  ASSERT_TRUE(step_until_board());
   EXPECT_EQ(shown(), taut::generated_level_template(6));
   const tool::Recipe recipe = tool::past_pack_recipe(6);
   auto made = tool::make(recipe);
@@ -343,7 +465,7 @@ TEST_F(Progression, PastThePackTheOfferAndTheBossLevelsAreAsBefore) {
   prefs().set_int("SceneSaved", 10);
   prefs().set_int("SceneSavedBossLevel", 6);  // beyond five: 6 mod 5 + 1
   sm()->RestartScene();
-  ASSERT_GT(step_until(600, [&] { return sm() && sm()->level; }), 0);
+  ASSERT_TRUE(step_until_board());
   EXPECT_EQ(shown(), taut::generated_level_template(10));
   EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
   step(30);
@@ -352,12 +474,12 @@ TEST_F(Progression, PastThePackTheOfferAndTheBossLevelsAreAsBefore) {
   EXPECT_EQ(shown(), taut::boss_level_template(2));
   // The boss won, the same made level 10 comes back, without a second offer.
   sm()->LoadNextScene();
-  ASSERT_GT(step_until(600, [&] { return sm() && sm()->level; }), 0);
+  ASSERT_TRUE(step_until_board());
   EXPECT_EQ(shown(), taut::generated_level_template(10));
   EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 7);
   EXPECT_FALSE(offer_visible());
   // Choosing to replay the pack brings the wrap-around back for the same counter.
-  SceneManagement::SetReplaysPack(prefs(), true);
+  prefs().set_int(taut::keys::kAfterLastLevel, 1);
   sm()->RestartScene();
   step(2);
   EXPECT_EQ(shown(), taut::level_template(2));

@@ -8,6 +8,7 @@
 #include "app/SceneDump.h"
 #include "bands/BandHistory.h"
 #include "platform/Prefs.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 namespace {
@@ -20,7 +21,7 @@ class Undo : public BandTest {
     scenes::Options options;
     options.asset_dir = level_dir(kOpen3x3);
     start("", options);
-    eng().prefs().set_int("tutorials_completed", 1);
+    eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     script_.set_board_height(taut::board::kBoardSurface);
     step(1);
     tap("PlayButton");

@@ -15,6 +15,7 @@
 #include "platform/UI.h"
 #include "scenes/Walkthrough.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace {
 
@@ -99,11 +100,11 @@ TEST(Walkthrough, APlayThroughEndsItForGood) {
   EXPECT_FALSE(g.on("DragHand"));
   EXPECT_FALSE(g.on("DragHint"));
   EXPECT_TRUE(g.on("Closing"));
-  EXPECT_EQ(g.engine.prefs().get_int("qn_savedStageIndex_0"), 2);
+  EXPECT_EQ(g.engine.prefs().get_int(QUENTARO::TUTORIAL_SYSTEM::SavedStageIndexKey(0)), 2);
 
   g.step(120);  // the pop-up's delay and entrance
   ASSERT_TRUE(engine::click_button_named(*g.engine.scene(), "ClosingButton"));
-  EXPECT_EQ(g.engine.prefs().get_int("tutorials_completed"), 1);
+  EXPECT_EQ(g.engine.prefs().get_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey), 1);
   EXPECT_FALSE(g.on("Walkthrough"));
   ASSERT_TRUE(g.on("Closing"));  // still on its way out
   g.step(120);

@@ -4,6 +4,7 @@
 
 #include "BandTestSupport.h"
 #include "NamedCase.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
 
 namespace testing_game {
@@ -41,7 +42,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   const uint64_t loads = eng().scene_loads();
   eng().input().queue_click("NextButton");
   step(2);
-  EXPECT_EQ(eng().prefs().get_int("SceneSaved", 0), 2);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved, 0), 2);
   EXPECT_EQ(eng().scene_loads(), loads + 1);
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing) << "the next level starts at once";
   EXPECT_TRUE(bands().empty());

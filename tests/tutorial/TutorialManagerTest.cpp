@@ -22,7 +22,7 @@ TEST(TutorialManagerStart, CompletedFlagOfOneAloneSwitchesTheWalkthroughOff) {
   for (Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
     SCOPED_TRACE("tutorials_completed = " + std::to_string(c.stored));
     World w;
-    w.engine.prefs().set_int("tutorials_completed", c.stored);
+    w.engine.prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, c.stored);
     TS::TutorialManager* m = nullptr;
     TS::TutorialStage* stage = nullptr;
     w.load([&](engine::Scene& s) {
@@ -196,7 +196,7 @@ TEST(TutorialManagerProgress, ALaterRunRepeatsTheLastStartedTutorialAndStage) {
     t.Stages[static_cast<std::size_t>(i % 2)]->EndEventTriggerTarget->CallMyEvent();
   }
   ASSERT_EQ(w.messages().back(), "Normal: All tutorials completed!");
-  EXPECT_EQ(w.pref("tutorials_completed"), 0);
+  EXPECT_EQ(w.pref(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey), 0);
 
   std::size_t seen = w.messages().size();
   w.reload();
@@ -350,7 +350,7 @@ TEST(TutorialManagerEnd, TutorialCompletedStoresTheFlagAndEndsEverythingOnTheMan
   w.step(10);
   ASSERT_EQ(w.engine.routine_count(), 1u);  // the slow stage's start, still waiting
   m->TutorialCompleted();
-  EXPECT_EQ(w.pref("tutorials_completed"), 1);
+  EXPECT_EQ(w.pref(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey), 1);
   EXPECT_FALSE(m->game_object().active_self());
   EXPECT_EQ(w.engine.routine_count(), 0u);
   w.step(120);

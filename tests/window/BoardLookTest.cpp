@@ -15,6 +15,7 @@
 #include "bands/RubberBand.h"
 #include "board/BoardSpace.h"
 #include "board/GridChecker.h"
+#include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -29,6 +30,7 @@
 #include "puzzle/Solver.h"
 #include "scenes/Look.h"
 #include "scenes/Setup.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace {
 
@@ -110,13 +112,13 @@ class BoardLook : public ::testing::Test {
     scenes::register_all(*eng);
     auto& prefs = eng->prefs();
     if (!fresh) {
-      prefs.set_int("tutorials_completed", 1);
-      prefs.set_int("first", 1);
+      prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+      prefs.set_int(taut::keys::kFirst, 1);
     }
-    prefs.set_int("SceneSaved", board.boss ? 11 : board.level);
+    prefs.set_int(taut::keys::kSceneSaved, board.boss ? 11 : board.level);
     if (board.boss) {
-      prefs.set_int("isBossLevel", 1);
-      prefs.set_int("SceneSavedBossLevel", board.level);
+      prefs.set_int(taut::keys::kIsBossLevel, 1);
+      prefs.set_int(taut::keys::kSceneSavedBossLevel, board.level);
     }
     puzzle::LoadResult loaded = puzzle::load_playable_level(level_file(board));
     ASSERT_TRUE(loaded.ok()) << loaded.message();

@@ -1,0 +1,109 @@
+// Reading the record whole, and writing it key by key.
+#include "core/Progress.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "core/SaveKeys.h"
+
+namespace taut {
+
+namespace {
+std::optional<int> read_optional(const engine::PreferenceStore& prefs, const char* key) {
+  if (!prefs.has_key(key)) return std::nullopt;
+  return prefs.get_int(key);
+}
+
+// The best times of one kind, by the level number after the prefix; a key whose tail is not a
+// number (a hand-edited file) is no level's.
+std::map<int, int> read_best_times(const engine::PreferenceStore& prefs, std::string_view prefix) {
+  std::map<int, int> times;
+  for (const auto& [key, value] : prefs.values()) {
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
+    int level = 0;
+    const char* end = key.data() + key.size();
+    auto [at, ec] = std::from_chars(key.data() + prefix.size(), end, level);
+    if (ec == std::errc() && at == end) times[level] = value;
+  }
+  return times;
+}
+
+// The counters grow by one per level; stopping at the int limit keeps a (very) long game defined.
+int one_more(int n) { return n < INT32_MAX ? n + 1 : n; }
+}  // namespace
+
+Progress Progress::Read(const engine::PreferenceStore& prefs) {
+  Progress p;
+  p.sceneSaved = read_optional(prefs, keys::kSceneSaved);
+  p.sceneSavedBossLevel = read_optional(prefs, keys::kSceneSavedBossLevel);
+  p.isBossLevel = prefs.get_int(keys::kIsBossLevel, 0) == 1;
+  p.lastBossLevel = prefs.get_int(keys::kLastBossLevel, 0);
+  p.replayPack = prefs.get_int(keys::kAfterLastLevel, 0) == 1;
+  p.firstLogin = prefs.get_int(keys::kFirst, 0) == 0;
+  p.sound = prefs.get_int(keys::kSound, 0);
+  p.vibrate = prefs.get_int(keys::kVibrate, 0);
+  p.bestTimes = read_best_times(prefs, keys::kBestTimePrefix);
+  p.bossBestTimes = read_best_times(prefs, keys::kBossBestTimePrefix);
+  return p;
+}
+
+int Progress::BestTime(bool boss, int level) const {
+  const std::map<int, int>& times = boss ? bossBestTimes : bestTimes;
+  auto it = times.find(level);
+  return it == times.end() ? 0 : it->second;
+}
+
+bool Progress::AdvanceLevel(engine::PreferenceStore& prefs) {
+  sceneSaved = one_more(LevelNumber());
+  return prefs.set_int(keys::kSceneSaved, *sceneSaved);
+}
+
+bool Progress::AdvanceBossLevel(engine::PreferenceStore& prefs) {
+  sceneSavedBossLevel = one_more(BossLevelNumber());
+  return prefs.set_int(keys::kSceneSavedBossLevel, *sceneSavedBossLevel);
+}
+
+bool Progress::SetIsBossLevel(engine::PreferenceStore& prefs, bool on) {
+  isBossLevel = on;
+  return prefs.set_int(keys::kIsBossLevel, on ? 1 : 0);
+}
+
+bool Progress::SetLastBossLevel(engine::PreferenceStore& prefs, int level) {
+  lastBossLevel = level;
+  return prefs.set_int(keys::kLastBossLevel, level);
+}
+
+bool Progress::SetReplayPack(engine::PreferenceStore& prefs, bool on) {
+  replayPack = on;
+  return prefs.set_int(keys::kAfterLastLevel, on ? 1 : 0);
+}
+
+bool Progress::SetFirstLogin(engine::PreferenceStore& prefs, bool first) {
+  firstLogin = first;
+  return prefs.set_int(keys::kFirst, first ? 0 : 1);
+}
+
+bool Progress::SetSound(engine::PreferenceStore& prefs, int value) {
+  sound = value;
+  return prefs.set_int(keys::kSound, value);
+}
+
+bool Progress::SetVibrate(engine::PreferenceStore& prefs, int value) {
+  vibrate = value;
+  return prefs.set_int(keys::kVibrate, value);
+}
+
+bool Progress::KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms) {
+  std::map<int, int>& times = boss ? bossBestTimes : bestTimes;
+  times = {{level, ms}};
+  const std::string key = keys::BestTime(boss, level);
+  bool saved = prefs.set_int(key, ms);
+  // The level counters only move on, so a passed level's best would never be shown again: only
+  // the level in play keeps one, and the store stays the same size however many levels are won.
+  const std::string_view prefix = keys::BestTimePrefix(boss);
+  prefs.delete_keys_if([&](const std::string& k) { return k != key && k.compare(0, prefix.size(), prefix) == 0; });
+  return saved;
+}
+
+}  // namespace taut

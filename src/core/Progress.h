@@ -1,0 +1,52 @@
+// What the player has saved, as one value: the level counters and boss state, the first-login
+// flag, the two toggles and the best times. Read whole from the preference store when the game
+// scene is made (keys in core/SaveKeys.h); every write the scene makes goes through it, so the
+// value and the store say the same while the scene lives.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "platform/Prefs.h"
+
+namespace taut {
+
+struct Progress {
+  // The counters as stored; nullopt when absent (a stored 0 is kept as it is).
+  std::optional<int> sceneSaved;
+  std::optional<int> sceneSavedBossLevel;
+  bool isBossLevel = false;
+  int lastBossLevel = 0;
+  bool replayPack = false;  // after the last level, the pack again rather than made levels
+  bool firstLogin = true;
+  int sound = 0;    // 0 on; 1 (or anything else) off
+  int vibrate = 0;  // the same
+  // Milliseconds by level number, regular and boss apart.
+  std::map<int, int> bestTimes, bossBestTimes;
+
+  static Progress Read(const engine::PreferenceStore& prefs);
+  bool operator==(const Progress&) const = default;
+
+  // The level numbers: the counter, or 1 when there is none.
+  int LevelNumber() const { return sceneSaved.value_or(1); }
+  int BossLevelNumber() const { return sceneSavedBossLevel.value_or(1); }
+  // The counters as read raw, 0 when absent: what picks a template.
+  int RawLevel() const { return sceneSaved.value_or(0); }
+  int RawBossLevel() const { return sceneSavedBossLevel.value_or(0); }
+  // 0 when the level has no best time.
+  int BestTime(bool boss, int level) const;
+
+  // Each write stores one key (the best time also drops the other levels' of its kind) and
+  // returns what the store returns: false when the file could not be written.
+  bool AdvanceLevel(engine::PreferenceStore& prefs);  // the counter goes one past LevelNumber()
+  bool AdvanceBossLevel(engine::PreferenceStore& prefs);
+  bool SetIsBossLevel(engine::PreferenceStore& prefs, bool on);
+  bool SetLastBossLevel(engine::PreferenceStore& prefs, int level);
+  bool SetReplayPack(engine::PreferenceStore& prefs, bool on);
+  bool SetFirstLogin(engine::PreferenceStore& prefs, bool first);
+  bool SetSound(engine::PreferenceStore& prefs, int value);
+  bool SetVibrate(engine::PreferenceStore& prefs, int value);
+  bool KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms);
+};
+
+}  // namespace taut

@@ -1,0 +1,42 @@
+// Every key the game keeps in the preference store, in one list: what each one holds and how an
+// absent key reads. The store holds integers only. Progress (core/Progress.h) reads them all when
+// the game scene is made; a new kind of record gets its key here and its field there.
+#pragma once
+
+#include <string>
+
+namespace taut::keys {
+
+// Level progression. A counter names the level to play next, 1-based and growing without bound;
+// absent it reads as 1 (as 0 where the scene reads it raw to pick a template).
+inline constexpr const char* kSceneSaved = "SceneSaved";
+inline constexpr const char* kSceneSavedBossLevel = "SceneSavedBossLevel";
+inline constexpr const char* kIsBossLevel = "isBossLevel";      // 1: the next load shows a boss level
+inline constexpr const char* kLastBossLevel = "lastBossLevel";  // the regular level last offered a boss level at
+
+inline constexpr const char* kFirst = "first";  // 0 or absent: the first login
+
+// After the last level of the pack: 0 or absent, new levels made from their number; 1, the pack
+// played again from its second level (the wrap-around).
+inline constexpr const char* kAfterLastLevel = "afterLastLevel";
+
+// Balances.
+inline constexpr const char* kCoin = "coin";
+inline constexpr const char* kGem = "gem";
+
+// Toggles: 0 or absent on, 1 off.
+inline constexpr const char* kSound = "sound";
+inline constexpr const char* kVibrate = "vibrate";
+
+// The best time on a level, in milliseconds: the key is the prefix and the level's number. Only
+// the level in play keeps one, per kind (regular, boss).
+inline constexpr const char* kBestTimePrefix = "bestTime_Level_";
+inline constexpr const char* kBossBestTimePrefix = "bestTime_BossLevel_";
+inline const char* BestTimePrefix(bool boss) { return boss ? kBossBestTimePrefix : kBestTimePrefix; }
+inline std::string BestTime(bool boss, int level) { return BestTimePrefix(boss) + std::to_string(level); }
+
+// The walkthrough keeps its progress under keys of its own ("tutorials_completed",
+// "qn_savedTutorialIndex", "qn_savedStageIndex_" and a tutorial's index): the framework names
+// them in tutorial/TutorialSaveKeys.h, below the game.
+
+}  // namespace taut::keys

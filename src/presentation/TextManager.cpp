@@ -1,0 +1,16 @@
+// The caption names the saved regular level, in a boss level too.
+#include "presentation/TextManager.h"
+
+#include <string>
+
+#include "core/SceneManagement.h"
+#include "platform/Scene.h"
+
+namespace taut {
+
+void TextManager::on_start() {
+  const SceneManagement* sm = scene().find_object_of_type<SceneManagement>();
+  if (auto* t = levelText.get()) t->text = "Level " + std::to_string(sm ? sm->LevelNumber() : 1);
+}
+
+}  // namespace taut
