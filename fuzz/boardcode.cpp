@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.error.empty()) std::abort();  // a refusal always says why
     return 0;
   }
-  if (puzzle::solve(*r.level, 2).count != 1) std::abort();
-  puzzle::BoardCodeResult again = puzzle::decode_board_code(puzzle::board_code(*r.level));
-  if (!again.ok() || !(*again.level == *r.level)) std::abort();
+  if (puzzle::solve(*r.value, 2).count != 1) std::abort();
+  puzzle::BoardCodeResult again = puzzle::decode_board_code(puzzle::board_code(*r.value));
+  if (!again.ok() || !(*again.value == *r.value)) std::abort();
   return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else args.back().push_back(static_cast<char>(data[i]));
   }
   app::ParsedCommandLine parsed = app::parse_command_line(args);
-  if (!parsed.line && parsed.error.empty()) std::abort();
+  if (!parsed.ok() && parsed.error.empty()) std::abort();
   for (char c : parsed.error)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
   return 0;

@@ -10,14 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string error;
-  auto script = engine::InputScript::parse(text, "fuzz.txt", &error);
-  if (!script) {
-    for (char c : error)
+  auto script = engine::InputScript::parse(text, "fuzz.txt");
+  if (!script.ok()) {
+    if (script.error.empty()) std::abort();
+    for (char c : script.error)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) std::abort();
     return 0;
   }
-  double end = script->end_time();
+  double end = script.value->end_time();
   if (!(end >= 0 && end <= engine::InputScript::kMaxSeconds + 1)) std::abort();
   return 0;
 }

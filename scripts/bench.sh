@@ -14,7 +14,7 @@
 # Windows render offscreen under Mesa's software rasteriser. JOBS sets the build's parallelism.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" --test
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAUT_BENCH=ON -DTAUT_TESTS=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target bench_generator bench_frame

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages Taut builds and runs with are installed, and any named as
-# arguments (the browser build names its own). As root it installs what is missing with apt-get;
-# otherwise it prints the exact apt-get line and stops.
+# Makes sure the Debian packages Taut needs are installed: those for building and playing it, with
+# --test those for testing, fuzzing, benchmarking and packaging it too, and any named as arguments
+# (the browser build names its own). As root it installs what is missing with apt-get; otherwise
+# it prints the exact apt-get line and stops.
 set -euo pipefail
 
+# Building and playing: the compiler, SDL2 and GL ES, the fonts, and the icon drawn from its SVG.
 packages=(
-  cmake g++ clang libclang-rt-14-dev make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  cmake g++ make pkg-config
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libstb-dev fonts-dejavu-core
-  "$@"
+  libstb-dev fonts-dejavu-core librsvg2-bin
 )
+if [ "${1:-}" = --test ]; then
+  shift
+  # The tests, fuzzers and benchmarks; the Debian package and the checks of what it installs.
+  packages+=(
+    clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+    dpkg-dev fakeroot lintian desktop-file-utils appstream
+  )
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,4 +8,4 @@ build="$here/build/test"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTAUT_SANITIZE=ON -DTAUT_TESTS=ON >/dev/null
 cmake --build "$build" -j "${TAUT_JOBS:-4}" --target test_game >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-TAUT_MONKEY_FRAMES="$frames" "$build/tests/test_game" --gtest_filter='MonkeyTest.*'
+TAUT_MONKEY_FRAMES="$frames" "$build/tests/test_game" --gtest_filter='*MonkeyTest.*'

@@ -22,7 +22,8 @@ done
 
 extra=(emscripten node-acorn fonttools chromium)
 command -v npm >/dev/null 2>&1 || extra+=(npm)
-"$here/scripts/deps.sh" "${extra[@]}"
+# The page's build folder holds the unit tests compiled for node too, built from GoogleTest's sources.
+"$here/scripts/deps.sh" --test "${extra[@]}"
 # Debian's emscripten finds its JavaScript tools (acorn) among Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 

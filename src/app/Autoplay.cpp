@@ -1,15 +1,16 @@
-// The autoplayer: takes the level the scene's template was built from, solves it and draws each
-// band with the pointer, exactly as a player's finger would, then presses the win screen's next
-// control.
+// The autoplayer: takes the level of the board in play, solves it and draws each band with the
+// pointer, exactly as a player's finger would, then presses the win screen's next control. The
+// board in play tells it whether each band stayed, and must agree with the scene about the win.
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/BoardSpace.h"
-#include "board/LevelProperties.h"
+#include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
@@ -20,7 +21,9 @@
 #include "platform/Scene.h"
 #include "presentation/PopUpManager.h"
 #include "puzzle/Level.h"
+#include "puzzle/Play.h"
 #include "puzzle/Solver.h"
+#include "scenes/ControlNames.h"
 
 namespace app {
 
@@ -29,10 +32,12 @@ constexpr double kDragSeconds = 0.3;
 constexpr double kSettleSeconds = 0.45;  // placement, size check and the win check after it
 constexpr double kGiveUpSeconds = 20;
 
-// The level the scene's template was built from.
-const puzzle::Level* read_level(engine::Scene& scene) {
-  auto* props = scene.find_object_of_type<taut::LevelProperties>();
-  return props ? &props->level : nullptr;
+const puzzle::Play* board_in_play(engine::Scene& scene) {
+  auto* gc = scene.find_object_of_type<taut::GameController>();
+  return gc && gc->currentLevel ? &gc->BoardInPlay() : nullptr;
+}
+bool lies(const puzzle::Play& play, const puzzle::Rect& band) {
+  return std::find(play.bands().begin(), play.bands().end(), band) != play.bands().end();
 }
 }  // namespace
 
@@ -97,18 +102,18 @@ struct Autoplay::State {
       case Phase::Offer:
         // Let the offer finish popping in before answering it.
         if (since < 1.0) return;
-        engine.input().queue_click(accept_boss ? "BossPlayButton" : "NoThanksButton");
+        engine.input().queue_click(accept_boss ? scenes::controls::kBossPlay : scenes::controls::kNoThanks);
         enter(Phase::Menu);
         return;
       case Phase::Menu:
         if (since < 0.5) return;
         if (gm->GameStatus == taut::GameStatus::Null) {
-          engine.input().queue_click("PlayButton");
+          engine.input().queue_click(scenes::controls::kPlay);
           return;
         }
         if (gm->GameStatus != taut::GameStatus::Playing) return;
-        if (const puzzle::Level* read = read_level(*scene)) {
-          level = *read;
+        if (const puzzle::Play* play = board_in_play(*scene)) {
+          level = play->level();
           puzzle::SolveResult solved = puzzle::solve(level, 1);
           if (solved.count == 0) return fail("the solver finds no solution");
           moves = solved.first;
@@ -132,6 +137,10 @@ struct Autoplay::State {
           return;
         }
         if (engine.time() < next_move_at) return;
+        const puzzle::Play* play = board_in_play(*scene);
+        if (!play) return fail("no board in play");
+        if (next_move > 0 && !lies(*play, moves[next_move - 1]))
+          return fail("a band of the answer did not stay on the board");
         const puzzle::Rect& r = moves[next_move++];
         std::optional<puzzle::Stroke> stroke = level.stroke_for(r);
         if (!stroke) return fail("the solver gave a band with no post at either end of a diagonal");
@@ -151,13 +160,15 @@ struct Autoplay::State {
       }
       case Phase::WaitWin:
         if (gm->GameStatus == taut::GameStatus::Win) {
-          if (auto* next = scene->find("NextButton"); next && next->active_in_hierarchy()) {
+          if (const puzzle::Play* play = board_in_play(*scene); !play || !play->won())
+            return fail("the scene won the level, but the board in play is not won");
+          if (auto* next = scene->find(scenes::controls::kNext); next && next->active_in_hierarchy()) {
             ++won;
             std::printf("level %d  template %s%s  bands %zu  seconds %.2f\n", sm->LevelNumber(),
                         template_path.c_str(), boss ? " (boss)" : "", moves.size(), engine.time() - level_started);
             std::fflush(stdout);
             // The last level is left through its next control too, so the progress is saved.
-            engine.input().queue_click("NextButton");
+            engine.input().queue_click(scenes::controls::kNext);
             enter(Phase::Next);
           }
           return;

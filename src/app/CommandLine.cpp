@@ -35,7 +35,8 @@ starts with --):
   --autoplay N          play N levels from the saved progress through the pointer
   --accept-boss         with --autoplay: accept boss offers and play them
   --fail-social-init    make the social-network start-up fail (to test that path)
-  --assets DIR          level data directory (default: the one built in)
+  --assets DIR          the folder holding LevelData/ (default: share/taut beside the
+                        installed binary, else the one the build was made with)
   --help, --version
 
 input scripts: one event per line, "<seconds> <command>", # starts a comment:
@@ -179,7 +180,7 @@ const Option* find_option(const std::string& name) {
   return nullptr;
 }
 
-ParsedCommandLine failed(std::string error) { return {std::nullopt, std::move(error)}; }
+ParsedCommandLine failed(std::string error) { return ParsedCommandLine::fail(std::move(error)); }
 
 // "prefs list | get KEY | set KEY VALUE | reset", from the words that were not options.
 std::optional<std::string> read_prefs(const std::vector<std::string>& words, PrefsCommand& out) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "util/Read.h"
+
 namespace app {
 
 extern const char* const kUsage;
@@ -35,10 +37,8 @@ struct CommandLine {
   PrefsCommand prefs;  // with Action::Prefs
 };
 
-struct ParsedCommandLine {
-  std::optional<CommandLine> line;
-  std::string error;  // when there is no line: one line, without the program's name
-};
+// Without a command line, the error is one line, without the program's name.
+using ParsedCommandLine = util::Read<CommandLine>;
 
 // The words after the program's name.
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args);

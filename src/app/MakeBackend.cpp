@@ -1,6 +1,8 @@
 // The one place that knows which front ends this build has.
 #include "app/MakeBackend.h"
 
+#include <vector>
+
 #include "platform/Log.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #if TAUT_HAVE_WINDOW
@@ -8,6 +10,11 @@
 #endif
 
 namespace app {
+
+#if TAUT_HAVE_WINDOW
+// The game's icon as a PNG, drawn from its picture at build time (data/CMakeLists.txt).
+const std::vector<unsigned char>& window_icon_png();
+#endif
 
 FrontEnd make_front_end(const FrontEndWish& wish) {
   FrontEnd out;
@@ -17,6 +24,8 @@ FrontEnd make_front_end(const FrontEndWish& wish) {
     engine::WindowOptions options;
     options.width = wish.width;
     options.height = wish.height;
+    options.font_dir = wish.font_dir;
+    options.icon_png = window_icon_png();
     if (auto window = engine::WindowBackend::create(options, &error)) {
       out.backend = std::move(window);
       out.windowed = true;

@@ -12,6 +12,7 @@ struct FrontEndWish {
   bool window = true;       // false: headless
   bool screenshot = false;  // a window is then required, even for a headless run
   int width = 540, height = 960;  // the window's size in pixels
+  std::string font_dir;           // empty: the window front end's own
 };
 
 struct FrontEnd {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/GameController.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
@@ -37,6 +38,19 @@ void write_object(std::string& out, engine::GameObject& o, int depth) {
   }
   out += "]}";
 }
+
+std::string board_json(const puzzle::Play& play) {
+  std::string out = "{\"size\":\"" + std::string(puzzle::grid_size_name(play.level().size)) + "\",\"bands\":[";
+  for (std::size_t i = 0; i < play.bands().size(); ++i) {
+    const puzzle::Rect& r = play.bands()[i];
+    out += (i ? ",[" : "[") + std::to_string(r.col) + "," + std::to_string(r.row) + "," + std::to_string(r.w) + "," +
+           std::to_string(r.h) + "]";
+  }
+  out += "],\"satisfied\":[";
+  for (std::size_t k = 0; k < play.level().clues.size(); ++k)
+    out += std::string(k ? "," : "") + (play.satisfied(k) ? "true" : "false");
+  return out + "],\"won\":" + (play.won() ? "true" : "false") + "}";
+}
 }  // namespace
 
 std::string dump_scene_json(engine::Scene& scene) {
@@ -46,7 +60,11 @@ std::string dump_scene_json(engine::Scene& scene) {
     write_object(out, *roots[i], 1);
     out += i + 1 < roots.size() ? ",\n" : "\n";
   }
-  out += "]}\n";
+  out += "]";
+  // Once the level has started; before that there is no board in play to show.
+  if (auto* gc = scene.find_object_of_type<taut::GameController>(); gc && gc->currentLevel)
+    out += ",\n\"board\":" + board_json(gc->BoardInPlay());
+  out += "}\n";
   return out;
 }
 

@@ -1,4 +1,6 @@
-// The live scene as JSON: an inspector for debugging and for tests driven from outside.
+// The live scene as JSON: an inspector for debugging and for tests driven from outside. A Game
+// scene's board in play follows the objects: its size, the bands lying as the cells they cover
+// (column, row, width, height), each number's verdict and whether the board is won.
 #pragma once
 
 #include <string>

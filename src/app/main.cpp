@@ -1,15 +1,17 @@
 // The taut binary: plays the game in a window (or headless where there is no display), runs
 // input scripts, writes screenshots and scene dumps, and reads and resets saved progress.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AssetDirs.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFiles.h"
@@ -53,9 +55,19 @@ int usage_error(const std::string& msg) {
   return 2;
 }
 
+// Why nothing can be written in the data directory (a read-only disk, no permission), or empty.
+std::string unwritable(const std::string& dir) {
+  if (::access(dir.c_str(), W_OK) == 0) return {};
+  return "the data directory " + engine::printable(dir) + " is read-only (" + std::strerror(errno) + ")";
+}
+
 // Writers take the data directory's lock: a running game would overwrite the change with its
 // next save, and two writers at once would each undo the other.
 std::optional<engine::FileLock> lock_data_dir(const std::string& dir, double wait_seconds) {
+  if (std::string why = unwritable(dir); !why.empty()) {
+    std::fprintf(stderr, "taut: %s\n", why.c_str());
+    return std::nullopt;
+  }
   std::string error;
   auto lock = engine::FileLock::acquire(dir + "/taut.lock", wait_seconds, &error);
   if (!lock)
@@ -107,14 +119,13 @@ app::DataFiles start_log(const std::string& data_dir) {
 }
 
 std::optional<engine::InputScript> load_script(const std::string& path) {
-  std::string error;
-  std::optional<engine::InputScript> script = engine::InputScript::load(path, &error);
-  if (!script) {
-    std::fprintf(stderr, "taut: %s\n", error.c_str());
+  util::Read<engine::InputScript> script = engine::InputScript::load(path);
+  if (!script.ok()) {
+    std::fprintf(stderr, "taut: %s\n", script.error.c_str());
     return std::nullopt;
   }
-  script->set_board_height(taut::board::kBoardSurface);
-  return script;
+  script.value->set_board_height(taut::board::kBoardSurface);
+  return script.value;
 }
 
 scenes::Options scene_options(const app::CommandLine& line) {
@@ -187,7 +198,7 @@ int report(engine::Engine& engine, const app::FrontEnd& front, const app::Comman
   if (!line.screenshot.empty()) {
     std::string error;
     if (!front.backend->save_screenshot(line.screenshot, &error)) {
-      std::fprintf(stderr, "taut: screenshot failed: %s\n", error.c_str());
+      std::fprintf(stderr, "taut: screenshot failed: %s\n", engine::printable(error).c_str());
       exit_code = 1;
     } else {
       engine::log_info("[app] screenshot written to " + line.screenshot);
@@ -201,20 +212,23 @@ int report(engine::Engine& engine, const app::FrontEnd& front, const app::Comman
     exit_code = 1;
   }
   if (!line.dump_scene.empty() && engine.scene()) {
-    std::ofstream out(line.dump_scene);
-    out << app::dump_scene_json(*engine.scene());
-    if (!out) {
-      std::fprintf(stderr, "taut: cannot write %s\n", line.dump_scene.c_str());
+    std::string error;
+    if (!engine::write_whole_file(line.dump_scene, app::dump_scene_json(*engine.scene()), &error)) {
+      std::fprintf(stderr, "taut: scene dump failed: %s\n", engine::printable(error).c_str());
       exit_code = 1;
     }
   }
   return exit_code;
 }
 
-int play(const app::CommandLine& line) {
+int play(const app::CommandLine& line, const std::string& font_dir) {
   if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
-  auto data_lock = lock_data_dir(line.data_dir, 2.0);
-  if (!data_lock) return 1;
+  // A folder nobody can write needs no lock: the game plays from what is saved there and keeps
+  // what happens in memory, and says so.
+  const std::string read_only = unwritable(line.data_dir);
+  std::optional<engine::FileLock> data_lock;
+  if (read_only.empty() && !(data_lock = lock_data_dir(line.data_dir, 2.0))) return 1;
+  if (!read_only.empty()) std::fprintf(stderr, "taut: %s; playing without saving\n", read_only.c_str());
   const app::DataFiles files = start_log(line.data_dir);
   std::optional<engine::InputScript> script;
   if (!line.input.empty() && !(script = load_script(line.input))) return 2;
@@ -223,12 +237,13 @@ int play(const app::CommandLine& line) {
   scenes::Preparation content = scenes::prepare(scene_options(line));
   // Made before the engine so that it outlives the engine, which holds its devices.
   app::FrontEnd front =
-      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height});
+      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height, font_dir});
   if (!front.backend) {
     std::fprintf(stderr, "taut: %s\n", front.error.c_str());
     return 1;
   }
   engine::Engine engine({line.data_dir, line.seed});
+  if (!read_only.empty()) engine.prefs().mark_unsaved(read_only);
   if (!set_up_game(engine, line, files, std::move(content))) return 2;
   engine.set_backend(front.backend.get());
   std::unique_ptr<app::Autoplay> autoplay;
@@ -242,9 +257,12 @@ int play(const app::CommandLine& line) {
 
 int main(int argc, char** argv) {
   app::ParsedCommandLine parsed = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.line) return usage_error(parsed.error);
-  app::CommandLine line = *parsed.line;
+  if (!parsed.ok()) return usage_error(parsed.error);
+  app::CommandLine line = *parsed.value;
   if (line.data_dir.empty()) line.data_dir = default_data_dir();
+  // The fonts are the installed game's even when --assets names other levels.
+  const app::AssetDirs installed = app::find_asset_dirs(app::executable_path(argv[0]));
+  if (line.assets.empty()) line.assets = installed.assets;
   switch (line.action) {
     case app::Action::Help:
       std::fputs(app::kUsage, stdout);
@@ -257,5 +275,5 @@ int main(int argc, char** argv) {
     case app::Action::Play:
       break;
   }
-  return play(line);
+  return play(line, installed.fonts);
 }

@@ -5,6 +5,7 @@
 
 #include "bands/ItemManager.h"
 #include "bands/RubberBand.h"
+#include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
@@ -13,16 +14,32 @@
 namespace taut {
 
 namespace {
-bool lying(const RubberBand& b) { return b.IsSettled() && !b.IsDestroyed() && b.A; }
 bool drawing(engine::Scene& scene) {
   for (RubberBand* b : scene.find_objects_of_type<RubberBand>())
     if (!b->IsSettled() && !b->IsDestroyed()) return true;
   return false;
 }
-bool holds(const BandHistory::Board& board, const BandHistory::Band& band) {
-  for (const auto& b : board)
-    if (b == band) return true;
-  return false;
+bool holds(const BandHistory::Board& board, const puzzle::Rect& cells) {
+  return std::any_of(board.begin(), board.end(), [&](const BandHistory::Band& b) { return b.cells == cells; });
+}
+// The bands of `a` that `b` does not hold, in the order of `a`.
+BandHistory::Board without(const BandHistory::Board& a, const BandHistory::Board& b) {
+  BandHistory::Board out;
+  for (const auto& band : a)
+    if (!holds(b, band.cells)) out.push_back(band);
+  return out;
+}
+// The board a move leaves: `board` with what it takes off gone and what it lays added.
+BandHistory::Board apply(const BandHistory::Board& board, const BandHistory::Board& off, const BandHistory::Board& laid) {
+  BandHistory::Board out = without(board, off);
+  for (const auto& band : laid)
+    if (!holds(out, band.cells)) out.push_back(band);
+  return out;
+}
+// The post across the band from the one it was drawn from.
+puzzle::Corner far_post(const BandHistory::Band& b) {
+  return {b.from.i == b.cells.col ? b.cells.col + b.cells.w : b.cells.col,
+          b.from.j == b.cells.row ? b.cells.row + b.cells.h : b.cells.row};
 }
 }  // namespace
 
@@ -36,8 +53,13 @@ void BandHistory::on_start() {
 
 BandHistory::Board BandHistory::Current() {
   Board board;
-  for (RubberBand* b : scene().find_objects_of_type<RubberBand>())
-    if (lying(*b)) board.push_back({b->A->transform().position(), b->FarCorner(), b->colourOrder});
+  GameController* gc = GameController::Instance();
+  if (!gc) return board;
+  for (const puzzle::Rect& cells : gc->BoardInPlay().bands()) {
+    const RubberBand* band = gc->BandOver(cells);
+    board.push_back({cells, band ? band->AnchorPost() : puzzle::Corner{cells.col, cells.row},
+                     band ? band->colourOrder : 0});
+  }
   return board;
 }
 
@@ -45,8 +67,9 @@ void BandHistory::on_update() {
   if (replaying || !dirty || engine().time() - lastChange < kQuietSeconds || drawing(scene())) return;
   dirty = false;
   Board now = Current();
-  if (now == committed) return;
-  done.push_back({committed, now});
+  Move move{without(committed, now), without(now, committed)};
+  if (move.off.empty() && move.laid.empty()) return;
+  done.push_back(std::move(move));
   undone.clear();
   committed = std::move(now);
 }
@@ -54,40 +77,47 @@ void BandHistory::on_update() {
 void BandHistory::Undo() {
   GameManager* gm = GameManager::Instance();
   if (!CanUndo() || !gm || !gm->IsPlaying() || drawing(scene())) return;
-  Gesture g = done.back();
+  const Move move = done.back();
   done.pop_back();
-  undone.push_back(g);
-  start_routine(GoTo(g.before));
+  undone.push_back(move);
+  start_routine(GoTo(apply(committed, move.laid, move.off)));
 }
 
 void BandHistory::Redo() {
   GameManager* gm = GameManager::Instance();
   if (!CanRedo() || !gm || !gm->IsPlaying() || drawing(scene())) return;
-  Gesture g = undone.back();
+  const Move move = undone.back();
   undone.pop_back();
-  done.push_back(g);
-  start_routine(GoTo(g.after));
+  done.push_back(move);
+  start_routine(GoTo(apply(committed, move.off, move.laid)));
 }
 
 engine::Routine BandHistory::GoTo(Board target) {
   replaying = true;
   // Taken away as a tap takes them, then drawn as the pointer draws them, one a frame: the cells,
   // pins, posts, sounds and checks follow exactly as they would for the player.
-  for (RubberBand* b : scene().find_objects_of_type<RubberBand>()) {
-    if (!lying(*b)) continue;
-    if (!holds(target, {b->A->transform().position(), b->FarCorner(), b->colourOrder})) b->DestroyMe();
+  if (GameController* gc = GameController::Instance()) {
+    const std::vector<puzzle::Rect> lying = gc->BoardInPlay().bands();  // a copy: each removal changes it
+    for (const puzzle::Rect& cells : lying)
+      if (!holds(target, cells))
+        if (RubberBand* b = gc->BandOver(cells)) b->DestroyMe();
   }
-  Board now = Current();
   for (const Band& band : target) {
-    if (holds(now, band)) continue;
+    GameController* gc = GameController::Instance();
+    if (!gc) break;
+    const std::vector<puzzle::Rect>& now = gc->BoardInPlay().bands();
+    if (std::find(now.begin(), now.end(), band.cells) != now.end()) continue;
     ItemManager* items = ItemManager::Instance();
     RubberBand* made = items ? items->CreateRubberBand() : nullptr;
     if (!made) continue;
     engine::Ref<RubberBand> ref(made);
     made->colourOrder = band.colourOrder;
-    made->Init(band.anchor);
-    engine::Vec3 towards = band.far - band.anchor;
-    made->Move(band.far, towards / std::max(towards.length(), 1e-6f), 0);
+    const puzzle::Corner to = far_post(band);
+    const engine::Vec3 anchor = board::post_position(band.from.i, band.from.j, board::kBandHeight);
+    const engine::Vec3 far = board::post_position(to.i, to.j, board::kBandHeight);
+    made->Init(anchor);
+    engine::Vec3 towards = far - anchor;
+    made->Move(far, towards / std::max(towards.length(), 1e-6f), 0);
     co_await engine::next_frame();  // the drag's checks run, as after a frame of dragging
     if (RubberBand* b = ref.get()) b->SetThisRubberBand();
     co_await engine::next_frame();

@@ -1,31 +1,29 @@
-// Undo and redo of whole gestures. A gesture is what one press did to the bands lying on the
-// board: a placement with the bands it pushed off, or a tap that took one away. The history
-// watches the board settle after each change and keeps the board as it was and as it became;
-// going back or forth replays the difference through the same steps the pointer uses.
+// Undo and redo of whole gestures. A gesture is what one press did to the board in play: a
+// placement with the bands it pushed off, or a tap that took one away. The history watches the
+// board settle after each change and keeps each gesture as a move on it, the bands it took off and
+// the bands it laid; going back or forth replays the difference through the steps the pointer uses.
 #pragma once
 
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/Routine.h"
+#include "puzzle/Level.h"
 
 namespace taut {
 
-class RubberBand;
-
 class BandHistory : public engine::Component {
  public:
-  // One band lying on the board: the post it was drawn from, the post it snapped to, its colour.
+  // One band lying on the board: the cells it covers, the post it was drawn from, its colour. The
+  // same band is the same cells; its post and colour go with it.
   struct Band {
-    engine::Vec3 anchor{}, far{};
+    puzzle::Rect cells;
+    puzzle::Corner from;
     int colourOrder = 0;
-    // The same band is the same two posts; its colour goes with it.
-    bool operator==(const Band& o) const { return anchor == o.anchor && far == o.far; }
   };
   using Board = std::vector<Band>;
-  struct Gesture {
-    Board before, after;
+  struct Move {
+    Board off, laid;
   };
 
   // A change counts once the board has stood still this long: longer than a band's size check
@@ -37,6 +35,7 @@ class BandHistory : public engine::Component {
   void Redo();
   bool CanUndo() const { return !done.empty() && !replaying; }
   bool CanRedo() const { return !undone.empty() && !replaying; }
+  // The board in play, each band with its post and colour.
   Board Current();
 
   void on_start() override;
@@ -45,7 +44,7 @@ class BandHistory : public engine::Component {
  private:
   engine::Routine GoTo(Board target);
 
-  std::vector<Gesture> done, undone;
+  std::vector<Move> done, undone;
   Board committed;
   bool dirty = false;
   bool replaying = false;

@@ -193,6 +193,17 @@ engine::Routine RubberBand::ShakePoints(float duration) {
 // ---------------------------------------------------------------- placement and removal
 
 void RubberBand::SetThisRubberBand() {
+  // Let go in the frame of its last move (an arrow and Space pressed together), the band first
+  // finishes that move as the dragged band it still is. Its overlap check, due later in the frame,
+  // would otherwise find it settled and collect cells instead of pushing off the bands it covers,
+  // and it would settle on top of them.
+  if (!isSettled && is_invoking("CheckOverlapBoxOnFillCollider")) {
+    for (std::string_view check : {"CalculateRubberTension", "UpdateCollider", "CheckOverlapBoxOnFillCollider"})
+      cancel_invoke(check);
+    CalculateRubberTension();
+    UpdateCollider();
+    CheckOverlapBoxOnFillCollider();
+  }
   engine::Bounds r = GetBounds(0);
   r.size = r.size + Vec3{0.8f, 0, 0.8f};
   Utilities::DrawBounds(r, 0);
@@ -213,12 +224,14 @@ void RubberBand::SetThisRubberBand() {
     Vec3 p = best->transform().position();
     Vec3 corner{p.x, POS_Y, p.z};
     farCorner = corner;
+    anchorPost = board::post_at(pos(A));
+    placedCells = board::rect_between_posts(pos(A), corner);
     snapDelta = d - corner;
     Move(corner, snapDelta, 0.1f);
     invoke("CheckMinDistance", 0.1f);
     isSettled = true;
     isPlacing = true;
-    if (GameController* gc = GameController::Instance()) gc->SettledRubberBand();
+    if (GameController* gc = GameController::Instance()) gc->SettledRubberBand(*this);
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayRubberReleaseSound();
 }
@@ -319,7 +332,7 @@ void RubberBand::DestroyMe() {
         });
   for (auto* corner : {&B, &C, &D})
     if (auto* o = corner->get()) tweens.move(*o, t, 0.15f);
-  if (GameController* gc = GameController::Instance()) gc->DeletedRubberBand();
+  if (GameController* gc = GameController::Instance()) gc->DeletedRubberBand(*this);
 }
 
 void RubberBand::Abandon() {

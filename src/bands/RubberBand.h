@@ -41,6 +41,10 @@ class RubberBand : public engine::Component {
   int GetGridCounts() const { return static_cast<int>(myGrids.size()); }
   // The post the dragged corner snaps onto at release (the corner itself is still on its way).
   engine::Vec3 FarCorner() const { return farCorner; }
+  // Once let go over a post: the cells the band covers and the post it was drawn from, as the
+  // board in play holds them. None before, and none for a band let go with no post in reach.
+  const std::optional<puzzle::Rect>& PlacedCells() const { return placedCells; }
+  puzzle::Corner AnchorPost() const { return anchorPost; }
   // The band counter value the band takes its colour and drawing order from; left at -1, the
   // counter's value when the band starts. A band brought back by undo keeps its old one.
   int colourOrder = -1;
@@ -100,6 +104,8 @@ class RubberBand : public engine::Component {
   // Let go, with its snap and the checks after it still to come.
   bool isPlacing = false;
   engine::Vec3 farCorner{};
+  std::optional<puzzle::Rect> placedCells;
+  puzzle::Corner anchorPost{};
   engine::Vec3 snapDelta{};  // where D was let go, from the post it snaps onto
 };
 

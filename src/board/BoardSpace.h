@@ -48,13 +48,16 @@ constexpr engine::Vec3 board_centre(int width, int height, float y = 0) {
   return {column_x(width * 0.5f), y, row_z(height * 0.5f)};
 }
 
+// The post nearest a world position.
+inline puzzle::Corner post_at(engine::Vec3 p) {
+  return {static_cast<int>(std::lround(column_of(p.x))), static_cast<int>(std::lround(row_of(p.z)))};
+}
+
 // The cells a band between two posts covers, from the posts' world positions.
 inline puzzle::Rect rect_between_posts(engine::Vec3 a, engine::Vec3 b) {
-  auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
-  const float ia = column_of(a.x), ib = column_of(b.x), ja = row_of(a.z), jb = row_of(b.z);
-  const int i0 = whole(std::min(ia, ib)), i1 = whole(std::max(ia, ib));
-  const int j0 = whole(std::min(ja, jb)), j1 = whole(std::max(ja, jb));
-  return {i0, j0, i1 - i0, j1 - j0};
+  const puzzle::Corner p = post_at(a), q = post_at(b);
+  const int i0 = std::min(p.i, q.i), j0 = std::min(p.j, q.j);
+  return {i0, j0, std::max(p.i, q.i) - i0, std::max(p.j, q.j) - j0};
 }
 
 }  // namespace taut::board

@@ -57,6 +57,8 @@ void GameController::LevelSetUp() {
   for (auto& t : GridTemplates)
     if (auto* o = t.get()) o->set_active(false);
   if (!currentLevel) return;
+  // A second start of the same level keeps the bands that already lie.
+  if (play.level() != currentLevel->level) play = puzzle::Play(currentLevel->level);
   auto index = static_cast<std::size_t>(currentLevel->GridSize);
   if (index < GridTemplates.size())
     if (auto* o = GridTemplates[index].get()) o->set_active(true);
@@ -81,6 +83,32 @@ void GameController::ScheduleBandChecks() {
 
 void GameController::SettledRubberBand() { ScheduleBandChecks(); }
 void GameController::DeletedRubberBand() { ScheduleBandChecks(); }
+
+// The board in play changes before the checks are scheduled, so whatever hears of the change
+// reads the new board.
+void GameController::SettledRubberBand(const RubberBand& band) {
+  // A band already on its way out (pushed off while still in hand) can still be let go; it lays
+  // nothing, as it is gone from the board a moment later.
+  if (band.PlacedCells() && !band.IsDestroyed()) {
+    // A band still snapping shows the others its box from before the snap, so a band dragged
+    // past it in that moment can miss the cells it is snapping onto. Whatever the new band
+    // covers goes, as it would had the drag found it.
+    for (const puzzle::Rect& off : play.place(*band.PlacedCells()))
+      if (RubberBand* other = BandOver(off); other && other != &band) other->DestroyMe();
+  }
+  ScheduleBandChecks();
+}
+
+void GameController::DeletedRubberBand(const RubberBand& band) {
+  if (band.PlacedCells()) play.remove(*band.PlacedCells());
+  ScheduleBandChecks();
+}
+
+RubberBand* GameController::BandOver(const puzzle::Rect& cells) {
+  for (RubberBand* band : scene().find_objects_of_type<RubberBand>())
+    if (band->IsSettled() && !band->IsDestroyed() && band->PlacedCells() == cells) return band;
+  return nullptr;
+}
 
 void GameController::CheckPoles() { OnCheckPoles.raise(); }
 

@@ -7,11 +7,13 @@
 #include "board/GridSize.h"
 #include "core/Manager.h"
 #include "platform/Signal.h"
+#include "puzzle/Play.h"
 
 namespace taut {
 
 class GridChecker;
 class LevelProperties;
+class RubberBand;
 
 class GameController : public Manager<GameController> {
  public:
@@ -27,6 +29,15 @@ class GameController : public Manager<GameController> {
   void CreatedRubberBand();
   void SettledRubberBand();
   void DeletedRubberBand();
+  // The same, told by the band itself, which also lays it on the board in play or lifts it off.
+  void SettledRubberBand(const RubberBand& band);
+  void DeletedRubberBand(const RubberBand& band);
+
+  // The board in play: the level and the bands lying on it. The bands on the scene decide what
+  // stays (a band dragged over others pushes them off); this follows them, band by band.
+  const puzzle::Play& BoardInPlay() const { return play; }
+  // The band on the scene that lies over `cells` as the board in play holds it, or none.
+  RubberBand* BandOver(const puzzle::Rect& cells);
 
   // Per-size values: camera size (negative: leave the camera) and band reach, the puzzle
   // model's (0 for a size outside the enumeration).
@@ -44,6 +55,8 @@ class GameController : public Manager<GameController> {
   void ScheduleBandChecks();
   void CheckPoles();
   void CheckWinStatus();
+
+  puzzle::Play play;
 };
 
 }  // namespace taut

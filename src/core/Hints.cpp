@@ -1,13 +1,10 @@
 // A hint is worked out afresh on each request and dropped as soon as the board changes under it.
 #include "core/Hints.h"
 
-#include "bands/RubberBand.h"
 #include "board/BoardSpace.h"
-#include "board/LevelProperties.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "platform/Log.h"
-#include "platform/Scene.h"
 
 namespace taut {
 
@@ -16,20 +13,12 @@ void Hints::on_start() {
   if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { HideHint(); }, "HideHint");
 }
 
-std::vector<puzzle::Rect> Hints::DrawnBands() {
-  std::vector<puzzle::Rect> out;
-  for (RubberBand* band : scene().find_objects_of_type<RubberBand>()) {
-    if (!band->IsSettled() || band->IsDestroyed() || !band->A) continue;
-    out.push_back(board::rect_between_posts(band->A->transform().position(), band->FarCorner()));
-  }
-  return out;
-}
-
 void Hints::ShowHint() {
   GameManager* gm = GameManager::Instance();
-  auto* level = scene().find_object_of_type<LevelProperties>();
-  if (!gm || !gm->IsPlaying() || !level) return;
-  puzzle::Hint hint = puzzle::next_hint(level->level, DrawnBands());
+  GameController* gc = GameController::Instance();
+  if (!gm || !gm->IsPlaying() || !gc) return;
+  const puzzle::Play& play = gc->BoardInPlay();
+  puzzle::Hint hint = puzzle::next_hint(play.level(), play.bands());
   if (hint.kind == puzzle::Hint::Kind::None) {
     HideHint();
     return;
@@ -38,7 +27,7 @@ void Hints::ShowHint() {
   const puzzle::Rect& r = hint.band;
   if (hint.kind == puzzle::Hint::Kind::WrongBand) {
     shown.from = shown.to = {board::column_x(r.col + r.w * 0.5f), board::kBandHeight, board::row_z(r.row + r.h * 0.5f)};
-  } else if (std::optional<puzzle::Stroke> stroke = level->level.stroke_for(r)) {
+  } else if (std::optional<puzzle::Stroke> stroke = play.level().stroke_for(r)) {
     shown.from = board::post_position(stroke->from.i, stroke->from.j, board::kBandHeight);
     shown.to = board::post_position(stroke->to.i, stroke->to.j, board::kBandHeight);
   } else {

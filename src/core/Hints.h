@@ -1,10 +1,9 @@
 // Hints on the live board: the band to look at next and the reason, worked out by the puzzle
-// model from the bands lying on the board. A hint never draws a band; the scene decides how a
+// model from the board in play. A hint never draws a band; the scene decides how a
 // hint is shown, and hears of it through the two events.
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Signal.h"
@@ -28,9 +27,6 @@ class Hints : public engine::Component {
   // Only while a level is played; a hint with nothing to say shows nothing.
   void ShowHint();
   void HideHint();
-
-  // Every band lying on the board, as the cells it covers (bands being dragged or removed aside).
-  std::vector<puzzle::Rect> DrawnBands();
 
   void on_start() override;
 

@@ -27,15 +27,6 @@ void AudioSource::play_one_shot(const AudioClipRef& clip) {
   e.audio().play(clip, volume, pitch, e.time());
 }
 
-const char* haptic_name(HapticKind k) {
-  switch (k) {
-    case HapticKind::Light: return "light";
-    case HapticKind::Medium: return "medium";
-    case HapticKind::Soft: return "soft";
-  }
-  return "?";
-}
-
 void Haptics::impact(HapticKind kind, double time) {
   if (!active_) return;
   pulses_.add({kind, time});

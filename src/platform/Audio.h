@@ -68,7 +68,6 @@ class AudioSource : public Component {
 };
 
 enum class HapticKind { Light, Medium, Soft };
-const char* haptic_name(HapticKind k);
 
 class HapticDevice {
  public:

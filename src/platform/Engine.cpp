@@ -1,6 +1,6 @@
-// The frame step and the three deferred-work facilities: calls by name, routines and (through
-// TweenManager) tweens. Lists that may grow while they are walked fix their end before the walk,
-// so work added during a walk runs at the next processing.
+// The frame step, and the three deferred-work facilities it drives: calls by name (CallQueue),
+// routines (RoutineScheduler) and tweens (TweenManager). Lists that may grow while they are walked
+// fix their end before the walk, so work added during a walk runs at the next processing.
 #include "platform/Engine.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/Calls.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -17,6 +18,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/Routines.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -24,26 +26,10 @@
 
 namespace engine {
 
-namespace {
-// Float clocks drift; a call due at t + 0.1 must not slip a frame because six steps of 1/60 sum
-// to 0.0999999.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
-struct Engine::RoutineEntry {
-  uint64_t id;
-  Ref<Component> host;
-  Ref<Object> owner;  // when tied: the routine ends once this is gone
-  bool tied = false;
-  Routine::Handle handle;
-  uint64_t resume_frame = 0;
-  double resume_time = 0;
-  bool running = false;
-  bool stopped = false;
-};
-
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
+      calls_(std::make_unique<CallQueue>()),
+      routines_(std::make_unique<RoutineScheduler>()),
       input_(std::make_unique<Input>()),
       tweens_(std::make_unique<TweenManager>()),
       audio_(std::make_unique<AudioSystem>()),
@@ -60,9 +46,7 @@ Engine::~Engine() {
     auto old = std::move(scene_);
     old->destroy_all();
   }
-  for (auto& [id, r] : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
+  routines_->clear();
 }
 
 void Engine::set_backend(Backend* b) {
@@ -96,7 +80,7 @@ void Engine::switch_scene() {
     auto old = std::move(scene_);
     old->destroy_all();
   }
-  calls_.clear();
+  calls_->clear();
   tweens_->clear();
   contacts_->clear();
   scene_ = std::make_unique<Scene>(*this, name);
@@ -177,8 +161,8 @@ void Engine::step(float dt) {
   if (scene_) dispatch_presses();
   if (scene_) run_starts();
   if (scene_) run_updates(false);
-  run_calls();
-  run_routines();
+  calls_->run(time_);
+  routines_->run(frame_, time_);
   tweens_->update(dt);
   if (scene_) run_updates(true);
   if (scene_) scene_->flush_destroyed(time_);
@@ -204,9 +188,10 @@ void Engine::dispatch_presses() {
 // objects, so only their own switches are read; after a change each is checked in full.
 void Engine::run_starts() {
   const auto comps = scene_->live_components();
-  const uint64_t listed_at = hierarchy_clock();
+  const SceneClocks& clocks = scene_->clocks();
+  const uint64_t listed_at = clocks.hierarchy;
   for (Component* c : *comps) {
-    if (hierarchy_clock() == listed_at) {
+    if (clocks.hierarchy == listed_at) {
       if (c->started_ || !c->created_ || !c->enabled_ || c->destroy_pending_) continue;
     } else {
       if (!object_alive(c->instance_id())) continue;
@@ -219,9 +204,10 @@ void Engine::run_starts() {
 
 void Engine::run_updates(bool late) {
   const auto comps = scene_->live_components();
-  const uint64_t listed_at = hierarchy_clock();
+  const SceneClocks& clocks = scene_->clocks();
+  const uint64_t listed_at = clocks.hierarchy;
   for (Component* c : *comps) {
-    if (hierarchy_clock() == listed_at) {
+    if (clocks.hierarchy == listed_at) {
       if (!c->started_ || !c->enabled_ || c->destroy_pending_) continue;
     } else {
       if (!object_alive(c->instance_id())) continue;
@@ -232,183 +218,24 @@ void Engine::run_updates(bool late) {
   }
 }
 
-// ---------------------------------------------------------------- calls by name
+// ---------------------------------------------------------------- calls by name and routines
 
 void Engine::schedule_call(Component& target, std::string_view name, double delay, double period) {
-  if (!target.has_call(name)) {
-    // A name no operation answers to is a typo in the code, never a state of play: stop in every
-    // build, so a release cannot quietly drop the call that a debug run would have caught.
-    log_info("[engine] ERROR: " + std::string(target.type_name()) + " has no operation named \"" + std::string(name) +
-             "\" to call by name");
-    std::fprintf(stderr, "fatal: unknown call name \"%.*s\"\n", static_cast<int>(name.size()), name.data());
-    std::abort();
-  }
-  if (delay < 0) delay = 0;
-  // A repeating call with no period would run every frame forever; one frame is the floor.
-  if (period >= 0 && period < 1e-4) period = 1e-4;
-  calls_.push_back({Ref<Component>(&target), std::string(name), time_ + delay, period, next_call_seq_++});
+  calls_->schedule(target, name, time_, delay, period);
 }
-
-void Engine::cancel_calls(const Component& target, std::string_view name) {
-  uint64_t id = target.instance_id();
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                              [&](const PendingCall& c) {
-                                return c.target.id() == id && (name.empty() || c.name == name);
-                              }),
-               calls_.end());
-}
-
+void Engine::cancel_calls(const Component& target, std::string_view name) { calls_->cancel(target, name); }
 bool Engine::has_pending_call(const Component& target, std::string_view name) const {
-  for (auto& c : calls_)
-    if (!c.spent && c.target.id() == target.instance_id() && (name.empty() || c.name == name)) return true;
-  return false;
+  return calls_->has_pending(target, name);
 }
-
-std::size_t Engine::pending_call_count() const {
-  return static_cast<std::size_t>(
-      std::count_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return !c.spent; }));
-}
-
-void Engine::run_calls() {
-  // Calls scheduled during this processing (delay 0 included) wait for the next one.
-  uint64_t limit = next_call_seq_;
-  due_.clear();
-  for (auto& c : calls_)
-    if (c.seq < limit && c.due <= time_ + kTimeEpsilon) due_.push_back({c.due, c.seq});
-  std::sort(due_.begin(), due_.end(), [](auto& a, auto& b) {
-    // Same moment: in the order scheduled. The epsilon keeps float noise from reordering them.
-    if (std::abs(a.first - b.first) > kTimeEpsilon) return a.first < b.first;
-    return a.second < b.second;
-  });
-  // A call that has run is only marked here and dropped after the walk: a hundred posts checking
-  // at once must not shift the list a hundred times.
-  const std::size_t count = due_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint64_t seq = due_[i].second;
-    auto it = std::lower_bound(calls_.begin(), calls_.end(), seq,
-                               [](const PendingCall& c, uint64_t s) { return c.seq < s; });
-    if (it == calls_.end() || it->seq != seq || it->spent) continue;  // cancelled by an earlier call
-    Component* target = it->target.get();
-    if (!target || target->destroy_pending()) {
-      it->spent = true;
-      continue;
-    }
-    if (it->period >= 0) it->due += it->period;
-    else it->spent = true;
-    std::string name = it->name;  // the call may cancel, and so free, its own entry
-    target->call_by_name(name);
-  }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.spent || !c.target; }),
-               calls_.end());
-  if (!posted_.empty()) {
-    auto tasks = std::move(posted_);
-    posted_.clear();
-    for (auto& t : tasks) t();
-  }
-}
-
-// ---------------------------------------------------------------- routines
+std::size_t Engine::pending_call_count() const { return calls_->pending_count(); }
+void Engine::post(std::function<void()> fn) { calls_->post(std::move(fn)); }
 
 RoutineHandle Engine::start_routine(Component& host, Routine routine, Object* owner) {
-  if (!routine) return {};
-  if (!host.game_object().active_in_hierarchy() || host.destroy_pending()) {
-    log_info("[engine] a routine cannot start on " + host.game_object().name + ": its object is switched off");
-    return {};
-  }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->id = next_routine_id_++;
-  entry->host = Ref<Component>(&host);
-  entry->owner = Ref<Object>(owner);
-  entry->tied = owner != nullptr;
-  entry->handle = routine.release();
-  RoutineEntry* e = entry.get();
-  routines_[e->id] = std::move(entry);
-  RoutineHandle handle{e->id, host.instance_id()};
-  // The first step runs inside this call.
-  e->running = true;
-  e->handle.resume();
-  e->running = false;
-  auto it = routines_.find(handle.id);
-  if (it == routines_.end()) return handle;
-  if (e->stopped || e->handle.done()) {
-    e->handle.destroy();
-    routines_.erase(it);
-    return handle;
-  }
-  auto& p = e->handle.promise();
-  e->resume_frame = frame_ + 1;
-  e->resume_time = p.wait == WaitKind::Seconds ? time_ + p.seconds : time_;
-  return handle;
+  return routines_->start(host, std::move(routine), owner, frame_, time_);
 }
-
-void Engine::stop_routine(RoutineHandle handle) {
-  auto it = routines_.find(handle.id);
-  if (it == routines_.end()) return;
-  if (it->second->host.id() != handle.host) {
-    // Ids are never reused, so only a handle made up by hand gets here.
-    log_info("[engine] ERROR: a routine handle names host " + std::to_string(handle.host) +
-             " but its routine is hosted by " + std::to_string(it->second->host.id()) + "; not stopped");
-    return;
-  }
-  RoutineEntry* e = it->second.get();
-  if (e->running) {
-    e->stopped = true;  // destroyed once its current step returns
-    return;
-  }
-  e->handle.destroy();
-  routines_.erase(it);
-}
-
-void Engine::stop_all_routines(const Component& host) {
-  std::vector<uint64_t> ids;
-  for (auto& [id, e] : routines_)
-    if (e->host.id() == host.instance_id()) ids.push_back(id);
-  for (uint64_t id : ids) stop_routine(RoutineHandle{id, host.instance_id()});
-}
-
-bool Engine::routine_running(RoutineHandle handle) const {
-  auto it = routines_.find(handle.id);
-  // One whose owner is gone is as good as ended, though the scheduler frees it only on its next pass.
-  return it != routines_.end() && !it->second->stopped && (!it->second->tied || it->second->owner);
-}
-
-std::size_t Engine::routine_count() const {
-  std::size_t n = 0;
-  for (auto& [id, e] : routines_)
-    if (!e->stopped) ++n;
-  return n;
-}
-
-void Engine::run_routines() {
-  uint64_t limit = next_routine_id_;
-  std::vector<uint64_t> ids;
-  for (auto& [id, e] : routines_)
-    if (id < limit) ids.push_back(id);
-  for (uint64_t id : ids) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) continue;
-    RoutineEntry* e = it->second.get();
-    Component* host = e->host.get();
-    if (!host || host->destroy_pending() || !host->game_object().active_in_hierarchy() || (e->tied && !e->owner)) {
-      e->handle.destroy();
-      routines_.erase(it);
-      continue;
-    }
-    if (e->stopped || frame_ < e->resume_frame || time_ + kTimeEpsilon < e->resume_time) continue;
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
-    it = routines_.find(id);
-    if (it == routines_.end()) continue;
-    if (e->stopped || e->handle.done()) {
-      e->handle.destroy();
-      routines_.erase(it);
-      continue;
-    }
-    auto& p = e->handle.promise();
-    e->resume_frame = frame_ + 1;
-    e->resume_time = p.wait == WaitKind::Seconds ? time_ + p.seconds : time_;
-  }
-}
+void Engine::stop_routine(RoutineHandle handle) { routines_->stop(handle); }
+void Engine::stop_all_routines(const Component& host) { routines_->stop_all(host); }
+bool Engine::routine_running(RoutineHandle handle) const { return routines_->running(handle); }
+std::size_t Engine::routine_count() const { return routines_->count(); }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ class Services;
 class Backend;
 class Camera;
 class ContactTracker;
+class CallQueue;
+class RoutineScheduler;
 
 using SceneBuilder = std::function<void(Scene&)>;
 // Builds a fresh copy of a template under `parent` (or at the root) and returns its root object.
@@ -89,15 +91,15 @@ class Engine {
   bool guides_visible() const { return guides_; }
   void set_guides_visible(bool on) { guides_ = on; }
 
-  // --- calls by name ---
+  // --- calls by name (see CallQueue) ---
   void schedule_call(Component& target, std::string_view name, double delay, double period);
   void cancel_calls(const Component& target, std::string_view name);  // empty name: all
   bool has_pending_call(const Component& target, std::string_view name) const;
   std::size_t pending_call_count() const;
   // Runs fn on the main thread at the next processing of delayed calls.
-  void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+  void post(std::function<void()> fn);
 
-  // --- routines ---
+  // --- routines (see RoutineScheduler) ---
   // A routine tied to an owner also ends, unresumed, once the owner is gone: one hosted by a
   // manager on another object's behalf.
   RoutineHandle start_routine(Component& host, Routine routine, Object* owner = nullptr);
@@ -125,19 +127,7 @@ class Engine {
   void switch_scene();
   void run_starts();
   void run_updates(bool late);
-  void run_calls();
-  void run_routines();
   void dispatch_presses();
-
-  struct PendingCall {
-    Ref<Component> target;
-    std::string name;
-    double due;
-    double period;  // < 0: once
-    uint64_t seq;
-    bool spent = false;  // ran once, or its target is gone: dropped at the end of the processing
-  };
-  struct RoutineEntry;
 
   EngineConfig config_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -155,15 +145,8 @@ class Engine {
   int target_frame_rate_ = 60;
   Vec2 screen_size_{540, 960};
 
-  // In the order scheduled, which is also the order of seq: a call is found by halving.
-  std::vector<PendingCall> calls_;
-  uint64_t next_call_seq_ = 1;
-  std::vector<std::pair<double, uint64_t>> due_;  // kept between frames for its capacity
-  std::vector<std::function<void()>> posted_;
-
-  std::map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t next_routine_id_ = 1;
-
+  std::unique_ptr<CallQueue> calls_;
+  std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<AudioSystem> audio_;

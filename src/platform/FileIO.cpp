@@ -174,6 +174,15 @@ bool replace_file(const std::string& path, std::string_view text, std::string* e
   return true;
 }
 
+bool write_whole_file(const std::string& path, std::string_view text, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error) *error = "cannot write " + printable(path) + ": it is " + kind_of(st.st_mode) + ", not a file";
+    return false;
+  }
+  return replace_file(path, text, error);
+}
+
 void remove_stale_temporaries(const std::string& path) {
   const std::string prefix = base_of(path) + ".tmp.";
   std::error_code ec;

@@ -55,6 +55,10 @@ bool write_all(int fd, std::string_view data);
 // path and flushes the folder, so a reader sees the old file or the new one, never a part.
 // false with the reason in *error, the old file untouched and the temporary file gone.
 bool replace_file(const std::string& path, std::string_view text, std::string* error);
+// replace_file for a file a user named (a screenshot, a scene dump): only a plain file or a new
+// path is written, as only plain files are read; a pipe would block the writer until somebody
+// reads it, and a device or a folder is not a file to replace.
+bool write_whole_file(const std::string& path, std::string_view text, std::string* error);
 // Removes the temporary files replace_file left for path when their process died mid-write.
 void remove_stale_temporaries(const std::string& path);
 

@@ -19,7 +19,7 @@ Vec3 Transform::position() const {
   const std::uint64_t changed = std::max(moved_at_, parent_->transform().world_changed_at());
   if (world_position_at_ != 0 && world_position_at_ >= changed) return world_position_;
   world_position_ = parent_->transform().transform_point(local_position_);
-  world_position_at_ = placement_clock();
+  world_position_at_ = clocks_.placement;
   return world_position_;
 }
 
@@ -70,8 +70,8 @@ void Transform::set_parent(GameObject* parent, bool keep_world) {
     scene.remove_root(&owner_);
   }
   parent_ = parent;
-  moved_at_ = next_placement_stamp();
-  hierarchy_changed();
+  moved_at_ = clocks_.next_placement_stamp();
+  clocks_.hierarchy_changed();
   if (parent_) parent_->transform().children_.push_back(&owner_);
   else scene.add_root(&owner_);
   if (keep_world) {
@@ -86,14 +86,15 @@ void Transform::set_parent(GameObject* parent, bool keep_world) {
 }
 
 GameObject::GameObject(Scene& scene, std::string name_)
-    : name(std::move(name_)), scene_(scene), transform_(*this) {}
+    : name(std::move(name_)), scene_(scene), transform_(*this, scene.clocks()) {}
 
 GameObject::~GameObject() = default;
 
 bool GameObject::active_in_hierarchy() const {
-  if (active_known_at_ != hierarchy_clock()) {
+  const std::uint64_t now = clocks().hierarchy;
+  if (active_known_at_ != now) {
     active_known_ = work_out_active();
-    active_known_at_ = hierarchy_clock();
+    active_known_at_ = now;
   }
   return active_known_;
 }
@@ -107,9 +108,9 @@ bool GameObject::work_out_active() const {
 void GameObject::set_active(bool on) {
   if (active_ == on) return;
   bool was = active_in_hierarchy();
-  const std::uint64_t before = hierarchy_clock();
+  const std::uint64_t before = clocks().hierarchy;
   active_ = on;
-  hierarchy_changed();
+  clocks().hierarchy_changed();
   scene_.carry_walks(*this, before);
   if (was != active_in_hierarchy()) scene_.on_active_changed(*this, was);
 }
@@ -118,7 +119,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  hierarchy_changed();
+  clocks().hierarchy_changed();
   // Outside a build the new component comes alive at once, like one added by code at run time.
   if (!scene_.building() && active_in_hierarchy()) {
     raw->created_ = true;

@@ -18,29 +18,28 @@ namespace engine {
 class GameObject;
 class Scene;
 
-// Every change of a placement (a transform, a collider's box) takes the next value of one
-// counter. Something cached from placements when the counter stood at v is stale exactly when a
-// placement it was made from has a newer stamp than v. Main thread only, like the rest.
-namespace detail {
-// Read by the engine's walks once per component per frame: kept where a call can read it inline.
-inline std::uint64_t placement_counter = 0;
-inline std::uint64_t hierarchy_counter = 1;
-}  // namespace detail
-inline std::uint64_t placement_clock() { return detail::placement_counter; }
-inline std::uint64_t next_placement_stamp() { return ++detail::placement_counter; }
-
-// Moves on whenever the shape of any hierarchy changes: an object made, switched on or off,
-// given another parent or destroyed, a component added or destroyed. What is worked out from the
-// hierarchy alone (an object's activity, a scene's walks) is good while this clock stands still.
-inline std::uint64_t hierarchy_clock() { return detail::hierarchy_counter; }
-inline void hierarchy_changed() { ++detail::hierarchy_counter; }
+// The two clocks of one scene, which its objects' caches are kept by. Main thread only, like the
+// rest; read by the engine's walks once per component per frame, so they are read inline.
+struct SceneClocks {
+  // Every change of a placement (a transform, a collider's box) takes the next value of this
+  // counter. Something cached from placements when it stood at v is stale exactly when a
+  // placement it was made from has a newer stamp than v.
+  std::uint64_t placement = 0;
+  // Moves on whenever the shape of the hierarchy changes: an object made, switched on or off,
+  // given another parent or destroyed, a component added or destroyed. What is worked out from
+  // the hierarchy alone (an object's activity, the scene's walks) is good while it stands still.
+  std::uint64_t hierarchy = 1;
+  std::uint64_t next_placement_stamp() { return ++placement; }
+  void hierarchy_changed() { ++hierarchy; }
+};
 
 // The camera tagged so is the one the engine draws with and points through.
 inline constexpr std::string_view kMainCameraTag = "MainCamera";
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner), changed_at_(next_placement_stamp()), moved_at_(changed_at_) {}
+  Transform(GameObject& owner, SceneClocks& clocks)
+      : owner_(owner), clocks_(clocks), changed_at_(clocks.next_placement_stamp()), moved_at_(changed_at_) {}
 
   Vec3 local_position() const { return local_position_; }
   void set_local_position(Vec3 p) {
@@ -95,9 +94,11 @@ class Transform {
 
  private:
   friend class Scene;
-  void touch() { changed_at_ = next_placement_stamp(); }
-  void touch_position() { moved_at_ = changed_at_ = next_placement_stamp(); }
+  friend class GameObject;
+  void touch() { changed_at_ = clocks_.next_placement_stamp(); }
+  void touch_position() { moved_at_ = changed_at_ = clocks_.next_placement_stamp(); }
   GameObject& owner_;
+  SceneClocks& clocks_;
   std::uint64_t changed_at_;
   // The world position is kept with the placement clock it was worked out at. It depends on the
   // local position and the parents' placements only, so the object's own turning or scaling
@@ -122,6 +123,7 @@ class GameObject : public Object {
   int layer = 0;
 
   Scene& scene() const { return scene_; }
+  SceneClocks& clocks() const { return transform_.clocks_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 

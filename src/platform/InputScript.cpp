@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -84,14 +85,13 @@ double InputScript::ActiveDrag::due() const {
   return t + s + static_cast<double>(next - steps) / 60;
 }
 
-std::optional<InputScript> InputScript::parse(std::string_view text, std::string_view file, std::string* error) {
+util::Read<InputScript> InputScript::parse(std::string_view text, std::string_view file) {
   InputScript script;
   std::istringstream all{std::string(text)};
   std::string raw;
   int line_no = 0;
   auto fail = [&](const std::string& why) {
-    if (error) *error = printable(file) + ":" + std::to_string(line_no) + ": " + why;
-    return std::optional<InputScript>{};
+    return util::Read<InputScript>::fail(printable(file) + ":" + std::to_string(line_no) + ": " + why);
   };
   auto quoted = [](const std::string& token) { return "\"" + printable(token) + "\""; };
   auto too_late = [](double t) {
@@ -181,18 +181,16 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     if (in >> extra) return fail("unexpected " + quoted(extra) + " at the end of the line");
     script.add(std::move(e));
   }
-  return script;
+  return util::Read<InputScript>::of(std::move(script));
 }
 
-std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
+util::Read<InputScript> InputScript::load(const std::string& path) {
   FileText file = read_small_file(path, kMaxFileBytes);
-  if (!file.ok()) {
-    if (error)
-      *error = file.status == FileText::Status::Missing ? printable(path) + ": cannot open the input script"
-                                                          : file.error + " (an input script is a text file)";
-    return std::nullopt;
-  }
-  return parse(file.text, path, error);
+  if (!file.ok())
+    return util::Read<InputScript>::fail(file.status == FileText::Status::Missing
+                                             ? printable(path) + ": cannot open the input script"
+                                             : file.error + " (an input script is a text file)");
+  return parse(file.text, path);
 }
 
 std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float board_height) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "util/Read.h"
 
 namespace engine {
 
@@ -50,8 +51,8 @@ class InputScript {
   static constexpr std::size_t kMaxFileBytes = 16 << 20;
 
   // Fails with "FILE:LINE: reason" for the first bad line.
-  static std::optional<InputScript> parse(std::string_view text, std::string_view file, std::string* error);
-  static std::optional<InputScript> load(const std::string& path, std::string* error);
+  static util::Read<InputScript> parse(std::string_view text, std::string_view file);
+  static util::Read<InputScript> load(const std::string& path);
 
   void add(ScriptEvent e);
   // Adds a press at `from`, one move per frame (60 per second) and a release at `to`.

@@ -62,7 +62,6 @@ void LogConfig::remove_listener(int id) {
   auto& v = state().listeners;
   v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& l) { return l.first == id; }), v.end());
 }
-void LogConfig::clear_listeners() { state().listeners.clear(); }
 
 std::string rich_text_to_ansi(std::string_view text) {
   std::string out;

@@ -21,7 +21,6 @@ struct LogConfig {
   // removes that listener alone, so listeners may come and go in any order.
   static int add_listener(std::function<void(const std::string&)> fn);
   static void remove_listener(int id);
-  static void clear_listeners();
 };
 
 // <color=#RRGGBB>text</color> to ANSI 24-bit colour escapes; other tags are kept.

@@ -22,12 +22,12 @@ constexpr float kMaxCellsPerAxis = 64;
 
 void Collider::set_center(Vec3 c) {
   center_ = c;
-  edited_at_ = next_placement_stamp();
+  edited_at_ = game_object().clocks().next_placement_stamp();
 }
 
 void Collider::set_size(Vec3 s) {
   size_ = s;
-  edited_at_ = next_placement_stamp();
+  edited_at_ = game_object().clocks().next_placement_stamp();
 }
 
 Bounds Collider::world_bounds() const {
@@ -46,7 +46,7 @@ Bounds Collider::world_bounds() const {
     hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
   }
   bounds_ = {(lo + hi) * 0.5f, hi - lo};
-  bounds_at_ = placement_clock();
+  bounds_at_ = game_object().clocks().placement;
   return bounds_;
 }
 
@@ -104,7 +104,7 @@ void BoxIndex::place(Collider& c) {
   Bounds b = c.world_bounds();
   Vec3 lo = b.min(), hi = b.max();
   int x0, x1, z0, z1;
-  c.filed_at_ = placement_clock();
+  c.filed_at_ = clocks_.placement;
   if (!cell_span(lo.x, hi.x, x0, x1) || !cell_span(lo.z, hi.z, z0, z1)) {
     c.oversized_ = true;
     oversized_.push_back(&c);
@@ -134,14 +134,14 @@ void BoxIndex::remove_from_cells(Collider& c) {
 
 // Refiles whatever moved since the last query; nothing at all when no placement changed.
 void BoxIndex::refresh() {
-  if (placement_clock() == refreshed_at_) return;
+  if (clocks_.placement == refreshed_at_) return;
   for (Collider* c : filed_) {
     std::uint64_t changed = std::max(c->edited_at_, c->transform().world_changed_at());
     if (changed <= c->filed_at_) continue;
     remove_from_cells(*c);
     place(*c);
   }
-  refreshed_at_ = placement_clock();
+  refreshed_at_ = clocks_.placement;
 }
 
 void BoxIndex::gather(Vec3 lo, Vec3 hi, std::vector<Collider*>& out) {
@@ -241,6 +241,12 @@ void Collider2D::on_destroy() {
   registered_ = false;
 }
 
+// A body comes alive once, and only what came alive is destroyed with hooks: the counts pair up.
+void Rigidbody::on_create() { ++scene().bodies().three_d; }
+void Rigidbody::on_destroy() { --scene().bodies().three_d; }
+void Rigidbody2D::on_create() { ++scene().bodies().two_d; }
+void Rigidbody2D::on_destroy() { --scene().bodies().two_d; }
+
 std::vector<Collider*> overlap_box(Scene& scene, Vec3 center, Vec3 half, LayerMask mask) {
   std::vector<Collider*> out;
   overlap_box(scene, center, half, out, mask);
@@ -303,15 +309,14 @@ bool rects_touch(std::pair<Vec2, Vec2> a, std::pair<Vec2, Vec2> b) {
 // Only pairs with a physics body on at least one side are tested, so a board full of static
 // boxes costs one pass when no body is around.
 template <class C, class Shape, class Touch, class Notify>
-void detect(const std::vector<C*>& all, std::set<std::pair<uint64_t, uint64_t>>& pairs, Shape shape, Touch touch,
-            Notify notify) {
+void detect(const std::vector<C*>& all, long bodies, std::set<std::pair<uint64_t, uint64_t>>& pairs, Shape shape,
+            Touch touch, Notify notify) {
   struct Entry {
     C* c;
     GameObject* body;
     decltype(shape(static_cast<C*>(nullptr))) s;
   };
-  constexpr bool three_d = std::is_same_v<C, Collider>;
-  if ((three_d ? Rigidbody::instances() : Rigidbody2D::instances()) == 0) {
+  if (bodies == 0) {
     pairs.clear();  // nothing has a body, so nothing can be touching
     return;
   }
@@ -367,14 +372,14 @@ void notify_side(C* self, C* other, bool trigger) {
 }  // namespace
 
 void ContactTracker::update(Scene& scene) {
-  detect(scene.colliders(), pairs_, [](Collider* c) { return c ? c->world_bounds() : Bounds{}; },
+  detect(scene.colliders(), scene.bodies().three_d, pairs_, [](Collider* c) { return c ? c->world_bounds() : Bounds{}; },
          [](const Bounds& a, const Bounds& b) { return boxes_touch(a, b); },
          [](Collider* a, Collider* b) {
            bool trigger = a->is_trigger || b->is_trigger;
            notify_side(a, b, trigger);
            if (object_alive(b->instance_id()) && object_alive(a->instance_id())) notify_side(b, a, trigger);
          });
-  detect(scene.colliders_2d(), pairs2d_,
+  detect(scene.colliders_2d(), scene.bodies().two_d, pairs2d_,
          [](Collider2D* c) { return c ? c->world_rect() : std::pair<Vec2, Vec2>{}; },
          [](const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) { return rects_touch(a, b); },
          [](Collider2D* a, Collider2D* b) {

@@ -26,6 +26,7 @@
 namespace engine {
 
 class Scene;
+struct SceneClocks;
 
 using LayerMask = uint32_t;
 constexpr LayerMask kAllLayers = 0xffffffffu;
@@ -81,27 +82,20 @@ class Collider2D : public Component {
 };
 using BoxCollider2D = Collider2D;
 
-// Default physics bodies: they only make their object take part in contact detection. Each kind
-// counts its instances, so that contact detection costs nothing while there are none at all.
+// Default physics bodies: they only make their object take part in contact detection. The scene
+// counts the ones that came alive (see Scene::bodies), so that contact detection costs nothing
+// while there are none at all.
 class Rigidbody : public Component {
  public:
-  Rigidbody() { ++instances_; }
-  ~Rigidbody() override { --instances_; }
-  static long instances() { return instances_; }
+  void on_create() override;
+  void on_destroy() override;
   std::string_view type_name() const override { return "Rigidbody"; }
-
- private:
-  static inline long instances_ = 0;
 };
 class Rigidbody2D : public Component {
  public:
-  Rigidbody2D() { ++instances_; }
-  ~Rigidbody2D() override { --instances_; }
-  static long instances() { return instances_; }
+  void on_create() override;
+  void on_destroy() override;
   std::string_view type_name() const override { return "Rigidbody2D"; }
-
- private:
-  static inline long instances_ = 0;
 };
 
 struct RaycastHit {
@@ -116,6 +110,7 @@ struct RaycastHit {
 // that every query looks at.
 class BoxIndex {
  public:
+  explicit BoxIndex(const SceneClocks& clocks) : clocks_(clocks) {}
   void add(Collider& c);     // the collider came alive: it takes the next place in the order
   void file(Collider& c);    // it may now be found
   void unfile(Collider& c);  // it may no longer be found
@@ -135,6 +130,7 @@ class BoxIndex {
   void remove_from_cells(Collider& c);
   std::vector<Collider*>& cell(int x, int z);
 
+  const SceneClocks& clocks_;
   std::uint64_t next_order_ = 0;
   std::uint64_t refreshed_at_ = 0;
   std::uint64_t queries_ = 0;

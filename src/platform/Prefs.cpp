@@ -192,6 +192,17 @@ bool PreferenceStore::delete_all() {
   return save();
 }
 
+void PreferenceStore::mark_unsaved(const std::string& why) {
+  if (!unsaved_) log_unsaved(why);
+  unsaved_ = true;
+  save_problem_ = why;
+}
+
+void PreferenceStore::log_unsaved(const std::string& why) {
+  log_info("[prefs] progress cannot be saved: " + printable(why) +
+           "; the game goes on, but what happens from now on will be lost when it closes");
+}
+
 bool PreferenceStore::save() {
   if (path_.empty()) return true;
   if (access_ == Access::Inspect) return false;
@@ -204,9 +215,7 @@ bool PreferenceStore::save() {
   }
   ++failed_saves_;
   // Said once: a full disk would otherwise repeat it on every coin.
-  if (!unsaved_)
-    log_info("[prefs] progress cannot be saved: " + printable(error) +
-             "; the game goes on, but what happens from now on will be lost when it closes");
+  if (!unsaved_) log_unsaved(error);
   unsaved_ = true;
   save_problem_ = error;
   return false;

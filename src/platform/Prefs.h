@@ -52,6 +52,10 @@ class PreferenceStore {
   int failed_saves() const { return failed_saves_; }
   // The reason the last write failed, for the player ("cannot save ...: No space left on device").
   const std::string& save_problem() const { return save_problem_; }
+  // For a file the caller already knows cannot be written (its folder is read-only): the store
+  // says so now, as after a failed write, instead of at the player's first win. Writes are still
+  // tried, and the first that works clears it.
+  void mark_unsaved(const std::string& why);
 
   // Keys are printable and free of spaces, so the file stays one "key value" pair per line.
   // Empty when the key is fine, else the reason it is refused.
@@ -70,6 +74,7 @@ class PreferenceStore {
   void load();
   void set_aside(const std::string& text, bool readable);
   bool save();
+  static void log_unsaved(const std::string& why);
   std::string path_;
   Access access_ = Access::Own;
   PrefValues values_;

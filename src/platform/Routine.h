@@ -27,6 +27,10 @@ namespace engine {
 
 enum class WaitKind { None, Frame, Seconds };
 
+// Float clocks drift; whatever is due at t + 0.1 must not slip a frame because six steps of 1/60
+// sum to 0.0999999. Calls by name and routines both count a moment this close as reached.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 class Routine {
  public:
   struct promise_type {

@@ -16,7 +16,7 @@ GameObject& Scene::create_object(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   objects_.push_back(std::move(obj));
-  hierarchy_changed();
+  clocks_.hierarchy_changed();
   if (parent) {
     ref.transform_.parent_ = parent;
     parent->transform_.children_.push_back(&ref);
@@ -31,7 +31,9 @@ void Scene::end_build(GameObject* root) {
   if (root) awaken(*root);
 }
 
-void Scene::awaken(GameObject& root) {
+void Scene::awaken(GameObject& root) { bring_alive(root, false); }
+
+void Scene::bring_alive(GameObject& root, bool enable_created) {
   std::vector<GameObject*> order;
   root.visit_depth_first(false, [&](GameObject& o) {
     order.push_back(&o);
@@ -42,16 +44,20 @@ void Scene::awaken(GameObject& root) {
     // Index walk: a creation hook may add components to its own object.
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->created_ || c->destroy_pending_) continue;
-      c->created_ = true;
-      c->on_create();
+      if (c->destroy_pending_) continue;
+      if (!c->created_) {
+        c->created_ = true;
+        c->on_create();
+      } else if (!enable_created) {
+        continue;
+      }
       if (c->enabled_ && !c->destroy_pending_ && o->active_in_hierarchy()) c->on_enable();
     }
   }
 }
 
 void Scene::carry_walks(GameObject& root, std::uint64_t before) {
-  if (hierarchy_clock() != before + 1) return;
+  if (clocks_.hierarchy != before + 1) return;
   // Every component, switched on or not: switching changes which objects are live, not which
   // components there are.
   if (all_in_order_.at == before) all_in_order_.at = before + 1;
@@ -122,23 +128,7 @@ bool Scene::splice_live(GameObject& root) {
 void Scene::on_active_changed(GameObject& root, bool was_active) {
   if (!was_active) {
     // Switched on: create what was never created, then enable the rest.
-    std::vector<GameObject*> order;
-    root.visit_depth_first(false, [&](GameObject& o) {
-      order.push_back(&o);
-      return true;
-    });
-    for (GameObject* o : order) {
-      if (!o->active_in_hierarchy()) continue;
-      for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->destroy_pending_) continue;
-        if (!c->created_) {
-          c->created_ = true;
-          c->on_create();
-        }
-        if (c->enabled_ && o->active_in_hierarchy()) c->on_enable();
-      }
-    }
+    bring_alive(root, true);
   } else {
     // Switched off: everything beneath that was live is disabled and its routines end.
     std::vector<GameObject*> order;
@@ -191,13 +181,13 @@ GameObject* Scene::find(std::string_view name, bool include_inactive) {
 std::vector<Component*> Scene::components_in_order(bool include_inactive) {
   if (!include_inactive) return *live_components();
   Walk& walk = all_in_order_;
-  if (walk.at != hierarchy_clock()) {
+  if (walk.at != clocks_.hierarchy) {
     walk.found.clear();
     look_at_objects(true, [&](GameObject& o) {
       for (auto& c : o.components_) walk.found.push_back(c.get());
       return true;
     });
-    walk.at = hierarchy_clock();
+    walk.at = clocks_.hierarchy;
   }
   std::vector<Component*> out;
   out.reserve(walk.found.size());
@@ -206,7 +196,7 @@ std::vector<Component*> Scene::components_in_order(bool include_inactive) {
 }
 
 std::shared_ptr<const std::vector<Component*>> Scene::live_components() {
-  if (live_ && live_at_ == hierarchy_clock()) return live_;
+  if (live_ && live_at_ == clocks_.hierarchy) return live_;
   // The old list is refilled in place only when no walk still holds it.
   if (!live_ || live_.use_count() > 1) live_ = std::make_shared<std::vector<Component*>>();
   live_->clear();
@@ -214,7 +204,7 @@ std::shared_ptr<const std::vector<Component*>> Scene::live_components() {
     for (auto& c : o.components_) live_->push_back(c.get());
     return true;
   });
-  live_at_ = hierarchy_clock();
+  live_at_ = clocks_.hierarchy;
   return live_;
 }
 
@@ -239,7 +229,7 @@ void Scene::flush_destroyed(double now) {
     engine_.cancel_calls(*c, {});
     if (c->created_ && c->enabled_ && o.active_in_hierarchy()) c->on_disable();
     c->destroy_pending_ = true;
-    hierarchy_changed();
+    clocks_.hierarchy_changed();
     if (c->created_) c->on_destroy();
     auto& v = o.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
@@ -266,7 +256,7 @@ void Scene::destroy_now(GameObject& obj) {
     return true;
   });
   for (GameObject* o : order) o->destroy_pending_ = true;
-  hierarchy_changed();
+  clocks_.hierarchy_changed();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
     bool live = o->active_in_hierarchy();
@@ -277,7 +267,7 @@ void Scene::destroy_now(GameObject& obj) {
     for (auto& c : o->components_) {
       if (c->destroy_pending_) continue;
       c->destroy_pending_ = true;
-      hierarchy_changed();
+      clocks_.hierarchy_changed();
       if (c->created_) c->on_destroy();
     }
   }
@@ -287,7 +277,7 @@ void Scene::destroy_now(GameObject& obj) {
   } else {
     remove_root(&obj);
   }
-  hierarchy_changed();
+  clocks_.hierarchy_changed();
   // Only this walk marks objects, so the marked ones are exactly `order`: one pass frees them all
   // instead of a search of the whole scene for each.
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroy_pending_; }),
@@ -306,18 +296,18 @@ void Scene::destroy_all() {
 
 void Scene::remove_root(GameObject* o) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
-  hierarchy_changed();
+  clocks_.hierarchy_changed();
 }
 void Scene::add_root(GameObject* o) {
   roots_.push_back(o);
-  hierarchy_changed();
+  clocks_.hierarchy_changed();
 }
 
 void Scene::unregister_collider(Collider* c) {
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 BoxIndex& Scene::box_index() {
-  if (!box_index_) box_index_ = std::make_unique<BoxIndex>();
+  if (!box_index_) box_index_ = std::make_unique<BoxIndex>(clocks_);
   return *box_index_;
 }
 

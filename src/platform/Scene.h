@@ -19,6 +19,7 @@ class Engine;
 class Collider;
 class Collider2D;
 class BoxIndex;
+class Button;
 
 class Scene {
  public:
@@ -29,6 +30,11 @@ class Scene {
 
   Engine& engine() const { return engine_; }
   const std::string& name() const { return name_; }
+
+  // What the scene's caches are kept by (see SceneClocks).
+  SceneClocks& clocks() { return clocks_; }
+  std::uint64_t hierarchy_clock() const { return clocks_.hierarchy; }
+  std::uint64_t placement_clock() const { return clocks_.placement; }
 
   // New objects made while building (a scene builder or a template) run no hooks until the build
   // ends; objects made outside a build are created at once.
@@ -47,7 +53,7 @@ class Scene {
   template <class T>
   T* find_object_of_type() {
     Walk& walk = first_of_type_[std::type_index(typeid(T))];
-    if (walk.at != hierarchy_clock()) {
+    if (walk.at != clocks_.hierarchy) {
       walk.counts = &is_a<T>;
       T* found = nullptr;
       const auto live = live_components();
@@ -57,20 +63,20 @@ class Scene {
           break;
         }
       walk.found.assign(1, found);
-      walk.at = hierarchy_clock();
+      walk.at = clocks_.hierarchy;
     }
     return static_cast<T*>(walk.found.front());
   }
   template <class T>
   std::vector<T*> find_objects_of_type() {
     Walk& walk = by_type_[std::type_index(typeid(T))];
-    if (walk.at != hierarchy_clock()) {
+    if (walk.at != clocks_.hierarchy) {
       walk.counts = &is_a<T>;
       walk.found.clear();
       const auto live = live_components();
       for (Component* c : *live)
         if (T* t = as_a<T>(c); t && !c->destroy_pending()) walk.found.push_back(t);
-      walk.at = hierarchy_clock();
+      walk.at = clocks_.hierarchy;
     }
     std::vector<T*> out;
     out.reserve(walk.found.size());
@@ -118,11 +124,23 @@ class Scene {
   void register_collider(Collider2D* c) { colliders2d_.push_back(c); }
   void unregister_collider(Collider2D* c);
   BoxIndex& box_index();
+  // Physics bodies alive in the scene, by kind.
+  struct BodyCounts {
+    long three_d = 0;
+    long two_d = 0;
+  };
+  BodyCounts& bodies() { return bodies_; }
+
+  // The button the pointer went down on, until it comes up (see route_pointer_to_ui).
+  Ref<Button>& pressed_button() { return pressed_button_; }
 
  private:
   friend class GameObject;
   friend class Transform;
   void on_active_changed(GameObject& root, bool was_active);
+  // Creates and enables the components of the active part of root's subtree that were never
+  // created; with enable_created, enables the ones created before as well (root was switched on).
+  void bring_alive(GameObject& root, bool enable_created);
   // `root` was just switched on or off, and that alone moved the hierarchy clock on from
   // `before`: a search whose type nothing under root is keeps its answer (see Walk), and the
   // live components are mended rather than walked again.
@@ -136,6 +154,8 @@ class Scene {
 
   Engine& engine_;
   std::string name_;
+  // First in, last out: whatever is torn down after it may still move the clocks on.
+  SceneClocks clocks_;
   int building_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
@@ -148,6 +168,8 @@ class Scene {
   std::vector<Collider*> colliders_;
   std::vector<Collider2D*> colliders2d_;
   std::unique_ptr<BoxIndex> box_index_;
+  BodyCounts bodies_;
+  Ref<Button> pressed_button_;
   // A walk's result and the hierarchy clock it was made at (0: never). A search by type also
   // keeps which components it counts: switching on or off a part of the hierarchy with none of
   // those in it changes nothing that search finds, so its answer is carried over the change (a

@@ -128,14 +128,14 @@ void layout_canvases(Scene& scene, Vec2 screen) {
     c->fit(screen);
     if (!c->screen_space) continue;
     // Laying out moves rectangles and changes no hierarchy, so the list stays good while it runs.
-    if (c->listed_at_ != hierarchy_clock()) {
+    if (c->listed_at_ != scene.hierarchy_clock()) {
       c->laid_out_.clear();
       c->game_object().look_depth_first(true, [c](GameObject& o) {
         if (auto* rt = o.get_component<RectTransform>())
           if (!o.get_component<Canvas>()) c->laid_out_.push_back(rt);
         return true;
       });
-      c->listed_at_ = hierarchy_clock();
+      c->listed_at_ = scene.hierarchy_clock();
     }
     for (RectTransform* rt : c->laid_out_) rt->apply_layout();
   }
@@ -157,8 +157,6 @@ std::vector<Graphic*> ui_draw_order(Scene& scene) {
 }
 
 namespace {
-Ref<Button> g_pressed_button;
-
 Button* button_under(Scene& scene, Vec2 p) {
   auto order = ui_draw_order(scene);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -174,15 +172,16 @@ Button* button_under(Scene& scene, Vec2 p) {
 }  // namespace
 
 void route_pointer_to_ui(Scene& scene, const Input& input) {
+  Ref<Button>& pressed = scene.pressed_button();
   if (input.pointer_pressed()) {
-    if (Button* old = g_pressed_button.get()) old->pressed_ = false;
+    if (Button* old = pressed.get()) old->pressed_ = false;
     Button* b = button_under(scene, input.pointer_position());
-    g_pressed_button = Ref<Button>(b);
+    pressed = Ref<Button>(b);
     if (b && b->interactable) b->pressed_ = true;
   }
   if (input.pointer_released()) {
-    Button* b = g_pressed_button.get();
-    g_pressed_button.reset();
+    Button* b = pressed.get();
+    pressed.reset();
     if (!b) return;
     b->pressed_ = false;
     if (button_under(scene, input.pointer_position()) == b) b->click();

@@ -220,7 +220,7 @@ BoardCodeResult decode_board_code(std::string_view code) {
   const int solutions = solve(level, 2).count;
   if (solutions == 0) return refuse("the board of this code has no solution");
   if (solutions > 1) return refuse("the board of this code has more than one solution");
-  result.level = std::move(level);
+  result.value = std::move(level);
   return result;
 }
 

@@ -9,14 +9,12 @@
 #include <string_view>
 
 #include "puzzle/Level.h"
+#include "util/Read.h"
 
 namespace puzzle {
 
-struct BoardCodeResult {
-  std::optional<Level> level;
-  std::string error;  // empty on success; says what is wrong with the code
-  bool ok() const { return level.has_value(); }
-};
+// The error says what is wrong with the code.
+using BoardCodeResult = util::Read<Level>;
 
 // The longest code any board of the game's sizes has; a longer one is refused unread.
 std::size_t max_board_code_length();

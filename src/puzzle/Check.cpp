@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <utility>
 #include <set>
 
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 #include "puzzle/Solver.h"
 
 namespace puzzle {
@@ -44,7 +47,24 @@ bool natural_less(const std::string& a, const std::string& b) {
   return a.size() - i < b.size() - j;
 }
 
+// "Level" and "03" of Level03.level; nullopt for a name that does not end in a number.
+std::optional<std::pair<std::string, std::string>> numbered_stem(const std::string& path) {
+  std::string stem = std::filesystem::path(path).stem().string();
+  std::size_t digits = stem.find_last_not_of("0123456789") + 1;
+  if (digits == 0 || digits == stem.size()) return std::nullopt;
+  return std::pair{stem.substr(0, digits), stem.substr(digits)};
+}
+
 }  // namespace
+
+std::string unloaded_name(const std::string& path) {
+  auto numbered = numbered_stem(path);
+  if (!numbered || numbered->second.size() < 2 || numbered->second[0] != '0') return {};
+  const std::string& digits = numbered->second;
+  std::string number = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  return "the game never loads this file: it writes its numbers without leading zeros, so it looks for " +
+         numbered->first + number + ".level";
+}
 
 std::vector<std::string> pack_problems(const Level& level) {
   std::vector<std::string> problems;
@@ -74,6 +94,10 @@ std::vector<std::string> pack_problems(const Level& level) {
 
 CheckResult check_level_file(const std::string& path) {
   CheckResult result;
+  if (std::string why = unloaded_name(path); !why.empty()) {
+    result.reason = path + ":0: " + why;
+    return result;
+  }
   LoadResult loaded = load_level_file(path);
   require_solvable(loaded);
   if (!loaded.ok()) {
@@ -97,7 +121,7 @@ std::vector<std::string> find_level_files(const std::string& dir) {
   for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     // Anything named like a level is listed, so a folder or a pipe by that name is reported, not
     // passed over.
-    if (it->path().extension() == ".level") paths.push_back(it->path().string());
+    if (it->path().extension() == kLevelFileExtension) paths.push_back(it->path().string());
   }
   std::sort(paths.begin(), paths.end(), natural_less);
   return paths;
@@ -111,11 +135,10 @@ std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
   // Per folder and name ("Level", "BossLevel"), the numbers present.
   std::map<std::pair<std::string, std::string>, std::set<long>> series;
   for (const std::string& p : paths) {
-    std::filesystem::path path(p);
-    std::string stem = path.stem().string();
-    std::size_t digits = stem.find_last_not_of("0123456789") + 1;
-    if (digits == 0 || digits == stem.size() || stem.size() - digits > 6) continue;
-    series[{path.parent_path().string(), stem.substr(0, digits)}].insert(std::stol(stem.substr(digits)));
+    // Level03 does not stand in for Level3: the game never loads it.
+    auto numbered = numbered_stem(p);
+    if (!numbered || numbered->second.size() > 6 || !unloaded_name(p).empty()) continue;
+    series[{std::filesystem::path(p).parent_path().string(), numbered->first}].insert(std::stol(numbered->second));
   }
   std::vector<std::string> gaps;
   for (const auto& [key, numbers] : series) {
@@ -127,8 +150,7 @@ std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
     for (long n : numbers) {
       if (n > expect) {
         long last = *numbers.rbegin();
-        gaps.push_back(at(expect) + ".level is missing, so " +
-                       (last == n ? at(n) + " is" : at(n) + " to " + at(last) + " are") + " never played");
+        gaps.push_back(numbering_gap(at(expect), at(n), at(last)));
         break;
       }
       expect = n + 1;

@@ -21,6 +21,10 @@ std::vector<std::string> pack_problems(const Level& level);
 
 CheckResult check_level_file(const std::string& path);
 
+// Why the game never loads a file of this name (a number with a leading zero, Level03.level,
+// next to the Level3.level it does load); empty for a name it may load.
+std::string unloaded_name(const std::string& path);
+
 // Every *.level file under dir, in natural order (Level2 before Level10).
 std::vector<std::string> find_level_files(const std::string& dir);
 

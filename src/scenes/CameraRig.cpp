@@ -3,12 +3,10 @@
 #include "scenes/CameraRig.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/BoardSpace.h"
 #include "board/LevelProperties.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
@@ -51,7 +49,7 @@ Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float 
 }
 
 void CameraRig::list_graphics() {
-  bool same = listed_at_ == engine::hierarchy_clock() && listed_roots_.size() == keep_clear.size();
+  bool same = listed_at_ == scene().hierarchy_clock() && listed_roots_.size() == keep_clear.size();
   for (std::size_t i = 0; same && i < keep_clear.size(); ++i) same = listed_roots_[i] == keep_clear[i].id();
   if (same) return;
   listed_.clear();
@@ -59,20 +57,20 @@ void CameraRig::list_graphics() {
   for (auto& root : keep_clear) {
     listed_roots_.push_back(root.id());
     if (engine::GameObject* r = root.get(); r && r->active_in_hierarchy())
-      r->look_depth_first(false, [&](engine::GameObject& o) {
+      r->look_depth_first(true, [&](engine::GameObject& o) {
         auto* g = o.get_component<engine::Graphic>();
         auto* rt = o.get_component<engine::RectTransform>();
         if (g && rt) listed_.push_back({g, rt});
         return true;
       });
   }
-  listed_at_ = engine::hierarchy_clock();
+  listed_at_ = scene().hierarchy_clock();
 }
 
-void CameraRig::on_start() { frame(true); }
-void CameraRig::on_late_update() { frame(!framed_); }
+void CameraRig::on_start() { frame(); }
+void CameraRig::on_late_update() { frame(); }
 
-void CameraRig::frame(bool snap) {
+void CameraRig::frame() {
   auto* cam = game_object().get_component<engine::Camera>();
   auto* level = scene().find_object_of_type<taut::LevelProperties>();
   auto size = level ? level->GridSize : puzzle::GridSize::x3_3;
@@ -96,21 +94,19 @@ void CameraRig::frame(bool snap) {
     transform().set_position(centre - forward * distance);
     return;
   }
-  // The game sets a new size when the level starts: frame it at once.
-  if (cam->orthographic_size != last_size_) snap = true;
-  last_size_ = cam->orthographic_size;
-  // The on-screen rectangles of every visible graphic under the roots, backdrops left out.
+  // The on-screen rectangles of every graphic under the roots, shown or waiting to be, and of every
+  // box; backdrops left out.
   list_graphics();
   std::vector<Rect> controls;
   for (const Listed& l : listed_)
-    if (l.graphic->is_active_and_enabled() && l.graphic->color.a > 0.01f) {
+    if (l.graphic->enabled() && l.graphic->color.a > 0.01f) {
       Rect r = l.rect->world_rect();
       Vec2 size = r.second - r.first;
       if (size.x > 0 && size.y > 0 && size.y < screen.y * 0.6f) controls.push_back(r);
     }
   for (auto& box : keep_clear_boxes) {
     Rect r;
-    if (engine::GameObject* b = box.get(); b && b->active_in_hierarchy() && rest_rect(*b, r)) controls.push_back(r);
+    if (engine::GameObject* b = box.get(); b && rest_rect(*b, r)) controls.push_back(r);
   }
   auto [lo, hi] = free_area(screen, controls, gap);
   const float ppu = std::min((hi.x - lo.x) / (x1 - x0), (hi.y - lo.y) / (y1 - y0));
@@ -120,14 +116,10 @@ void CameraRig::frame(bool snap) {
   const Vec2 want{(lo.x + hi.x) * 0.5f - screen.x * 0.5f, (lo.y + hi.y) * 0.5f - screen.y * 0.5f};
   const float mid_x = (x0 + x1) * 0.5f - dot(centre, right), mid_y = (y0 + y1) * 0.5f - dot(centre, up);
   const Vec3 at = centre + right * (mid_x - want.x / ppu) + up * (mid_y - want.y / ppu) - forward * distance;
-  // A new framing (a pop-up came or went) is eased into; the first one and a new size are not.
-  // The board never moves under a finger: a pending change waits for the release.
-  if (!snap && engine().input().pointer_held()) return;
-  const float k = snap ? 1 : 1 - std::exp(-settle_rate * engine().delta_time());
-  cam->zoom += (zoom - cam->zoom) * k;
-  const Vec3 from = transform().position();
-  transform().set_position(from + (at - from) * k);
-  framed_ = true;
+  // Nothing that comes or goes during the level changes the framing, so it is taken at once: the
+  // board opens where it stays.
+  cam->zoom = zoom;
+  transform().set_position(at);
 }
 
 }  // namespace scenes

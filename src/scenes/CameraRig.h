@@ -1,6 +1,8 @@
 // Scene content: frames the main camera on the level's board. The game sets the camera's size per
 // board; the rig decides where the camera stands and how much of that size the window shows, so
-// the whole board fits the free part of the window, clear of every control around it.
+// the whole board fits the free part of the window, clear of every control around it. The frame
+// holds for the whole level: what comes and goes over the board has its space kept from the start,
+// so nothing moves under a finger (only a new window size frames it again).
 #pragma once
 
 #include <cstdint>
@@ -24,13 +26,13 @@ class CameraRig : public engine::Component {
   float margin = 0.3f;    // world units of board kept in view past the outer posts
   float gap = 12;         // pixels between the board and the nearest control
   float board_top = 0.9f;  // the highest a raised post reaches, world units
-  // Screen-space roots whose visible graphics the board must stay clear of (the in-game controls,
-  // the boss banner). Full-screen backdrops under them are ignored.
+  // Screen-space roots whose graphics the board must stay clear of while the root is switched on
+  // (the in-game controls, the boss banner). A graphic under a root that is on counts whether its
+  // object is switched on at the moment or not (the hint's reason); full-screen backdrops are ignored.
   std::vector<engine::Ref<engine::GameObject>> keep_clear;
-  // Screen-space objects whose whole layout rectangle is kept clear while they are switched on,
-  // measured at rest size so that a pop-up's entrance does not make the board breathe.
+  // Screen-space objects whose whole layout rectangle is kept clear whether they are on or not
+  // (the walkthrough's words), measured at rest size, as they stand when they are shown.
   std::vector<engine::Ref<engine::GameObject>> keep_clear_boxes;
-  float settle_rate = 12;  // how fast the view follows a new framing, per second
 
   void on_start() override;
   void on_late_update() override;
@@ -41,13 +43,11 @@ class CameraRig : public engine::Component {
                                                          float gap);
 
  private:
-  void frame(bool snap);
+  void frame();
   void list_graphics();
-  bool framed_ = false;
-  float last_size_ = -1;
-  // The graphics under the live keep_clear roots, in the order a walk meets them, with the
+  // The graphics under the keep_clear roots that are on, in the order a walk meets them, with the
   // hierarchy clock and the roots they were listed for: the walk is made again only when either
-  // changed. Whether each is shown, and where, is read at every frame.
+  // changed. Where each stands is read at every frame.
   struct Listed {
     engine::Graphic* graphic;
     engine::RectTransform* rect;

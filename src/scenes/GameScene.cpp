@@ -28,6 +28,7 @@
 #include "presentation/VisualManager.h"
 #include "scenes/BoardMaker.h"
 #include "scenes/CameraRig.h"
+#include "scenes/ControlNames.h"
 #include "scenes/HintLink.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
@@ -45,8 +46,8 @@ namespace scenes {
 
 using engine::GameObject;
 using engine::Vec2;
-using engine::Vec3;
 namespace L = look;
+namespace C = controls;
 
 namespace {
 constexpr int kAudioSources = 16;
@@ -100,10 +101,12 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   auto& link = scene.create_object("WalkthroughLink").add_component<WalkthroughLink>();
   link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
   link.winPanel = engine::Ref<GameObject>(&win_panel);
-  link.closing = engine::Ref<GameObject>(scene.find("Closing", true));
-  // The walkthrough's words sit over the board's area: the board makes room for them.
+  link.closing = engine::Ref<GameObject>(scene.find(C::kClosingPopUp, true));
+  // The walkthrough's words sit over the board's area: while they may still show, the board keeps
+  // their room all level long.
+  if (walkthrough_done(prefs)) return;
   if (auto* rig = scene.find_object_of_type<CameraRig>())
-    for (const char* name : {"DragHint", "Closing"})
+    for (const char* name : {"DragHint", C::kClosingPopUp})
       if (GameObject* o = scene.find(name, true)) rig->keep_clear_boxes.emplace_back(o);
 }
 
@@ -112,7 +115,8 @@ void build_camera(engine::Scene& scene) {
   cam_obj.tag = engine::kMainCameraTag;
   auto& cam = cam_obj.add_component<engine::Camera>();
   cam.background = L::kBackground;
-  cam.orthographic_size = 6.6f;
+  // Until the level sets its board's size, the middle boards' one.
+  cam.orthographic_size = taut::GameController::CameraSizeFor(taut::GridSize::x5_5);
   cam.near_clip = 0.1f;
   cam.far_clip = 60;
   auto& rig = cam_obj.add_component<CameraRig>();
@@ -129,7 +133,7 @@ void use_band_looks(taut::ItemManager& items, taut::VisualManager& vm) {
   items.rubberBandTemplate = kBandTemplate;
   for (std::size_t i = 0; i < L::band_palette().size(); ++i)
     vm.Materials.push_back(engine::make_material("band-" + std::to_string(i), L::band_palette()[i], true));
-  vm.SetSceneMaterials(engine::make_material("white", engine::Color(1, 1, 1), true),
+  vm.SetSceneMaterials(engine::make_material("white", L::kWhite, true),
                        engine::make_material("number-green", L::kNumberGreen, true),
                        engine::make_material("number-red", L::kNumberRed, true));
 }
@@ -210,7 +214,7 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   ui::image(play_glow, L::kAccentLight, ring.y * 0.5f);
   ui::image(ui::rect(play_glow, "PlayGlowGap", {0.5f, 0.5f}, {0, 0}, gap), L::kPanel, gap.y * 0.5f);
   play_glow.set_active(false);
-  GameObject& play = ui::button(menu, "PlayButton", "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
+  GameObject& play = ui::button(menu, C::kPlay, "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
   return {menu, play, play_glow};
 }
@@ -226,24 +230,24 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
   auto& level_label = ui::label(game_panel, "LevelText", "Level 1", {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
-  ui::image(coin_chip, engine::Color(0, 0, 0, 0.25f), 48);
+  ui::image(coin_chip, L::kChip, 48);
   ui::image(ui::rect(coin_chip, "CoinIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kAccent, 0, sp.coin);
   auto& coin_text = ui::label(coin_chip, "CoinText", "$0", {0.5f, 0.5f}, {30, 0}, {200, 90}, 50, L::kTextLight, true);
   GameObject& gem_chip = ui::rect(game_panel, "GemChip", {1, 1}, {-190, -120}, {300, 96});
-  ui::image(gem_chip, engine::Color(0, 0, 0, 0.25f), 48);
+  ui::image(gem_chip, L::kChip, 48);
   ui::image(ui::rect(gem_chip, "GemIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kGem, 0, sp.gem);
   auto& gem_text = ui::label(gem_chip, "GemText", "$0", {0.5f, 0.5f}, {30, 0}, {200, 90}, 50, L::kTextLight, true);
 
   auto& settings = scene.create_object("Settings").add_component<taut::Settings>();
   settings.soundSprites = {sp.sound_on, sp.sound_off};
   settings.vibrateSprites = {sp.vibrate_on, sp.vibrate_off};
-  GameObject& sound_btn = ui::icon_button(game_panel, "SoundButton", sp.sound_on, {0, 0}, {150, 150}, 130,
-                                          engine::Color(1, 1, 1, 0.12f), L::kTextLight, [&settings] { settings.SoundOnOff(); }, &settings);
-  GameObject& vib_btn = ui::icon_button(game_panel, "VibrateButton", sp.vibrate_on, {0, 0}, {310, 150}, 130,
-                                        engine::Color(1, 1, 1, 0.12f), L::kTextLight, [&settings] { settings.VibrateOnOff(); }, &settings);
+  GameObject& sound_btn = ui::icon_button(game_panel, C::kSound, sp.sound_on, {0, 0}, {150, 150}, 130,
+                                          L::kIconControl, L::kTextLight, [&settings] { settings.SoundOnOff(); }, &settings);
+  GameObject& vib_btn = ui::icon_button(game_panel, C::kVibrate, sp.vibrate_on, {0, 0}, {310, 150}, 130,
+                                        L::kIconControl, L::kTextLight, [&settings] { settings.VibrateOnOff(); }, &settings);
   settings.soundImage = engine::Ref<engine::Image>(sound_btn.transform().child(0)->get_component<engine::Image>());
   settings.vibrateImage = engine::Ref<engine::Image>(vib_btn.transform().child(0)->get_component<engine::Image>());
-  ui::icon_button(game_panel, "RestartButton", sp.restart, {1, 0}, {-150, 150}, 130, engine::Color(1, 1, 1, 0.12f),
+  ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-150, 150}, 130, L::kIconControl,
                   L::kTextLight, [&sm] { sm.RestartScene(); }, &sm);
   game_panel.set_active(false);
 
@@ -259,10 +263,10 @@ constexpr Vec2 kControlSize{240, 130};
 // Undo and redo of whole gestures, either side of the hint control.
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
-  const engine::Color fill(1, 1, 1, 0.16f);
-  ui::button(game_panel, "UndoButton", "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill, L::kTextLight,
+  const engine::Color fill = L::kPlayControl;
+  ui::button(game_panel, C::kUndo, "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill, L::kTextLight,
              [&history] { history.Undo(); }, &history);
-  ui::button(game_panel, "RedoButton", "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill, L::kTextLight,
+  ui::button(game_panel, C::kRedo, "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill, L::kTextLight,
              [&history] { history.Redo(); }, &history);
 }
 
@@ -272,10 +276,10 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   auto& hints = root.add_component<taut::Hints>();
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
-  ui::button(game_panel, "HintButton", "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
+  ui::button(game_panel, C::kHint, "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
              [&hints] { hints.ShowHint(); }, &hints);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
-  ui::image(reason, engine::Color(0, 0, 0, 0.35f), 55);
+  ui::image(reason, L::kHintBar, 55);
   auto& text = ui::label(reason, "HintText", "", {0.5f, 0.5f}, {0, 0}, {960, 100}, 42, L::kTextLight, true);
   reason.set_active(false);
   auto& link = root.add_component<HintLink>();
@@ -292,14 +296,15 @@ struct WinPanel {
 
 WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
-  ui::image(win, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
+  // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
+  ui::image(win, L::kDimmer).raycast_target = true;
   GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, engine::Color::rgb(0x5B6477));
+  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, L::kInkSoft);
   auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -115}, {800, 60}, 44, L::kInk, true);
-  ui::button(win_card, "NextButton", "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.LoadNextScene(); }, &sm);
   win.set_active(false);
   return {win, time};
@@ -308,11 +313,11 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
 // Nothing in the game fails a level yet; a scene control could.
 GameObject& build_lose_panel(GameObject& canvas, taut::SceneManagement& sm) {
   GameObject& lose = ui::stretch(canvas, "LosePanel");
-  ui::image(lose, engine::Color(0.08f, 0.1f, 0.16f, 0.72f));
+  ui::image(lose, L::kDimmer);
   GameObject& lose_card = ui::rect(lose, "LoseCard", {0.5f, 0.5f}, {0, 0}, {860, 620});
   ui::image(lose_card, L::kCard, 60);
   ui::label(lose_card, "LoseTitle", "Not this time", {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
-  ui::button(lose_card, "RetryButton", "Try again", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::button(lose_card, C::kRetry, "Try again", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.RestartScene(); }, &sm);
   lose.set_active(false);
   return lose;
@@ -328,7 +333,7 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
   GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
   ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, "ExitBossButton", "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
+  ui::button(boss_panel, C::kExitBoss, "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
   GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
@@ -365,7 +370,7 @@ std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress&
 taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, const Sprites& sp,
                                      const GameSceneConfig& config, const taut::Progress& progress) {
   GameObject& popup = ui::stretch(canvas, "BossPopUp");
-  auto& popup_bg = ui::image(popup, engine::Color(0.05f, 0.06f, 0.1f, 0.0f));
+  auto& popup_bg = ui::image(popup, L::kOfferDimmer);
   popup_bg.raycast_target = true;
   popup_bg.color.a = 0;
   const Vec2 card{880, 860};
@@ -374,13 +379,13 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
   ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
   ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
-            engine::Color::rgb(0x5B6477));
+            L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
   // The answers sit inside the card's lower half, drawn after it.
-  GameObject& boss_play = ui::button(popup, "BossPlayButton", "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
+  GameObject& boss_play = ui::button(popup, C::kBossPlay, "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(popup, "NoThanksButton", "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
+  GameObject& no_thanks = ui::button(popup, C::kNoThanks, "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
                                      L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
@@ -454,7 +459,7 @@ void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
   disc.material = engine::make_material("key-cursor", L::kAccent, true);
   mark.set_active(false);
   keys.cursorMark = engine::Ref<GameObject>(&mark);
-  for (const char* name : {"ClosingButton", "BossPlayButton", "NextButton", "RetryButton", "PlayButton"})
+  for (const char* name : {C::kClosing, C::kBossPlay, C::kNext, C::kRetry, C::kPlay})
     if (GameObject* o = scene.find(name, true))
       if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
 }

@@ -54,6 +54,14 @@ inline const Color kAccentLight = Color::rgb(0xFFD9A0);
 inline const Color kTextLight = Color::rgb(0xF3F5FA);
 inline const Color kMuted = Color::rgb(0xA9B4C8);
 inline const Color kBoss = Color::rgb(0xD8435A);
+inline const Color kInkSoft = Color::rgb(0x5B6477);                // a card's second line
+inline const Color kChip = Color(0, 0, 0, 0.25f);                  // behind a balance
+inline const Color kIconControl = Color(1, 1, 1, 0.12f);           // the toggles and restart
+inline const Color kPlayControl = Color(1, 1, 1, 0.16f);           // undo and redo
+inline const Color kHintBar = Color(0, 0, 0, 0.35f);               // behind the hint's reason
+inline const Color kDimmer = Color(0.08f, 0.1f, 0.16f, 0.72f);     // over the board, behind a card
+inline const Color kOfferDimmer = Color(0.05f, 0.06f, 0.1f, 1.0f);  // the boss offer's; it fades in from clear
+inline const Color kWhite = Color(1, 1, 1);
 
 // Heights on the board (world units). Band corners sit at the bands' height (board/BoardSpace.h), so the tiles' tops are just under
 // them, and whatever belongs to a cell (its pins, its badge, its number) is kept within a tenth or

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/Threads.h"
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 #include "scenes/GameScene.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -26,51 +27,19 @@ namespace {
 std::string asset_problem(const fs::path& dir) {
   std::error_code ec;
   const fs::path levels = dir / taut::kLevelFolder;
-  const std::string expected = "; the asset folder is the one that holds " + std::string(taut::kLevelFolder) + "/Level1" +
-                               taut::kLevelFileExtension;
+  const std::string expected = "; the asset folder is the one that holds " + taut::level_template(1) + taut::kLevelFileExtension;
   if (!fs::exists(dir, ec)) return "the asset folder " + dir.string() + " does not exist" + expected;
   if (!fs::is_directory(dir, ec)) return dir.string() + " is a file, not an asset folder" + expected;
   if (fs::is_directory(levels, ec)) return {};
-  if (dir.filename() == taut::kLevelFolder || fs::exists(dir / (std::string("Level1") + taut::kLevelFileExtension), ec))
+  if (dir.filename() == taut::kLevelFolder || fs::exists(dir / puzzle::level_file_in_folder(false, 1), ec))
     return dir.string() + " is the level folder itself; give the folder that holds it (" +
            dir.lexically_normal().parent_path().string() + ")";
   return dir.string() + " has no " + taut::kLevelFolder + " folder" + expected;
 }
 
-// The first and the last i past first_missing with a file: the levels a gap at first_missing hides.
-std::pair<int, int> files_after_gap(const fs::path& asset_dir, std::string (*template_name)(int), int first_missing) {
-  // A series is short (tens of levels); looking a little past the gap finds any run after it.
-  int first = 0, last = 0;
-  std::error_code ec;
-  for (int i = first_missing + 1; i <= first_missing + 1000; ++i) {
-    if (!fs::exists(asset_dir / (template_name(i) + taut::kLevelFileExtension), ec)) continue;
-    if (first == 0) first = i;
-    last = i;
-  }
-  return {first, last};
-}
-
-// Reads "<asset_dir>/<template_name(i)>.level" for i from 1 up to the first that is missing.
-LevelSeries read_series(const fs::path& asset_dir, std::string (*template_name)(int)) {
-  LevelSeries series;
-  for (int i = 1;; ++i) {
-    std::string path = template_name(i);
-    fs::path file = asset_dir / (path + taut::kLevelFileExtension);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-      if (auto [first, last] = files_after_gap(asset_dir, template_name, i); first > 0) {
-        std::string hidden = first == last ? template_name(first) + " is" : template_name(first) + " to " + template_name(last) + " are";
-        series.gap = path + taut::kLevelFileExtension + " is missing, so " + hidden + " never played";
-      }
-      return series;
-    }
-    series.files.push_back(puzzle::load_playable_level(file.string()));
-  }
-}
-
 // Registers template_name(i) for every file of the series that loaded, and returns the
 // contiguous count from 1.
-int register_levels(engine::Engine& engine, const LevelSeries& series, std::string (*template_name)(int),
+int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, std::string (*template_name)(int),
                     Registration& reg, std::vector<puzzle::GridSize>& sizes,
                     std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
@@ -109,8 +78,8 @@ Preparation prepare(const Options& options) {
     fs::path assets(dir);
     c.asset_problem = asset_problem(assets);
     if (c.asset_problem.empty()) {
-      c.regular = read_series(assets, taut::level_template);
-      c.boss = read_series(assets, taut::boss_level_template);
+      c.regular = puzzle::read_level_series(dir, false);
+      c.boss = puzzle::read_level_series(dir, true);
     }
     sounds();
     return c;

@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 
 namespace scenes {
 
@@ -29,13 +30,6 @@ struct Registration {
   std::vector<std::string> gaps;
 };
 
-// One series of level files as read: each file's result in order from 1, up to the first number
-// with no file; and, when files follow that gap, what the gap hides.
-struct LevelSeries {
-  std::vector<puzzle::LoadResult> files;
-  std::string gap;
-};
-
 // The content that takes time to make, made ahead: every level file read and proven finishable,
 // and the sounds synthesised. Started before the window opens, on a thread of its own where there
 // are threads, it is ready about when the window is. It touches no engine, and says nothing in
@@ -43,7 +37,7 @@ struct LevelSeries {
 struct Preparation {
   struct Content {
     std::string asset_problem;  // as in Registration
-    LevelSeries regular, boss;
+    puzzle::LevelSeries regular, boss;
   };
   std::future<Content> content;
 };

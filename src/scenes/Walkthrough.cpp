@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "scenes/ControlNames.h"
 #include "scenes/Look.h"
 #include "tutorial/Tutorial.h"
 #include "tutorial/TutorialManager.h"
@@ -244,8 +245,10 @@ void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown) 
   if (fitting != saved) prefs.set_int(key, fitting);
 }
 
+bool walkthrough_done(engine::PreferenceStore& prefs) { return prefs.get_int(TS::kTutorialsCompletedKey) == 1; }
+
 bool walkthrough_closing_due(engine::PreferenceStore& prefs) {
-  return prefs.get_int(TS::kTutorialsCompletedKey) != 1 &&
+  return !walkthrough_done(prefs) &&
          prefs.get_int(TS::SavedStageIndexKey(kFirstRunTutorial)) >= kClosingStage;
 }
 
@@ -261,7 +264,7 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
 
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
   auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
-  auto& closing = build_popup(s, ui, "Closing", {0, 600}, kClosingText, "OK", kClosingDelay);
+  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 600}, kClosingText, "OK", kClosingDelay);
   auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
 
   GameObject& first_run = s.create_object("FirstRun", &root);

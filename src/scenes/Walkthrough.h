@@ -39,6 +39,9 @@ QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand& build_pointing_hand(engin
 // play highlight on the menu, the drag hint on the board. Call before the scene starts.
 void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown);
 
+// True once the walkthrough is switched off for good: none of its words shows again.
+bool walkthrough_done(engine::PreferenceStore& prefs);
+
 // True while only the closing word is left: the first number was matched, the word not yet read.
 bool walkthrough_closing_due(engine::PreferenceStore& prefs);
 

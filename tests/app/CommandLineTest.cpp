@@ -91,7 +91,7 @@ TEST(CommandLine, RefusesEachBadLineWithOneLineSayingWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(joined(c.args));
     app::ParsedCommandLine parsed = parse_command_line(c.args);
-    EXPECT_FALSE(parsed.line);
+    EXPECT_FALSE(parsed.ok());
     EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line: " << parsed.error;
   }
@@ -188,8 +188,8 @@ TEST(CommandLine, ReadsEachGoodLineAsMeant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(joined(c.args));
     app::ParsedCommandLine parsed = parse_command_line(c.args);
-    ASSERT_TRUE(parsed.line) << parsed.error;
-    c.check(*parsed.line);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    c.check(*parsed.value);
   }
 }
 

@@ -20,6 +20,13 @@ five_pack() {
   done
 }
 
+# Runs a bash script as root of a mount namespace of its own, where a test may mount a tiny or a
+# read-only file system; the case is skipped (status 77) where the kernel allows no such namespace.
+in_own_mounts() {
+  unshare --user --map-root-user --mount true 2>/dev/null || { echo "skipped: no mount namespace here"; exit 77; }
+  unshare --user --map-root-user --mount bash -euo pipefail -c "$1" _ "${@:2}"
+}
+
 # Level 1 of the shipped pack is one 9 on the 3x3 board: one band corner to corner wins it.
 solution_script() {
   local far=$1
@@ -297,10 +304,14 @@ LINES
     five_pack
     rm "$work/pack/LevelData/Level3.level"
     mkdir "$work/pack/LevelData/BossLevels/BossLevel6.level"
+    # A good level under a name the game never asks for fills no gap.
+    cp "$work/pack/LevelData/Level1.level" "$work/pack/LevelData/Level03.level"
     if "$levels" check "$work/pack/LevelData" >"$work/out"; then fail "a gap passed the check"; fi
     expect_in "GAP $work/pack/LevelData/Level3.level is missing, so $work/pack/LevelData/Level4 to $work/pack/LevelData/Level5 are never played" "$work/out"
     expect_in "BossLevel6.level FAIL $work/pack/LevelData/BossLevels/BossLevel6.level:0: is a folder, not a level file" "$work/out"
-    expect_in "10 levels checked, 1 failed, 1 gap in the numbering" "$work/out"
+    expect_in "Level03.level FAIL $work/pack/LevelData/Level03.level:0: the game never loads this file: it writes its numbers without leading zeros, so it looks for Level3.level" "$work/out"
+    expect_not_in "Level03.level OK" "$work/out"
+    expect_in "11 levels checked, 2 failed, 1 gap in the numbering" "$work/out"
     "$levels" check "$work/pack/LevelData/Level1.level" >"$work/out" || { cat "$work/out"; fail "check of one file failed"; }
     expect_in "1 levels checked, 0 failed" "$work/out"
     mkdir "$work/empty"
@@ -369,6 +380,16 @@ fail|number 7 at column 2, row 3 has no room for a band of 7 cells|solve $work/l
 fail|the numbers must fill the board: they add up to 2, the board has 9 cells|check $work/lv/under.level
 fail|the numbers must fill the board: they add up to 10, the board has 9 cells|check $work/lv/over.level
 ROWS
+    # An option is never taken for the folder before it; --out=DIR is there for a folder named --x.
+    (cd "$work" && if "$levels" "${gen[@]}" --out --force >"$work/out" 2>&1; then fail "--out --force was accepted"; fi)
+    expect_in "generate: --out needs a value, got the option --force" "$work/out"
+    [ ! -e "$work/--force" ] || fail "a folder named --force was made"
+    (cd "$work" && "$levels" "${gen[@]}" --out=--odd >"$work/out" 2>&1) || { cat "$work/out"; fail "--out=--odd was refused"; }
+    [ -f "$work/--odd/x3_3_d1_s1.level" ] || fail "--out=--odd did not write there"
+    # Only plain files are replaced, even with --force: a pipe would hang the tool.
+    mkdir "$work/piped" && mkfifo "$work/piped/x3_3_d1_s1.level"
+    if timeout 60 "$levels" "${gen[@]}" --out "$work/piped" --force >"$work/out" 2>&1; then fail "a pipe was written"; fi
+    expect_in "cannot write $work/piped/x3_3_d1_s1.level: it is not a plain file" "$work/out"
     [ "$(cat "$work/pack/Level1.level")" = mine ] || fail "pack replaced a file without --force"
     [ ! -e "$work/a" ] && [ ! -e "$work/x" ] || fail "a missing parent folder was created"
     echo mine >"$made"
@@ -385,9 +406,107 @@ ROWS
       if grep '\.level' "$work/tty.shown" | grep -q '/2 '; then fail "the bar shares a line with a file name"; fi
     fi
     ;;
+  full_filesystem_writers_fail)
+    # Every file the tools write, into a file system with no room left: each run fails, names the
+    # file and leaves nothing behind, neither an empty file nor a temporary one.
+    mkdir -p "$work/full" "$D"
+    in_own_mounts '
+      taut=$1 levels=$2 full=$3 data=$4
+      mount -t tmpfs -o size=64k tmpfs "$full"
+      mkdir "$full/lv"
+      dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true
+      status() { if "$@" >"$full/../out" 2>&1; then echo 0; else echo 1; fi; }
+      [ "$(status "$levels" generate --size x3_3 --difficulty 1 --seed 1 --count 2 --out "$full/lv")" = 1 ] \
+        || { cat "$full/../out"; echo "FAIL: generate into a full disk exited 0"; exit 1; }
+      grep -qF "cannot write $full/lv/x3_3_d1_s1.level: No space left on device" "$full/../out" \
+        || { cat "$full/../out"; echo "FAIL: generate did not name the file it could not write"; exit 1; }
+      [ -z "$(ls -A "$full/lv")" ] || { ls -la "$full/lv"; echo "FAIL: generate left files behind"; exit 1; }
+      for what in --screenshot --dump-scene; do
+        [ "$(status "$taut" --data-dir "$data" --seconds 0.5 "$what" "$full/out.file")" = 1 ] \
+          || { cat "$full/../out"; echo "FAIL: $what into a full disk exited 0"; exit 1; }
+        grep -qF "cannot save $full/out.file: No space left on device" "$full/../out" \
+          || { cat "$full/../out"; echo "FAIL: $what did not say why"; exit 1; }
+        if grep -qF "screenshot written" "$full/../out"; then echo "FAIL: $what claimed a screenshot"; exit 1; fi
+        [ "$(ls -A "$full")" = "$(printf "filler\nlv")" ] || { ls -la "$full"; echo "FAIL: $what left files behind"; exit 1; }
+      done
+    ' "$taut" "$levels" "$work/full" "$D"
+    ;;
+  files_that_are_not_files_are_refused)
+    # A device or a pipe is never written as if it were a file: a pipe nobody reads would hang.
+    mkfifo "$work/fifo"
+    for what in --screenshot --dump-scene; do
+      for target in /dev/full "$work/fifo"; do
+        if timeout 60 "$taut" --data-dir "$D" --seconds 0.5 "$what" "$target" >"$work/out" 2>"$work/err"; then
+          fail "$what $target exited 0"
+        fi
+        [ "$?" != 124 ] || fail "$what $target hung"
+        expect_in "cannot write $target: it is a" "$work/err"
+        expect_not_in "screenshot written" "$work/err"
+      done
+    done
+    ;;
+  no_display_runs_headless)
+    # No display and no driver asked for: the game runs headless and ends, as with --headless,
+    # never as a window nobody can see.
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 120 "$taut" --data-dir "$D" >"$work/out" 2>"$work/err"
+    status=$?
+    set -e
+    [ "$status" = 0 ] || { tail -5 "$work/err"; fail "a run with no display exited $status"; }
+    expect_in "running headless" "$work/err"
+    expect_in "level template: LevelData/Level1" "$work/err"
+    # A screenshot needs a window that draws; with no display it says so instead of drawing unseen.
+    if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 120 "$taut" --data-dir "$D" --screenshot "$work/shot.png" \
+      >"$work/out" 2>"$work/err"; then fail "a screenshot with no display exited 0"; fi
+    expect_in "SDL_VIDEODRIVER=offscreen renders without one" "$work/err"
+    ;;
+  read_only_data_dir_plays_on)
+    "$taut" prefs set SceneSaved 3 --data-dir "$D"
+    "$taut" prefs set tutorials_completed 1 --data-dir "$D"
+    cp "$D/prefs.txt" "$work/before"
+    printf '0.5 click PlayButton\n1.0 click SoundButton\n' >"$work/script"
+    in_own_mounts '
+      taut=$1 data=$2 work=$3
+      mount --bind "$data" "$data" && mount -o remount,bind,ro "$data"
+      set +e
+      "$taut" --headless --data-dir "$data" --seconds 2 --input "$work/script" --dump-scene "$work/scene.json" \
+        >"$work/out" 2>"$work/err"
+      echo $? >"$work/status"
+      "$taut" prefs set coin 5 --data-dir "$data" 2>"$work/prefs.err"
+      echo $? >"$work/prefs.status"
+    ' "$taut" "$D" "$work"
+    expect_in "taut: the data directory $D is read-only (Read-only file system); playing without saving" "$work/err"
+    expect_not_in "another taut" "$work/err"
+    expect_in "level template: LevelData/Level3" "$work/err"
+    [ "$(grep -c "progress cannot be saved" "$work/err")" = 1 ] || fail "the unsaved progress was not said exactly once"
+    # On screen from the first frame, without a save having to fail first.
+    grep -F '"name":"UnsavedText"' "$work/scene.json" | grep -qF '"active":true' || fail "the warning is not on screen"
+    grep -F '"name":"UnsavedText"' "$work/scene.json" | grep -qF 'Read-only file system' || fail "the warning does not say why"
+    # The headless run still says by its status that what was played is not kept.
+    [ "$(cat "$work/status")" = 1 ] || fail "a headless run that could not save exited $(cat "$work/status")"
+    [ "$(cat "$work/prefs.status")" = 1 ] || fail "prefs set in a read-only folder exited $(cat "$work/prefs.status")"
+    expect_in "the data directory $D is read-only" "$work/prefs.err"
+    expect_not_in "another taut" "$work/prefs.err"
+    cmp -s "$D/prefs.txt" "$work/before" || fail "the saved file changed"
+    ;;
   level_pack_check)
     "$levels" check "$assets/LevelData" >"$work/out" || { cat "$work/out"; fail "the level pack check failed"; }
     [ "$(grep -c ' OK unique' "$work/out")" -ge 72 ] || { cat "$work/out"; fail "expected 72 unique levels"; }
+    ;;
+  versions_agree)
+    # One version everywhere: both binaries, the newest changelog entry and the newest release
+    # in the metainfo all name the one in CMakeLists.txt.
+    src="$assets/.."
+    want=$(sed -n 's/^project(taut VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+    [ -n "$want" ] || fail "no version in CMakeLists.txt"
+    [ "$("$taut" --version)" = "taut $want" ] || fail "taut --version says $("$taut" --version), not $want"
+    [ "$("$levels" --version)" = "taut-levels $want" ] || fail "taut-levels --version says $("$levels" --version)"
+    changelog=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$src/CHANGELOG.md" | head -n 1)
+    [ "$changelog" = "$want" ] || fail "CHANGELOG.md's newest entry is $changelog, not $want"
+    metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/data/taut.metainfo.xml.in" | head -n 1)
+    [ "$metainfo" = "$want" ] || fail "the metainfo's newest release is $metainfo, not $want"
+    debian=$(sed -n '1s/^taut (\([^)]*\)).*/\1/p' "$src/data/debian-changelog")
+    [ "$debian" = "$want" ] || fail "the Debian changelog's newest entry is $debian, not $want"
     ;;
   level_pack_rebuilds_exactly)
     # The recipe makes the shipped pack again, file for file, on the tool's threads.

@@ -150,6 +150,20 @@ TEST_F(Overlap, BandsSharingAnEdgeOrACornerLeaveEachOtherAlone) {
   for (auto* b : bands()) EXPECT_FALSE(b->IsDestroyed());
 }
 
+TEST_F(BandTest, ABandLetGoOverOneStillSnappingPushesItOff) {
+  start_level(kOpen3x3);
+  // Let go short of the post it snaps onto, (2, 2): until its boxes follow the snap 0.1 s later,
+  // the other bands see its box from before the snap.
+  engine::Ref<taut::RubberBand> snapping(stroke(0.1f, -0.1f, 1.55f, -1.55f, true, 1));
+  // Dragged in that moment past the old box but onto cell (1, 1) of its new one, and let go there.
+  engine::Ref<taut::RubberBand> over(stroke(2.9f, -2.9f, 1.4f, -1.4f, true, 1));
+  seconds(1);
+  EXPECT_FALSE(snapping) << "two bands lie over cell (1, 1)";
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->GetGridCounts(), 4);
+  EXPECT_EQ(taut::GameController::Instance()->BoardInPlay().bands(), (std::vector<puzzle::Rect>{{1, 1, 2, 2}}));
+}
+
 TEST_F(Overlap, TappingAPlacedBandRemovesIt) {
   press(1.5f, -1.5f);  // mid-cell, inside the band's fill box
   ASSERT_TRUE(placed);

@@ -48,11 +48,17 @@ inline const char* const kOpen3x3 = "size x3_3\ngrid\n. . .\n. . .\n. . 9\n";
 
 class BandTest : public GameFixture {
  protected:
-  // Loads the Game scene over a level of our own and starts play.
-  void start_level(const std::string& level_text) {
+  // Loads the Game scene over a level of our own and starts play, as a new player or as one with
+  // the first-run walkthrough behind them.
+  void start_level(const std::string& level_text, bool walkthrough_done = false) {
     scenes::Options options;
     options.asset_dir = level_dir(level_text);
     start("", options);
+    if (walkthrough_done) {
+      // The scene is made again over the saved value, as a returning player's is.
+      eng().prefs().set_int("tutorials_completed", 1);
+      eng().load_scene(taut::kGameScene);
+    }
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     ASSERT_EQ(reg_.max_level, 1);
     script_.set_board_height(taut::board::kBoardSurface);

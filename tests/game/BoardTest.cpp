@@ -165,29 +165,32 @@ TEST_F(BandTest, ThePostCheckStillMovesAHeadThatIsOffItsPlace) {
   EXPECT_FALSE(std::signbit(high.transform().local_position().y)) << "the check wrote 0 over -0";
 }
 
-// The camera keeps its list of the controls' graphics while the hierarchy stands still; a
-// control switched on must still make the board move aside, and one whose graphic is disabled
-// (which moves no clock) must let it come back.
-TEST_F(BandTest, TheBoardMakesRoomForAControlThatComesAndGoes) {
-  start_level(kOpen3x3);
+// The camera keeps its list of the controls' graphics while the hierarchy stands still; a control
+// root switched on must still make the board move aside, while what comes and goes under a root
+// that is on has its room kept from the start and moves nothing.
+TEST_F(BandTest, TheBoardMakesRoomForAControlRootAndKeepsRoomForWhatComesAndGoesUnderIt) {
+  start_level(kOpen3x3, /*walkthrough_done=*/true);
   seconds(1);
   engine::Transform& cam = eng().main_camera()->transform();
   const Vec3 alone = cam.position();
   engine::GameObject& panel = named("HintPanel");
   ASSERT_FALSE(panel.active_self());
   panel.set_active(true);
-  seconds(1.5);
+  step(1);
+  EXPECT_LT(distance(cam.position(), alone), 1e-4f) << "the board moved for the hint's reason";
+  panel.set_active(false);
+  step(1);
+  EXPECT_LT(distance(cam.position(), alone), 1e-4f);
+
+  engine::GameObject& banner = named("BossPanel");
+  ASSERT_FALSE(banner.active_self());
+  banner.set_active(true);
+  step(1);
   const Vec3 aside = cam.position();
-  EXPECT_GT(distance(aside, alone), 0.05f) << "the board kept its place under the panel";
-  auto shown = [&](bool on) {
-    for (engine::Graphic* g : panel.get_components_in_children<engine::Graphic>()) g->set_enabled(on);
-  };
-  shown(false);
-  seconds(1.5);
-  EXPECT_LT(distance(cam.position(), alone), 1e-3f) << "the board did not come back";
-  shown(true);
-  seconds(1.5);
-  EXPECT_LT(distance(cam.position(), aside), 1e-3f);
+  EXPECT_GT(distance(aside, alone), 0.05f) << "the board kept its place under the banner";
+  banner.set_active(false);
+  step(1);
+  EXPECT_LT(distance(cam.position(), alone), 1e-4f) << "the board did not come back";
 }
 
 TEST_F(BandTest, BandsTakeThePaletteInTurnAndTheirPinsShowIt) {
@@ -368,7 +371,7 @@ TEST_F(BandTest, EachBoardSizeIsFramedWholeAndPlaysWithTheModelsReach) {
       for (int c = 1; c < w; ++c) text += " .";
       text += "\n";
     }
-    start_level(text);
+    start_level(text, /*walkthrough_done=*/true);
     engine::Camera* camera = eng().main_camera();
     ASSERT_NE(camera, nullptr);
     const engine::Vec2 screen = eng().screen_size();

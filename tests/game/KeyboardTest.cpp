@@ -16,6 +16,11 @@ class Keyboard : public BandTest {
     eng().input().queue_key(k);
     step(frames);
   }
+  // Keys that arrive together are read in one frame.
+  void chord(std::initializer_list<int> ks, int frames = 2) {
+    for (int k : ks) eng().input().queue_key(k);
+    step(frames);
+  }
   taut::KeyboardPlay& keys() { return *scene().find_object_of_type<taut::KeyboardPlay>(); }
   void start_pack() {
     scenes::Options o;
@@ -87,6 +92,30 @@ TEST_F(Keyboard, ZTakesBackAndCtrlShiftZPutsBack) {
   key(engine::key::Ctrl | 'Z');
   seconds(1);
   EXPECT_TRUE(bands().empty());
+}
+
+TEST_F(Keyboard, AnArrowAndSpaceTogetherPushOffTheBandsTheyCover) {
+  start_pack();
+  key('\r');
+  key(engine::key::Right);  // the cursor on the first post
+  key(' ');
+  key(engine::key::Right);
+  chord({engine::key::Down, ' '});  // the last step and the let-go in one frame
+  seconds(1);
+  ASSERT_EQ(bands().size(), 1u);
+  EXPECT_EQ(bands()[0]->GetGridCounts(), 1);
+
+  // From the corner across the cell, a step up, then left and let go together: the new band covers
+  // the first one's cell, so the first one goes, as it does for a band dragged over it.
+  engine::Ref<taut::RubberBand> first(bands()[0]);
+  key(' ');
+  key(engine::key::Up);
+  chord({engine::key::Left, ' '});
+  seconds(1);
+  EXPECT_FALSE(first) << "the band under the new one stayed";
+  ASSERT_EQ(bands().size(), 1u);
+  EXPECT_EQ(bands()[0]->GetGridCounts(), 1);
+  EXPECT_EQ(taut::GameController::Instance()->BoardInPlay().bands(), (std::vector<puzzle::Rect>{{0, 0, 1, 1}}));
 }
 
 }  // namespace

@@ -71,11 +71,10 @@ class Scripts : public BandTest, public ::testing::WithParamInterface<ScriptCase
 
 TEST_P(Scripts, PlayTheFirstShippedLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
-  std::string error;
-  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what, &error);
-  ASSERT_TRUE(parsed) << error;
+  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
   start();
-  script_ = *parsed;
+  script_ = *parsed.value;
   script_.set_board_height(taut::board::kBoardSurface);
   ASSERT_GT(step_until(600, [&] { return script_.finished(); }), 0);
   seconds(1.5);
@@ -205,6 +204,33 @@ INSTANTIATE_TEST_SUITE_P(
         LateBandCase{"one_cell_let_go_three_frames_before_the_win", 2.1f, -2.1f, 2.9f, -2.9f, 3, true, 3, true},
         LateBandCase{"still_being_dragged_at_the_win", 2.1f, -2.1f, 2.6f, -2.6f, 2, false, 1, false}),
     testing_support::CaseName());
+
+}  // namespace
+}  // namespace testing_game
+
+namespace testing_game {
+namespace {
+
+// The controls dimmed behind the win card answer nothing while it is up; its own control is the
+// only way on.
+TEST_F(BandTest, TheControlsBehindTheWinCardAnswerNothing) {
+  start_level(kCornerOne, /*walkthrough_done=*/true);
+  stroke(0.1f, -0.1f, 0.95f, -0.95f);
+  ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
+  const uint64_t loads = eng().scene_loads();
+  const std::string won = board_state(scene());
+  for (const char* control : {"RestartButton", "UndoButton", "HintButton", "RedoButton", "SoundButton", "VibrateButton"}) {
+    tap(control);
+    ASSERT_EQ(eng().scene_loads(), loads) << control << " reloaded the won level";
+    EXPECT_EQ(eng().prefs().get_int("sound", 0), 0) << control;
+    EXPECT_EQ(eng().prefs().get_int("vibrate", 0), 0) << control;
+    EXPECT_FALSE(on("HintPanel")) << control;
+    EXPECT_EQ(board_state(scene()), won) << control;
+  }
+  tap("NextButton");
+  EXPECT_EQ(eng().scene_loads(), loads + 1);
+  EXPECT_EQ(eng().prefs().get_int("SceneSaved"), 2);
+}
 
 }  // namespace
 }  // namespace testing_game

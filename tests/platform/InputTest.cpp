@@ -114,10 +114,9 @@ TEST(InputScript, AcceptsEveryCommand) {
       "3.5 key Escape\n"
       "1.0 press board 0.5 -0.5\n"
       "4.0 quit\n";
-  std::string error;
-  auto script = InputScript::parse(text, "s.txt", &error);
-  ASSERT_TRUE(script) << error;
-  const auto& ev = script->events();
+  auto script = InputScript::parse(text, "s.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  const auto& ev = script.value->events();
   ASSERT_EQ(ev.size(), 9u);
   // Kept in time order, whatever the order of the lines.
   const ScriptEvent::Kind kinds[] = {ScriptEvent::Click, ScriptEvent::Press,   ScriptEvent::Press,
@@ -151,19 +150,17 @@ TEST(InputScript, ArrowsAndLettersWithCtrlOrShift) {
                {"Ctrl+Shift+Z", engine::key::Ctrl | engine::key::Shift | 'Z'},
                {"Shift+h", engine::key::Shift | 'H'}, {"z", 'Z'}};
   for (const Case& c : cases) {
-    std::string error;
-    auto script = InputScript::parse(std::string("1 key ") + c.name + "\n", "s.txt", &error);
-    ASSERT_TRUE(script) << c.name << ": " << error;
-    EXPECT_EQ(script->events().at(0).key, c.key) << c.name;
+    auto script = InputScript::parse(std::string("1 key ") + c.name + "\n", "s.txt");
+    ASSERT_TRUE(script.ok()) << c.name << ": " << script.error;
+    EXPECT_EQ(script.value->events().at(0).key, c.key) << c.name;
   }
 }
 
 TEST(InputScript, ADragIsOneEventWhateverItsLength) {
-  std::string error;
   // A drag of almost a year, the longest a script may run, and a short one before it.
-  auto script = InputScript::parse("1.0 drag board 0.1 -0.1 2.9 -2.9 30000000\n0.5 drag 0 0 10 10\n", "s.txt", &error);
-  ASSERT_TRUE(script) << error;
-  const auto& ev = script->events();
+  auto script = InputScript::parse("1.0 drag board 0.1 -0.1 2.9 -2.9 30000000\n0.5 drag 0 0 10 10\n", "s.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  const auto& ev = script.value->events();
   ASSERT_EQ(ev.size(), 2u);
   EXPECT_EQ(ev[0].kind, ScriptEvent::Drag);
   EXPECT_NEAR(ev[0].seconds, 0.3, 1e-9);  // the default
@@ -173,7 +170,7 @@ TEST(InputScript, ADragIsOneEventWhateverItsLength) {
   EXPECT_EQ(ev[1].to.value, Vec2(2.9f, -2.9f));
   EXPECT_NEAR(ev[1].seconds, 30000000, 1e-6);
   // The run lasts until the long drag's release, two frames after its end.
-  EXPECT_NEAR(script->end_time(), 1.0 + 30000000 + 2.0 / 60, 1e-6);
+  EXPECT_NEAR(script.value->end_time(), 1.0 + 30000000 + 2.0 / 60, 1e-6);
 }
 
 TEST(InputScript, ABadLineIsNamedByFileAndLine) {
@@ -221,10 +218,9 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    auto script = InputScript::parse(c.text, "s.txt", &error);
-    EXPECT_FALSE(script);
-    EXPECT_EQ(error, c.error);
+    auto script = InputScript::parse(c.text, "s.txt");
+    EXPECT_FALSE(script.ok());
+    EXPECT_EQ(script.error, c.error);
   }
 }
 
@@ -239,9 +235,9 @@ TEST(InputScript, OnlyAFileOfReasonableSizeIsRead) {
       {"/", "/ is a folder, not a file (an input script is a text file)"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(InputScript::load(c.path, &error)) << c.path;
-    EXPECT_EQ(error, c.error);
+    const auto loaded = InputScript::load(c.path);
+    EXPECT_FALSE(loaded.ok()) << c.path;
+    EXPECT_EQ(loaded.error, c.error);
   }
 }
 
@@ -263,15 +259,14 @@ class ScriptPlayTest : public EngineTest {
 
   // Plays the script to its end (and a few frames more), keeping each frame's input.
   void play(const std::string& text, int extra_frames = 5) {
-    std::string error;
-    auto script = InputScript::parse(text, "play.txt", &error);
-    ASSERT_TRUE(script) << error;
+    auto script = InputScript::parse(text, "play.txt");
+    ASSERT_TRUE(script.ok()) << script.error;
     int after_end = 0;
     for (int guard = 0; guard < 2000 && after_end < extra_frames; ++guard) {
-      script->feed(engine);
+      script.value->feed(engine);
       engine.step(engine_test::kDt);
       frames.push_back({engine.time(), state(engine.input())});
-      if (script->finished()) ++after_end;
+      if (script.value->finished()) ++after_end;
     }
   }
   std::vector<std::size_t> frames_where(char flag, std::size_t pos) const {
@@ -339,16 +334,15 @@ TEST_F(ScriptPlayTest, ADragMovesTheSameDistanceEveryFrame) {
 
 TEST_F(ScriptPlayTest, AVeryLongDragIsMadeFrameByFrame) {
   load([](engine::Scene& s) { s.create_object("Empty"); });
-  std::string error;
-  auto script = InputScript::parse("0 drag 0 0 1800000000 0 30000000\n", "s.txt", &error);
-  ASSERT_TRUE(script) << error;
+  auto script = InputScript::parse("0 drag 0 0 1800000000 0 30000000\n", "s.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
   for (int i = 0; i < 61; ++i) {
-    script->feed(engine);
+    script.value->feed(engine);
     engine.step(engine_test::kDt);
   }
   // A second in, the pointer is one second's share of the way: 60 pixels a second.
   EXPECT_EQ(state(engine.input()), "-H- 60,960");
-  EXPECT_FALSE(script->finished());
+  EXPECT_FALSE(script.value->finished());
 }
 
 TEST_F(ScriptPlayTest, ScriptKeysDoWhatWindowKeysDo) {

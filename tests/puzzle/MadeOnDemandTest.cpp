@@ -190,7 +190,7 @@ TEST(BoardCode, EveryShippedLevelComesBack) {
               std::string::npos);
     puzzle::BoardCodeResult back = puzzle::decode_board_code(code);
     ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(*back.level, level);
+    EXPECT_EQ(*back.value, level);
     EXPECT_TRUE(codes.insert(code).second);
   }
 }
@@ -200,12 +200,12 @@ TEST(BoardCode, BareCornersAndLargeNumbersComeBack) {
   const puzzle::Level level = puzzle_test::board("x3_3", ". . .\n. 9 .\n. . .\n", "+...\n....\n....\n...+\n");
   puzzle::BoardCodeResult back = puzzle::decode_board_code(puzzle::board_code(level));
   ASSERT_TRUE(back.ok()) << back.error;
-  EXPECT_EQ(*back.level, level);
+  EXPECT_EQ(*back.value, level);
   const puzzle::Level big = puzzle_test::board("x5_9", ". . . . .\n. . . . .\n. . 45 . .\n. . . . .\n. . . . .\n"
                                                        ". . . . .\n. . . . .\n. . . . .\n. . . . .\n");
   back = puzzle::decode_board_code(puzzle::board_code(big));
   ASSERT_TRUE(back.ok()) << back.error;
-  EXPECT_EQ(*back.level, big);
+  EXPECT_EQ(*back.value, big);
 }
 
 TEST(BoardCode, RefusesWhatIsNotOneRealBoard) {

@@ -3,6 +3,8 @@
 // above the regular level they are offered at (every fifth level from the tenth).
 #include "Pack.h"
 
+#include "puzzle/LevelNames.h"
+
 namespace tool {
 
 namespace {
@@ -64,7 +66,7 @@ std::vector<PackEntry> build() {
     ++stage_number;
     for (int g : stage.grades) {
       ++index;
-      PackEntry entry{"Level" + std::to_string(index) + ".level", stage.size, g, std::uint64_t(1000 + index), {},
+      PackEntry entry{puzzle::level_file_in_folder(false, index), stage.size, g, std::uint64_t(1000 + index), {},
                       stage_number};
       // The first three levels teach the rule with one, two and three numbers.
       if (index <= 3) entry.options = clues(index);
@@ -82,7 +84,7 @@ std::vector<PackEntry> build() {
       puzzle::GenerateOptions options;
       options.min_effort = stage.min_effort;
       options.search = kPackSearch;
-      entries.push_back(PackEntry{"BossLevels/BossLevel" + std::to_string(index) + ".level", stage.size, stage.grade,
+      entries.push_back(PackEntry{puzzle::level_file_in_folder(true, index), stage.size, stage.grade,
                                   std::uint64_t(5000 + index), options, stage_number});
     }
   }

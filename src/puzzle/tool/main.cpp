@@ -1,5 +1,6 @@
 // taut-levels: checks, solves, grades and generates level files, and rebuilds the shipped pack.
 // The pack's own test runs the same check, so what passes here passes there.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +25,7 @@
 #include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
 #include "puzzle/LevelFile.h"
+#include "puzzle/LevelNames.h"
 #include "puzzle/Solver.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +58,9 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    rebuild the shipped level pack into DIR from its recipe.
                    Existing files are left alone, and the command fails, unless --force.
   --help           this text.
+  --version        the version of Taut this tool came with.
+
+A value that starts with "--" is written --flag=VALUE (--out=--odd); any --flag may be.
 
 generate and pack grade on as many threads as the machine has cores (up to 8); the levels
 they make are the same on any machine.
@@ -261,10 +267,40 @@ int cmd_grade(const std::string& path) {
   return g.value > 0 ? 0 : 1;
 }
 
-bool write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return bool(out);
+// A level file is written whole or not at all: the text goes to a name of its own beside the
+// target and replaces it only once the disk has taken all of it, so a full disk leaves neither an
+// empty file nor a cut one, and an error that only shows at close is still seen. Only a plain file
+// is replaced: a pipe would block, and a device or a folder is not somebody's level.
+bool write_file(const fs::path& path, const std::string& text, std::string* error) {
+  const std::string target = path.string();
+  auto fail = [&](const std::string& why) {
+    *error = "cannot write " + target + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (fs::exists(st) && !fs::is_regular_file(st))
+    return fail(fs::is_directory(st) ? "it is a folder, not a file" : "it is not a plain file");
+  const std::string tmp = target + ".tmp." + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(std::strerror(errno));
+  const char* p = text.data();
+  std::size_t left = text.size();
+  int e = 0;
+  while (left > 0 && e == 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) e = errno;
+    else p += n, left -= std::size_t(n);
+  }
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && std::rename(tmp.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(tmp.c_str());
+    return fail(std::strerror(e));
+  }
+  return true;
 }
 
 std::string level_text(const puzzle::Level& level, const std::string& origin) {
@@ -284,7 +320,18 @@ int cmd_generate(const std::vector<std::string>& args) {
       --i;
       continue;
     }
-    if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size()) return usage_error("generate: expected --flag value, got " + args[i]);
+    if (args[i].rfind("--", 0) != 0) return usage_error("generate: expected --flag value, got " + args[i]);
+    // --flag=value is the one way to give a value that starts with "--"; otherwise the word after
+    // a flag that looks like a flag is the user's next option, not a folder or a number.
+    if (const std::size_t eq = args[i].find('='); eq != std::string::npos) {
+      flags[args[i].substr(2, eq - 2)] = args[i].substr(eq + 1);
+      --i;
+      continue;
+    }
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+      return usage_error("generate: " + args[i] + " needs a value" +
+                         (i + 1 < args.size() ? ", got the option " + args[i + 1] : std::string()) +
+                         " (write " + args[i] + "=VALUE for one that starts with --)");
     flags[args[i].substr(2)] = args[i + 1];
   }
   for (const auto& [name, value] : flags) {
@@ -336,7 +383,7 @@ int cmd_generate(const std::vector<std::string>& args) {
   fs::path out = flags.count("out") ? flags["out"] : ".";
   auto name_of = [&](std::uint64_t s) {
     return out / (std::string(puzzle::grid_size_name(*size)) + "_d" + std::to_string(*difficulty) + "_s" +
-                  std::to_string(s) + ".level");
+                  std::to_string(s) + puzzle::kLevelFileExtension);
   };
   std::vector<fs::path> targets;
   for (std::uint64_t i = 0; i < *count; ++i) targets.push_back(name_of(*seed + i));
@@ -353,8 +400,9 @@ int cmd_generate(const std::vector<std::string>& args) {
       std::string origin = "generate --size " + std::string(puzzle::grid_size_name(*size)) + " --difficulty " +
                            std::to_string(*difficulty) + " --seed " + std::to_string(s) +
                            (options.search == puzzle::Search::Plain ? " --search plain" : "");
-      if (!write_file(name_of(s), level_text(*level, origin))) {
-        progress.say(std::cerr, "cannot write " + name_of(s).string());
+      std::string error;
+      if (!write_file(name_of(s), level_text(*level, origin), &error)) {
+        progress.say(std::cerr, "taut-levels: generate: " + error);
         return 1;
       }
       progress.say(std::cout, name_of(s).string());
@@ -415,8 +463,9 @@ int cmd_pack(const std::string& dir, bool force) {
                          std::to_string(e.difficulty) + ", seed " + std::to_string(made[i]->seed);
     std::error_code ec;
     fs::create_directories((fs::path(dir) / e.path).parent_path(), ec);  // the pack's own subfolders
-    if (!write_file(fs::path(dir) / e.path, level_text(made[i]->level, origin))) {
-      std::cerr << "cannot write " << (fs::path(dir) / e.path).string() << "\n";
+    std::string error;
+    if (!write_file(fs::path(dir) / e.path, level_text(made[i]->level, origin), &error)) {
+      std::cerr << "taut-levels: pack: " << error << "\n";
       return 1;
     }
   }
@@ -481,7 +530,7 @@ int cmd_decode(const std::string& code) {
     std::cerr << "taut-levels: decode: " << result.error << "\n";
     return 1;
   }
-  std::cout << level_text(*result.level, "board code " + code);
+  std::cout << level_text(*result.value, "board code " + code);
   return 0;
 }
 
@@ -493,6 +542,10 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "taut-levels " << TAUT_VERSION << "\n";
     return 0;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());

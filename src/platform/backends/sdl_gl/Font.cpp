@@ -322,16 +322,6 @@ struct Ch {
 };
 }  // namespace
 
-float Font::line_width(const std::vector<TextRun>& runs, float font_size) const {
-  float k = font_size / kBakePx, w = 0;
-  for (const TextRun& r : runs)
-    for (std::size_t i = 0; i < r.text.size(); ++i) {
-      if (const Glyph* g = glyph(r.bold, r.text[i])) w += g->advance * k;
-      if (i + 1 < r.text.size()) w += kern(r.bold, r.text[i], r.text[i + 1]) * k;
-    }
-  return w;
-}
-
 std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
   std::vector<GlyphQuad> out;
   if (r.text.empty() || r.font_size <= 0) return out;

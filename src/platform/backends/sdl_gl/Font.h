@@ -80,8 +80,6 @@ class Font {
   static constexpr float kEdge = 0.5f;
 
   std::vector<GlyphQuad> layout(const TextLayoutRequest& r) const;
-  // Width of one line in local units, for tests and alignment.
-  float line_width(const std::vector<TextRun>& runs, float font_size) const;
 
  private:
   struct Face;

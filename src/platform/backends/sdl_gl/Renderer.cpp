@@ -754,15 +754,14 @@ ShapeAtlas shape_atlas() {
 }
 }  // namespace
 
-std::shared_ptr<RendererAssets> Renderer::prepare_assets() {
+std::shared_ptr<RendererAssets> Renderer::prepare_assets(const std::string& font_dir) {
   // Where there are no threads they are made in line, when the renderer asks for them.
   const auto policy = kHaveThreads ? std::launch::async : std::launch::deferred;
   auto assets = std::make_shared<RendererAssets>();
   assets->shapes = std::async(policy, shape_atlas);
   RendererAssets* a = assets.get();
-  assets->font = std::async(policy, [a] {
-    auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf",
-                           &a->font_error);
+  assets->font = std::async(policy, [a, dir = font_dir.empty() ? std::string(TAUT_FONT_DIR) : font_dir] {
+    auto font = Font::load(dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf", &a->font_error);
     // Glyphs the build baked from other font files are no use; then the common ones are baked
     // here, ahead of the text that asks for them.
     if (font && !font->use_prebaked(prebaked_font()) && kHaveThreads) font->bake_common();

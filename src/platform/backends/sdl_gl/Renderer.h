@@ -25,9 +25,6 @@
 
 namespace engine {
 class Engine;
-class Scene;
-class Camera;
-class Guides;
 }  // namespace engine
 
 namespace engine::sdl_gl {
@@ -39,8 +36,9 @@ class RendererAssets;
 
 class Renderer {
  public:
-  // Starts making the assets; needs no GL.
-  static std::shared_ptr<RendererAssets> prepare_assets();
+  // Starts making the assets; needs no GL. The fonts are read from `font_dir`, or from the
+  // build's font folder when it is empty.
+  static std::shared_ptr<RendererAssets> prepare_assets(const std::string& font_dir = {});
   // Needs a current GL ES 3.0 context; waits for the assets. `window_depth_stencil`: the window's
   // framebuffer has depth and stencil, so a frame that is not multisampled may go straight there.
   static std::unique_ptr<Renderer> create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,

@@ -6,9 +6,11 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Renderer.h"
+#include "platform/FileIO.h"
 
 namespace engine::sdl_gl {
 
@@ -19,11 +21,16 @@ bool save_frame_png(Renderer& renderer, Engine* presented, const std::string& pn
     if (error) *error = "no frame has been presented yet";
     return false;
   }
-  if (!stbi_write_png(png_path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    if (error) *error = "cannot write " + png_path;
+  // Made in memory and written in one go, so a full disk is found out and leaves no cut picture.
+  std::string png;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+    if (error) *error = "cannot encode the picture for " + png_path;
     return false;
   }
-  return true;
+  return write_whole_file(png_path, png, error);
 }
 
 }  // namespace engine::sdl_gl

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "Mixer.h"
 #include "Renderer.h"
 #include "Screenshot.h"
+#include "WindowIcon.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -159,7 +161,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   std::string dummy;
   if (!error) error = &dummy;
   // The atlases are CPU work: it runs while SDL and the driver load.
-  auto assets = sdl_gl::Renderer::prepare_assets();
+  auto assets = sdl_gl::Renderer::prepare_assets(options.font_dir);
   // On X11, EGL is the road to a GL ES context that works everywhere Mesa does.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
@@ -169,6 +171,17 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("no display for a window (") + SDL_GetError() +
              "); SDL_VIDEODRIVER=offscreen renders without one";
+    return nullptr;
+  }
+  // With no display SDL settles for a driver that shows nothing: a window nobody can see or close
+  // would run until killed. Only a driver asked for by name may be invisible.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    *error = std::string("no display for a window (SDL found only its ") + driver +
+             " driver); SDL_VIDEODRIVER=offscreen renders without one";
     return nullptr;
   }
   std::unique_ptr<WindowBackend> b(new WindowBackend());
@@ -190,6 +203,8 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  if (!options.icon_png.empty() && !sdl_gl::set_window_icon(b->sdl_->window, options.icon_png))
+    log_info("[window] the window icon does not read as a PNG; the desktop's own is shown");
   b->sdl_->context = SDL_GL_CreateContext(b->sdl_->window);
   if (!b->sdl_->context) {
     *error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();

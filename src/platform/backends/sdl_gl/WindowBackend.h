@@ -35,6 +35,9 @@ struct WindowOptions {
   std::string title = "Taut";
   bool vsync = true;
   std::shared_ptr<FrameClock> clock;  // empty: the system's clock
+  std::string font_dir;               // empty: the build's font folder
+  // A PNG for the window's icon (the picture the launcher shows); none when empty or unreadable.
+  std::vector<unsigned char> icon_png;
 };
 
 class WindowBackend : public engine::Backend {

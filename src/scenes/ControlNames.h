@@ -1,0 +1,25 @@
+// The names of the game's controls, as the scene builders give them to their objects. Input
+// scripts click them by these names (`click PlayButton`), so they are part of the game's
+// interface: tools and tests find a control by its name here.
+#pragma once
+
+namespace scenes::controls {
+
+inline constexpr const char* kPlay = "PlayButton";  // the menu's
+inline constexpr const char* kSound = "SoundButton";
+inline constexpr const char* kVibrate = "VibrateButton";
+inline constexpr const char* kRestart = "RestartButton";
+inline constexpr const char* kUndo = "UndoButton";
+inline constexpr const char* kRedo = "RedoButton";
+inline constexpr const char* kHint = "HintButton";
+inline constexpr const char* kNext = "NextButton";    // on the win card
+inline constexpr const char* kRetry = "RetryButton";  // on the lose card
+inline constexpr const char* kExitBoss = "ExitBossButton";
+inline constexpr const char* kBossPlay = "BossPlayButton";  // the boss offer's two answers
+inline constexpr const char* kNoThanks = "NoThanksButton";
+// The walkthrough's closing word's button: a walkthrough pop-up's button is named after the
+// pop-up ("Closing") and "Button".
+inline constexpr const char* kClosingPopUp = "Closing";
+inline constexpr const char* kClosing = "ClosingButton";
+
+}  // namespace scenes::controls
