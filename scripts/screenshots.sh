@@ -55,9 +55,9 @@ finish
 if [ -n "${README_DIR:-}" ]; then
   mkdir -p "$here/$README_DIR"
   out="$here/$README_DIR"
-  shot menu  1.5 -            360x640
-  shot board 6.0 five-by-five 360x640 "${done_walkthrough[@]}" SceneSaved=11
-  shot win   4.0 first-win    360x640
+  while read -r -a row; do
+    [ "${#row[@]}" -gt 0 ] && [ "${row[0]:0:1}" != "#" ] && shot "${row[@]}"
+  done <"$inputs/readme.txt"
   finish
   rm -rf "$out/data"
 fi

@@ -20,6 +20,7 @@
 #include "platform/Threads.h"
 #include "platform/UI.h"
 #include "presentation/PopUpManager.h"
+#include "puzzle/Check.h"
 #include "puzzle/tool/Pack.h"
 #include "scenes/BoardMaker.h"
 #include "tutorial/TutorialSaveKeys.h"
@@ -359,16 +360,25 @@ TEST_F(GameFixture, AnAssetFolderThatCannotBeUsedIsRefusedNamingTheFolderExpecte
 }
 
 TEST_F(GameFixture, AGapInTheLevelNumbersIsNamed) {
-  const std::string root = make_pack("assets-gap", 7, 1);
+  const std::string root = make_pack("assets-gap", 7, 3);
   std::filesystem::remove(root + "/LevelData/Level4.level");
+  std::filesystem::remove(root + "/LevelData/BossLevels/BossLevel2.level");
+  // A leading zero is no number the game looks for: Level08 neither fills a gap nor lies past one.
+  std::filesystem::copy_file(root + "/LevelData/Level1.level", root + "/LevelData/Level08.level");
   scenes::Options options;
   options.asset_dir = root;
   engine::LogCapture log;
   start("", options);
   EXPECT_EQ(reg_.max_level, 3);
-  ASSERT_EQ(reg_.gaps.size(), 1u);
+  EXPECT_EQ(reg_.boss_level, 1);
+  ASSERT_EQ(reg_.gaps.size(), 2u);
   EXPECT_EQ(reg_.gaps[0], "LevelData/Level4.level is missing, so LevelData/Level5 to LevelData/Level7 are never played");
+  EXPECT_EQ(reg_.gaps[1], "LevelData/BossLevels/BossLevel2.level is missing, so LevelData/BossLevels/BossLevel3 is never played");
   EXPECT_TRUE(log.contains(reg_.gaps[0]));
+  // taut-levels says the same of the same files.
+  std::vector<std::string> files;
+  for (const std::string& f : puzzle::find_level_files(root)) files.push_back(std::filesystem::relative(f, root).string());
+  EXPECT_EQ(puzzle::numbering_gaps(files), reg_.gaps);
 }
 
 TEST_F(GameFixture, ContentReadAheadIsRegisteredAndReportedAsIfReadThere) {
