@@ -131,6 +131,9 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
 scenes::Options scene_options(const app::CommandLine& line) {
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
+  options.today = line.today;
+  options.board_code = line.board_code;
+  options.board = line.board;
   return options;
 }
 

@@ -19,6 +19,7 @@ void SceneManagement::load(engine::Engine& engine) { engine.load_scene(kGameScen
 void SceneManagement::KeepWin() {
   if (winKept) return;
   winKept = true;
+  if (IsSideBoard()) return;
   if (_isBosLevel) progress.AdvanceBossLevel(engine().prefs());
   else progress.AdvanceLevel(engine().prefs());
 }
@@ -80,6 +81,16 @@ void SceneManagement::on_create() {
   levelNumber = progress.LevelNumber();
   bossLevelNumber = progress.BossLevelNumber();
   int n = progress.RawLevel();
+  if (IsSideBoard()) {
+    if (!engine().has_template(SideBoard)) {
+      BoardPending = true;
+      PendingTemplate = SideBoard;
+      engine::log_info("[game] " + SideBoardName + " is still being made");
+      return;
+    }
+    instantiate_level(SideBoard, SideBoard);
+    return;
+  }
   if (IsBossLevel()) {
     instantiate_level(boss_level_template(NextBossIndex(progress, BossLevel)), boss_level_template(1));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
@@ -95,6 +106,7 @@ void SceneManagement::on_create() {
   const bool made = IsMadeLevel(progress, n, MaxLevel);
   if (made && !engine().has_template(generated_level_template(n))) {
     BoardPending = true;
+    PendingTemplate = generated_level_template(n);
     engine::log_info("[game] level " + std::to_string(n) + " is still being made");
     return;
   }

@@ -4,6 +4,7 @@
 // scene holds it as one value, read when the scene was made.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/Progress.h"
@@ -30,6 +31,13 @@ class SceneManagement : public engine::Component {
   // True while the board of this load is still being made (a level past the pack that is not
   // ready yet): no level is shown, and the scene is loaded again once it is there.
   bool BoardPending = false;
+  std::string PendingTemplate;  // the template it waits for
+  // A board outside the progression that this load plays instead (the daily puzzle, a board
+  // given by its code), as a template, and what the caption calls it. The counters stay as they
+  // are and no boss level is offered.
+  std::string SideBoard;
+  std::string SideBoardName;
+  bool IsSideBoard() const { return !SideBoard.empty(); }
   engine::Ref<PopUpManager> bossLevelPopup;
   engine::Ref<engine::GameObject> bossLevelPanel;
   engine::Ref<engine::GameObject> bossLevelObjects;

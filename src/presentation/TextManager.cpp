@@ -10,7 +10,8 @@ namespace taut {
 
 void TextManager::on_start() {
   const SceneManagement* sm = scene().find_object_of_type<SceneManagement>();
-  if (auto* t = levelText.get()) t->text = "Level " + std::to_string(sm ? sm->LevelNumber() : 1);
+  if (auto* t = levelText.get())
+    t->text = sm && sm->IsSideBoard() ? sm->SideBoardName : "Level " + std::to_string(sm ? sm->LevelNumber() : 1);
 }
 
 }  // namespace taut

@@ -20,11 +20,9 @@ void BoardMaker::on_update() {
   taut::SceneManagement* sm = sceneManagement.get();
   if (!maker || !sm || !sm->BoardPending) return;
   waited_ += engine().delta_time();
-  const int n = sm->LevelNumber();
-  maker->publish(engine(), n);
-  if (engine().has_template(taut::generated_level_template(n))) {
-    engine::log_info("[game] level " + std::to_string(n) + " is ready after " + std::to_string(int(waited_ * 1000)) +
-                     " ms");
+  maker->publish(engine(), sm->PendingTemplate);
+  if (engine().has_template(sm->PendingTemplate)) {
+    engine::log_info("[game] " + sm->PendingTemplate + " is ready after " + std::to_string(int(waited_ * 1000)) + " ms");
     engine().load_scene(taut::kGameScene);
     return;
   }

@@ -17,6 +17,8 @@ inline constexpr const char* kRetry = "RetryButton";  // on the lose card
 inline constexpr const char* kExitBoss = "ExitBossButton";
 inline constexpr const char* kBossPlay = "BossPlayButton";  // the boss offer's two answers
 inline constexpr const char* kNoThanks = "NoThanksButton";
+inline constexpr const char* kDaily = "DailyButton";        // the menu's and the win card's
+inline constexpr const char* kShare = "ShareButton";        // on the daily's win card
 // The walkthrough's closing word's button: a walkthrough pop-up's button is named after the
 // pop-up ("Closing") and "Button".
 inline constexpr const char* kClosingPopUp = "Closing";

@@ -15,6 +15,7 @@
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
@@ -28,6 +29,7 @@
 #include "presentation/VisualManager.h"
 #include "scenes/BoardMaker.h"
 #include "scenes/CameraRig.h"
+#include "scenes/DailyPlay.h"
 #include "scenes/ControlNames.h"
 #include "scenes/HintLink.h"
 #include "scenes/Look.h"
@@ -196,11 +198,32 @@ taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSc
   sm.MaxLevel = config.max_level;
   sm.BossLevel = config.boss_level;
   sm.progress = progress;
+  if (config.run) {
+    sm.SideBoard = config.run->side_board;
+    sm.SideBoardName = config.run->side_board_name;
+  }
   return sm;
 }
 
+// The day's puzzle, from the menu or the win card: the loads play it until the player goes back
+// to the levels. It moves no counter.
+void open_daily(engine::Engine& engine, const GameSceneConfig& config) {
+  if (!config.run) return;
+  config.run->side_board = taut::daily_template(config.today.text());
+  config.run->side_board_name = "Daily";
+  config.run->daily = config.today;
+  if (config.maker) config.maker->want_daily(config.today);
+  engine::log_info("[game] daily " + config.today.text() + " opened");
+  engine.load_scene(taut::kGameScene);
+}
+
+void back_to_levels(engine::Engine& engine, const GameSceneConfig& config) {
+  if (config.run) *config.run = RunState{config.run->menu_shown, "", "", std::nullopt};
+  engine.load_scene(taut::kGameScene);
+}
+
 // Menu: title and the play control.
-Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress) {
+Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress, const GameSceneConfig& config) {
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
@@ -216,6 +239,11 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   play_glow.set_active(false);
   GameObject& play = ui::button(menu, C::kPlay, "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
+  ui::button(menu, C::kDaily, "Daily", {0.5f, 0.5f}, {0, -420}, {400, 130}, L::kCardShade, L::kInk,
+             [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui);
+  const int streak = taut::DailyStreak(progress.dailies, config.today);
+  ui::label(menu, "DailyStreak", streak > 0 ? "Daily streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") : "",
+            {0.5f, 0.5f}, {0, -530}, {800, 70}, 42, L::kMuted);
   return {menu, play, play_glow};
 }
 
@@ -294,18 +322,44 @@ struct WinPanel {
   engine::Text& time;
 };
 
-WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp, const GameSceneConfig& config) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
   // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
   ui::image(win, L::kDimmer).raycast_target = true;
-  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
+  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 960});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
-  ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, L::kInkSoft);
-  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -115}, {800, 60}, 44, L::kInk, true);
-  ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
-             [&sm] { sm.LoadNextScene(); }, &sm);
+  const bool daily = config.run && config.run->daily && sm.IsSideBoard();
+  ui::label(win_card, "WinTitle", daily ? "Daily solved!" : "Level complete!", {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
+            L::kInk, true);
+  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
+  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -15}, {800, 60}, 44, L::kInk, true);
+  auto& share = ui::label(win_card, "ShareText", "", {0.5f, 0.5f}, {0, -80}, {820, 60}, 38, L::kInkSoft);
+  engine::Engine& engine = canvas.scene().engine();
+  if (sm.IsSideBoard()) {
+    ui::button(win_card, C::kNext, "Back to the levels", {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
+               [&engine, config] { back_to_levels(engine, config); }, &sm);
+  } else {
+    ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
+               [&sm] { sm.LoadNextScene(); }, &sm);
+    // The day's puzzle waits behind the level just won, which is kept already.
+    ui::button(win_card, C::kDaily, "Daily puzzle", {0.5f, 0}, {0, 300}, {480, 120}, L::kCardShade, L::kInk,
+               [&sm, &engine, config] {
+                 sm.KeepWin();
+                 open_daily(engine, config);
+               }, &sm);
+  }
+  if (daily) {
+    auto& play = canvas.scene().create_object("DailyPlay").add_component<DailyPlay>();
+    play.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+    play.hints = engine::Ref<taut::Hints>(canvas.scene().find_object_of_type<taut::Hints>());
+    play.history = engine::Ref<taut::BandHistory>(canvas.scene().find_object_of_type<taut::BandHistory>());
+    play.shareText = engine::Ref<engine::Text>(&share);
+    play.date = *config.run->daily;
+    play.today = config.today;
+    ui::button(win_card, C::kShare, "Share", {0.5f, 0}, {0, 300}, {400, 120}, L::kCardShade, L::kInk,
+               [&play] { play.Share(); }, &play);
+  }
   win.set_active(false);
   return {win, time};
 }
@@ -442,6 +496,7 @@ void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& w
   auto& timer = scene.create_object("LevelTimer").add_component<taut::LevelTimer>();
   timer.pausedBy = {engine::Ref<GameObject>(&menu.panel), popup.popUp};
   timer.winText = engine::Ref<engine::Text>(&win.time);
+  if (auto* daily = scene.find_object_of_type<DailyPlay>()) daily->timer = engine::Ref<taut::LevelTimer>(&timer);
 }
 
 // Keyboard play: a ring that marks the post under the cursor, and the buttons Enter presses, the
@@ -500,10 +555,16 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   engine::Engine& engine = scene.engine();
   const int n = progress.RawLevel();
   const bool made = !progress.isBossLevel && taut::SceneManagement::IsMadeLevel(progress, n, std::max(1, config.max_level));
+  const std::string side = config.run ? config.run->side_board : "";
+  const std::string needed = !side.empty() ? side : made ? taut::generated_level_template(n) : "";
   const bool first_load = config.run && !config.run->menu_shown;
-  if (config.maker) config.maker->publish(engine, made ? n : 0, made && first_load);
+  if (config.maker) {
+    if (side.empty() && made) config.maker->want(n);
+    if (!side.empty() && config.run->daily) config.maker->want_daily(*config.run->daily);
+    config.maker->publish(engine, needed, first_load);
+  }
   // A load that waits for its board is loaded again: the menu waits for that one.
-  const bool pending = made && !engine.has_template(taut::generated_level_template(n));
+  const bool pending = !needed.empty() && !engine.has_template(needed);
   const bool menu_shown = !config.run || !config.run->menu_shown;
   if (config.run && !pending) config.run->menu_shown = true;
   Sprites sp;
@@ -512,16 +573,16 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_boards(scene, m.gc);
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config, progress);
-  Menu menu = build_menu(canvas, m.ui, progress);
+  Menu menu = build_menu(canvas, m.ui, progress, config);
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
-  WinPanel win = build_win_panel(canvas, sm, sp);
+  WinPanel win = build_win_panel(canvas, sm, sp, config);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config, progress);
   wire_screens(m.ui, menu, game, win.panel, lose);
-  build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
+  if (side.empty()) build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
   build_save_warning(scene, canvas);

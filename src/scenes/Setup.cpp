@@ -3,6 +3,7 @@
 // template, so the game falls back as it does for any missing template.
 #include "scenes/Setup.h"
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -67,6 +68,15 @@ int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, s
   }
   return count;
 }
+
+// The player's today: the local calendar date.
+puzzle::Date local_today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return puzzle::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 }  // namespace
 
 Preparation prepare(const Options& options) {
@@ -115,6 +125,16 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.regular_sizes = regular_sizes;
   config.boss_sizes = boss_sizes;
   config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
+  config.today = options.today ? *options.today : local_today();
+  if (options.board) {
+    const std::string path = taut::board_template(options.board_code);
+    engine.register_template(path, [level = *options.board, path](engine::Scene& scene, engine::GameObject* parent)
+                                       -> engine::GameObject& { return build_level(scene, parent, level, path); });
+    config.run->side_board = path;
+    config.run->side_board_name = "Shared board";
+    engine::log_info("[levels] board " + options.board_code + ": " + std::to_string(options.board->width()) + "x" +
+                     std::to_string(options.board->height()));
+  }
   // The first board of the run is started now, while the window opens.
   const taut::Progress saved = taut::Progress::Read(engine.prefs());
   if (taut::SceneManagement::IsMadeLevel(saved, saved.RawLevel(), std::max(1, config.max_level)))

@@ -580,6 +580,26 @@ ROWS
     expect_in "level template: LevelData/Level2" "$work/err"
     expect_not_in "generated level" "$work/err"
     ;;
+  board_and_day_on_the_command_line)
+    # A board code plays that board first; a damaged one is refused before anything is played.
+    code=$("$levels" code "$assets/LevelData/Level45.level") || fail "code failed"
+    run --seconds 1 --board "$code" --dump-scene "$work/scene.json" || fail "the board run failed"
+    expect_in "level template: Board/$code" "$work/err"
+    expect_in '"text":"Shared board"' "$work/scene.json"
+    if run --seconds 1 --board "${code%?}"; then fail "a cut code was played"; fi
+    expect_in "taut: --board: the board code is damaged" "$work/err"
+    expect_not_in "level template" "$work/err"
+    # The day is fixed from the command line: the menu's Daily opens that day's puzzle (made on a
+    # worker, so the run gives it time).
+    printf '0.5 click DailyButton\n' >"$work/script"
+    run --seconds 20 --today 2027-01-04 --input "$work/script" || fail "the daily run failed"
+    expect_in "[levels] generated daily 2027-01-04: seed " "$work/err"
+    expect_in ", 5x5, grade 2" "$work/err"
+    expect_in "level template: Daily/2027-01-04" "$work/err"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D" || echo absent)" = absent ] || fail "the daily moved the counter"
+    if run --seconds 1 --today 2027-02-30; then fail "a day that does not exist was taken"; fi
+    expect_in '--today needs a date as YYYY-MM-DD, got "2027-02-30"' "$work/err"
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "ok: $case_name"

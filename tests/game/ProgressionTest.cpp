@@ -457,11 +457,11 @@ TEST_F(Progression, PastThePackEachLevelIsMadeFromItsNumber) {
   ASSERT_TRUE(maker && maker->maker);
   if (engine::kHaveThreads) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!maker->maker->published(7) && std::chrono::steady_clock::now() < until) {
+    while (!maker->maker->published(taut::generated_level_template(7)) && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       maker->maker->publish(eng());
     }
-    ASSERT_TRUE(maker->maker->published(7));
+    ASSERT_TRUE(maker->maker->published(taut::generated_level_template(7)));
   }
   sm()->LoadNextScene();
   step(1);

@@ -19,6 +19,7 @@
 #include "platform/UI.h"
 #include "platform/backends/web/Storage.h"
 #include "platform/backends/web/WebBackend.h"
+#include "puzzle/BoardCode.h"
 #include "scenes/Setup.h"
 
 // The page keeps the last lines of the log for its own checks and for a player's bug report;
@@ -67,6 +68,16 @@ EM_JS(void, taut_web_first_frame, (), {
   if (Module["onTautFirstFrame"]) Module["onTautFirstFrame"]();
 });
 
+// The text after "#board=" in the page's address, written into out (at most size bytes with its
+// end); the length it needs, 0 when the address names no board.
+EM_JS(int, taut_web_board_code, (char* out, int size), {
+  var hash = location.hash || "";
+  if (hash.indexOf("#board=") != 0) return 0;
+  var code = hash.substring(7);
+  if (size > 0) stringToUTF8(code, out, size);
+  return lengthBytesUTF8(code);
+});
+
 namespace {
 
 // Both folders are the page's own: the data folder is kept in IndexedDB, the levels are packed
@@ -101,6 +112,21 @@ void start(bool storage_ok, void*) {
   a->engine->services().set_clock(app::wall_clock);
   scenes::Options options;
   options.asset_dir = kAssetDir;
+  // A link to a board opens that board; a code that is refused is said, and nothing is played.
+  if (const int length = taut_web_board_code(nullptr, 0); length > 0) {
+    std::string code(std::size_t(length) + 1, '\0');
+    taut_web_board_code(code.data(), length + 1);
+    code.resize(std::size_t(length));
+    puzzle::BoardCodeResult board = puzzle::decode_board_code(code);
+    if (!board.ok()) {
+      const std::string why = "this board link cannot be played: " + board.error;
+      engine::log_info("[web] " + why);
+      taut_web_started(0, why.c_str());
+      return;
+    }
+    options.board_code = code;
+    options.board = board.value;
+  }
   scenes::Registration reg = scenes::register_all(*a->engine, options);
   if (!reg.asset_problem.empty()) {
     engine::log_info("[web] cannot start: " + reg.asset_problem);
