@@ -279,6 +279,40 @@ async function main() {
       console.log(`screenshot ${wide}: tile ${hex(wtile)}, band outline ${hex(wband.colour)}`);
       assert.ok(distance(wtile, TILE) < 40, `after the resize the tile shows its colour (${hex(wtile)})`);
       assert.ok(wband.distance < 45, `after the resize the band is still drawn along its row (${hex(wband.colour)})`);
+
+      // Past the walkthrough, the title menu's Daily opens the day's puzzle.
+      await page.reload();
+      await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
+      await page.waitForFunction(() => window.taut.buttonPoint("DailyButton"), null, { timeout: 5000 });
+      await tap(page, cdp, await point(page, "buttonPoint", "DailyButton"));
+      await waitForLog(page, "level template: Daily/", 30000);
+      console.log("the daily puzzle opened by touch from the title menu");
+      assert.deepStrictEqual(errors, [], "no page errors");
+      await context.close();
+    }
+    // By touch: a link to a board plays that board, and a damaged link plays nothing.
+    {
+      const context = await browser.newContext({
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      // The code of the shipped level 1, as `taut-levels code` writes it.
+      const code = fs.readFileSync(path.join(__dirname, "../../fuzz/corpus/boardcode/Level1"), "utf8").trim();
+      const errors = await open(page, `${url}#board=${code}`);
+      await waitForLog(page, `level template: Board/${code}`);
+      await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
+      await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
+      await waitForLog(page, "level 1 won");
+      console.log(`the board of #board=${code} played and won by touch`);
+
+      await page.goto("about:blank");
+      await page.goto(`${url}#board=${code.slice(0, -1)}`);
+      await page.waitForFunction(() => window.taut && window.taut.state().error !== "", null, { timeout: 30000 });
+      const refused = await state(page);
+      assert.ok(refused.error.includes("this board link cannot be played: the board code is damaged"), refused.error);
+      assert.ok(!refused.log.some((l) => l.includes("level template")), "a refused link plays nothing");
+      console.log(`a damaged board link is refused: ${refused.error}`);
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }
