@@ -180,6 +180,9 @@ RunEnd run(engine::Engine& engine, engine::Backend& backend, const app::CommandL
         break;
       }
     }
+    // A window sleeps while nothing can change; a run with an end is woken for it.
+    if (line.frames) engine.wake_at(engine.time());
+    else if (stop_at >= 0) engine.wake_at(stop_at);
     engine.step(fixed_step ? engine::kFixedFrameTime : backend.next_frame_dt(engine));
     ++end.frames;
   }

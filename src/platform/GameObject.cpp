@@ -24,8 +24,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::set_position(Vec3 world) {
-  local_position_ = parent_ ? parent_->transform().inverse_transform_point(world) : world;
-  touch_position();
+  set_local_position(parent_ ? parent_->transform().inverse_transform_point(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -34,8 +33,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::set_rotation(Quat world) {
-  local_rotation_ = parent_ ? (parent_->transform().rotation().inverse() * world).normalized() : world.normalized();
-  touch();
+  set_rotation_exactly(parent_ ? (parent_->transform().rotation().inverse() * world).normalized() : world.normalized());
 }
 
 Vec3 Transform::lossy_scale() const {

@@ -2,6 +2,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -215,6 +216,14 @@ void Scene::destroy(GameObject& obj, double at_time) {
 void Scene::destroy(Component& c) {
   if (c.destroy_pending_) return;
   pending_components_.push_back(Ref<Component>(&c));
+}
+
+double Scene::next_destroy_time(double now) const {
+  if (!pending_components_.empty()) return now;
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& p : pending_objects_)
+    if (p.obj) next = std::min(next, p.at);
+  return next;
 }
 
 void Scene::flush_destroyed(double now) {

@@ -115,6 +115,9 @@ class Scene {
   void destroy(Component& c);
   void flush_destroyed(double now);
   void destroy_all();
+  // When the next queued destruction is due: `now` for a component's (they go at the end of the
+  // frame), infinity when none is queued.
+  double next_destroy_time(double now) const;
 
   // Collider registry for the physics queries, in the order the colliders came alive.
   const std::vector<Collider*>& colliders() const { return colliders_; }

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LookDigest.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -196,5 +197,21 @@ bool click_button_named(Scene& scene, std::string_view name) {
     }
   return false;
 }
+
+// ---------------------------------------------------------------- looks
+// Every field a front end reads to lay out and draw these, beyond placement and activity.
+
+void Canvas::describe_look(LookDigest& d) const { d.add(screen_space).add(reference_resolution).add(sort_order); }
+
+void RectTransform::describe_look(LookDigest& d) const { d.add(anchor_min).add(anchor_max).add(pivot).add(size_delta); }
+
+void Image::describe_look(LookDigest& d) const {
+  d.add(color).add(sprite).add(type).add(pixels_per_unit_multiplier).add(corner_radius);
+  if (sprite) d.add(sprite->shape).add(sprite->size).add(sprite->border).add(sprite->pixels_per_unit);
+}
+
+void Text::describe_look(LookDigest& d) const { d.add(color).add(text).add(font_size).add(align).add(rich_text).add(bold); }
+
+void Button::describe_look(LookDigest& d) const { d.add(pressed_).add(interactable); }
 
 }  // namespace engine
