@@ -55,6 +55,7 @@ shot 09-landscape-boss    5.0  boss            1000x560 "${done_walkthrough[@]}"
 shot 10-landscape-menu    1.5  -               1000x560
 shot 11-past-the-pack     3.0  play            540x960  "${done_walkthrough[@]}" SceneSaved=61
 shot 12-daily-win         8.5  daily-win       540x960  "${done_walkthrough[@]}" --today=2027-01-04
+shot 13-settings          1.5  settings        540x960  "${done_walkthrough[@]}"
 finish
 
 # The README shows three of them, drawn straight into a small window so the files stay small.

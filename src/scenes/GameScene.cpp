@@ -543,6 +543,65 @@ void build_start_scene(engine::Scene& scene) {
   boot.add_component<taut::FirstSceneLoad>();
 }
 
+// The settings panel, from the menu: the two toggles, what comes after the last level, and
+// forgetting everything saved behind a second tap. Each control names its state.
+void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
+                          const GameSceneConfig& config) {
+  GameObject& panel = ui::stretch(canvas, "SettingsPanel");
+  ui::image(panel, L::kDimmer).raycast_target = true;
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  ui::image(card, L::kCard, 60);
+  ui::label(card, "SettingsTitle", "Settings", {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
+  auto* settings = scene.find_object_of_type<taut::Settings>();
+  engine::Engine& engine = scene.engine();
+  auto caption = [&scene](const char* name) -> engine::Text* {
+    engine::GameObject* label = scene.find(std::string(name) + "Label", true);
+    return label ? label->get_component<engine::Text>() : nullptr;
+  };
+  // Every caption from the saved values, after each change.
+  auto refresh = [&sm, caption] {
+    if (auto* t = caption(C::kSettingsSound)) t->text = sm.progress.sound == 0 ? "Sound: on" : "Sound: off";
+    if (auto* t = caption(C::kSettingsVibration)) t->text = sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off";
+    if (auto* t = caption(C::kSettingsAfterLast))
+      t->text = sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards";
+  };
+  const Vec2 size{780, 130};
+  ui::button(card, C::kSettingsSound, "", {0.5f, 1}, {0, -290}, size, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm);
+  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, {0, -450}, size, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->VibrateOnOff(); refresh(); }, &sm);
+  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, {0, -610}, size, L::kCardShade, L::kInk,
+             [&sm, &engine, refresh] {
+               sm.progress.SetReplayPack(engine.prefs(), !sm.progress.replayPack);
+               refresh();
+             }, &sm);
+  // The second tap, in the place of the first.
+  GameObject& confirm = ui::button(card, C::kSettingsResetYes, "Yes, forget every level and record", {0.5f, 1},
+                                   {0, -770}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
+                                     engine.prefs().delete_all();
+                                     engine::log_info("[game] progress reset");
+                                     back_to_levels(engine, config);
+                                   }, &sm);
+  confirm.set_active(false);
+  GameObject& reset = ui::button(card, C::kSettingsReset, "Reset progress", {0.5f, 1}, {0, -770}, size, L::kCardShade,
+                                 L::kNumberRed, [&scene, &confirm] {
+                                   if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
+                                   confirm.set_active(true);
+                                 }, &sm);
+  ui::button(card, C::kSettingsClose, "Close", {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
+             [&panel, &reset, &confirm] {
+               confirm.set_active(false);
+               reset.set_active(true);
+               panel.set_active(false);
+             }, &sm);
+  panel.set_active(false);
+  ui::button(menu, C::kSettings, "Settings", {0.5f, 0.5f}, {0, -660}, {400, 110}, L::kPanel, L::kMuted,
+             [&panel, refresh] {
+               refresh();
+               panel.set_active(true);
+             }, &sm);
+}
+
 // The ring shown while a board past the pack is still being made, and what waits for it.
 void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm,
                        const GameSceneConfig& config) {
@@ -597,6 +656,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   if (side.empty()) build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
+  build_settings_panel(scene, canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);
