@@ -21,6 +21,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameChild.h"
@@ -239,9 +240,88 @@ void BM_GamePeakMemory800Frames(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePeakMemory800Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Nobody touches the game: the window loop runs as the taut binary runs it, on a level's fresh
+// board (the player thinking) or on the title menu, for a while to settle and then for the
+// measured seconds. CPU time is the whole process's, every thread of the GL driver and the audio
+// device included: the kernel's count of it, as /proc shows it, read at full resolution.
+constexpr double kIdleSettleSeconds = 2, kIdleSeconds = 10;
+
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double wall_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int run_idle_child(bool board) {
+  scenes::Preparation content = scenes::prepare();
+  auto backend = window_backend();
+  if (!backend) return 1;
+  Game g(std::move(backend), std::move(content));
+  engine::Engine& e = *g.engine;
+  // A screen with nothing due sleeps until input comes; the end of each stretch is such input.
+  auto run_for = [&](double seconds) {
+    const double end = wall_seconds() + seconds;
+    std::thread alarm([&] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      g.window->wake();
+    });
+    long frames = 0;
+    for (; wall_seconds() < end; ++frames) e.step(g.backend->next_frame_dt(e));
+    alarm.join();
+    return frames;
+  };
+  run_for(0.5);
+  if (board) {
+    taut::GameManager::Instance()->Play();
+    if (!taut::GameManager::Instance()->IsPlaying()) return 1;
+  }
+  run_for(kIdleSettleSeconds);
+  const long drawn_before = g.window->frames_presented();
+  const double cpu_before = process_cpu_seconds();
+  const long frames = run_for(kIdleSeconds);
+  const double cpu = process_cpu_seconds() - cpu_before;
+  std::printf("%.3f %ld %ld\n", cpu * 1000, g.window->frames_presented() - drawn_before, frames);
+  return 0;
+}
+
+// The measured idle seconds of a fresh child: CPU per second, frames drawn and run per second.
+void idle_cpu(benchmark::State& state, const char* mode) {
+  for (auto _ : state) {
+    int fd = -1;
+    pid_t pid = spawn_child(mode, &fd);
+    if (pid < 0) {
+      state.SkipWithError("could not start the child");
+      return;
+    }
+    double cpu_ms = -1;
+    long drawn = 0, frames = 0;
+    std::sscanf(read_all(fd).c_str(), "%lf %ld %ld", &cpu_ms, &drawn, &frames);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || cpu_ms < 0) {
+      state.SkipWithError("the idle run failed");
+      return;
+    }
+    state.counters["cpu_ms_per_s"] = cpu_ms / kIdleSeconds;
+    state.counters["goal_ms_per_s"] = 5;
+    state.counters["drawn_per_s"] = static_cast<double>(drawn) / kIdleSeconds;
+    state.counters["run_per_s"] = static_cast<double>(frames) / kIdleSeconds;
+  }
+}
+void BM_GameIdleBoardCpu(benchmark::State& state) { idle_cpu(state, "idle-board"); }
+void BM_GameIdleMenuCpu(benchmark::State& state) { idle_cpu(state, "idle-menu"); }
+BENCHMARK(BM_GameIdleBoardCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameIdleMenuCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int run_game_child(const char* mode) {
+  if (std::strcmp(mode, "idle-board") == 0) return run_idle_child(true);
+  if (std::strcmp(mode, "idle-menu") == 0) return run_idle_child(false);
   if (std::strcmp(mode, "first-frame") == 0) {
     scenes::Preparation content = scenes::prepare();
     auto backend = window_backend();

@@ -5,6 +5,8 @@ inline constexpr const char* kChildFlag = "--game-child=";
 
 // "first-frame": start the game in a window, present one frame, print the monotonic clock in
 // nanoseconds, then the slowest of the next ten frames in nanoseconds. "memory-run": 800 windowed
-// frames of the busy board, then print the process's peak resident memory in KiB. Returns the
-// exit status.
+// frames of the busy board, then print the process's peak resident memory in KiB. "idle-board" and
+// "idle-menu": the game's own window loop left alone on a fresh board or on the title menu, then
+// print the CPU time of the whole process over the measured seconds (ms), the frames drawn and
+// the frames run in them. Returns the exit status.
 int run_game_child(const char* mode);

@@ -1,7 +1,8 @@
 // What the player has saved, as one value: the level counters and boss state, the first-login
 // flag, the two toggles and the best times. Read whole from the preference store when the game
-// scene is made (keys in core/SaveKeys.h); every write the scene makes goes through it, so the
-// value and the store say the same while the scene lives.
+// scene is made (keys in core/SaveKeys.h); the scene writes these through it, so the value and
+// the store say the same while the scene lives. (The balances change coin by coin and are read
+// where they are spent; the walkthrough keeps its own.)
 #pragma once
 
 #include <map>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Routine.h"
@@ -47,7 +48,16 @@ std::size_t CallQueue::pending_count() const {
       std::count_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return !c.spent; }));
 }
 
-void CallQueue::run(double now) {
+double CallQueue::next_due(double now) const {
+  if (!posted_.empty()) return now;
+  double next = std::numeric_limits<double>::infinity();
+  for (const PendingCall& c : calls_)
+    if (!c.spent && c.target) next = std::min(next, c.due);
+  return next;
+}
+
+bool CallQueue::run(double now) {
+  bool ran = false;
   // Calls scheduled during this processing (delay 0 included) wait for the next one.
   uint64_t limit = next_seq_;
   due_.clear();
@@ -74,15 +84,18 @@ void CallQueue::run(double now) {
     if (it->period >= 0) it->due += it->period;
     else it->spent = true;
     std::string name = it->name;  // the call may cancel, and so free, its own entry
+    ran = true;
     target->call_by_name(name);
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.spent || !c.target; }),
                calls_.end());
   if (!posted_.empty()) {
+    ran = true;
     auto tasks = std::move(posted_);
     posted_.clear();
     for (auto& t : tasks) t();
   }
+  return ran;
 }
 
 }  // namespace engine

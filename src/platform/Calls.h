@@ -26,8 +26,10 @@ class CallQueue {
   std::size_t pending_count() const;
   // Runs fn at the next processing, after the calls due then.
   void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
-  // Runs the calls due at `now`, then the posted tasks.
-  void run(double now);
+  // Runs the calls due at `now`, then the posted tasks; true when any of them ran.
+  bool run(double now);
+  // When the earliest pending call is due: `now` while a task is posted, infinity when nothing is.
+  double next_due(double now) const;
   // Drops every pending call (their targets went with the scene); posted tasks stay.
   void clear() { calls_.clear(); }
 

@@ -25,6 +25,7 @@ class Scene;
 class Collider;
 class Collider2D;
 class Guides;
+class LookDigest;
 
 struct NamedCall {
   std::string_view name;
@@ -81,6 +82,10 @@ class Component : public Object {
   virtual void on_trigger_begin_2d(const Collision&) {}
   virtual void on_edit() {}
   virtual void on_draw_guides(Guides&) {}
+  // Feeds what a front end draws of this component beyond its object's placement and activity
+  // (which the engine watches apart): fields set by hand, such as a colour, a text or a line's
+  // points. Components that draw nothing feed nothing.
+  virtual void describe_look(LookDigest&) const {}
 
   // Calls by name. Delay 0 runs at the next processing of delayed calls, never inside this call.
   void invoke(std::string_view name, float delay);

@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/LookDigest.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -38,7 +39,7 @@ Engine::Engine(EngineConfig config)
       services_(std::make_unique<Services>(*this)),
       contacts_(std::make_unique<ContactTracker>()) {
   if (config_.data_dir.empty()) prefs_ = std::make_unique<PreferenceStore>();
-  else prefs_ = std::make_unique<PreferenceStore>(config_.data_dir + "/prefs.txt");
+  else prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::file_in(config_.data_dir));
 }
 
 Engine::~Engine() {
@@ -85,6 +86,7 @@ void Engine::switch_scene() {
   contacts_->clear();
   scene_ = std::make_unique<Scene>(*this, name);
   ++scene_loads_;
+  did_work_ = true;
   log_info("[engine] scene loaded: " + name);
   scene_->begin_build();
   it->second(*scene_);
@@ -141,6 +143,7 @@ void Engine::step(float dt) {
   in_frame_ = true;
   delta_ = dt;
   time_ += dt;
+  if (time_ + 1e-9 >= wake_at_) wake_at_ = kNever;
   ++frame_;
 
   if (backend_) {
@@ -161,14 +164,74 @@ void Engine::step(float dt) {
   if (scene_) dispatch_presses();
   if (scene_) run_starts();
   if (scene_) run_updates(false);
-  calls_->run(time_);
-  routines_->run(frame_, time_);
+  if (calls_->run(time_)) did_work_ = true;
+  if (routines_->run(frame_, time_)) did_work_ = true;
+  if (tweens_->size() > 0) tweens_ran_ = true;
   tweens_->update(dt);
   if (scene_) run_updates(true);
   if (scene_) scene_->flush_destroyed(time_);
   in_frame_ = false;
   if (!pending_scene_.empty()) switch_scene();
-  if (backend_) backend_->present(*this);
+  // A frame that changed nothing looks like the one before it, which is on screen already.
+  if (frame_changed_anything() && backend_) backend_->present(*this);
+}
+
+// A frame is drawn when something the engine watches changed (input, a tween, a placement, the
+// hierarchy, the camera, the screen, the scene), or when the looks of the scene differ from those
+// of the last frame drawn: what a call, a routine or a hook may have set by hand. A frame that
+// runs only because the last one changed, or because a call came due, is mostly the same picture.
+bool Engine::frame_changed_anything() {
+  const SceneClocks clocks = scene_ ? scene_->clocks() : SceneClocks{};
+  CameraPose pose;
+  // Looked up again only when the hierarchy changed: the search walks the scene.
+  if (camera_at_ != clocks.hierarchy || camera_scene_ != scene_loads_ || !camera_) {
+    camera_ = Ref<Camera>(main_camera());
+    camera_at_ = clocks.hierarchy;
+    camera_scene_ = scene_loads_;
+  }
+  if (Camera* cam = camera_.get(); cam && cam->is_active_and_enabled()) {
+    pose.position = cam->transform().position();
+    pose.rotation = cam->transform().rotation();
+    pose.id = cam->instance_id();
+  }
+  const bool pointer = input_->pointer_pressed() || input_->pointer_released() || input_->pointer_held() ||
+                       !input_->clicks().empty() || input_->keys_pressed() || !input_->idle();
+  const bool watched = pointer || animating_ || redraw_ || tweens_ran_ || !(pose == seen_camera_) ||
+                       screen_size_ != seen_screen_ || scene_loads_ != seen_scene_ ||
+                       clocks.placement != seen_placement_ || clocks.hierarchy != seen_hierarchy_;
+  bool draw = watched;
+  if (!watched && scene_) {
+    LookDigest digest;
+    for (const Component* c : *scene_->live_components()) {
+      digest.add(c->enabled());
+      c->describe_look(digest);
+    }
+    draw = !look_known_ || digest.value() != drawn_look_;
+    drawn_look_ = digest.value();
+    look_known_ = true;
+  } else {
+    // Not worked out for a frame that is drawn anyway; the next quiet one is drawn to know it.
+    look_known_ = false;
+  }
+  lively_ = watched || did_work_ || !input_->quiet();
+  did_work_ = tweens_ran_ = animating_ = redraw_ = false;
+  seen_camera_ = pose;
+  seen_screen_ = screen_size_;
+  seen_scene_ = scene_loads_;
+  seen_placement_ = clocks.placement;
+  seen_hierarchy_ = clocks.hierarchy;
+  return draw;
+}
+
+double Engine::next_change_time() const {
+  if (lively_ || redraw_ || !pending_scene_.empty() || tweens_->size() > 0 || !input_->quiet()) return time_;
+  double next = std::min({calls_->next_due(time_), routines_->next_resume(), wake_at_});
+  if (scene_) next = std::min(next, scene_->next_destroy_time(time_));
+  return next;
+}
+
+void Engine::pass_idle_time(double seconds) {
+  if (seconds > 0) time_ += seconds;
 }
 
 void Engine::dispatch_presses() {
@@ -198,6 +261,7 @@ void Engine::run_starts() {
       if (c->started_ || !c->created_ || !c->is_active_and_enabled()) continue;
     }
     c->started_ = true;
+    did_work_ = true;
     c->on_start();
   }
 }

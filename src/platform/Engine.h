@@ -2,7 +2,9 @@
 // step(dt) advances the clock; nothing below the app reads the system clock.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,7 +91,33 @@ class Engine {
   void request_quit() { quit_ = true; }
   // Debug guides (colliders, checkers, bounds), drawn by a window backend; F1 switches them.
   bool guides_visible() const { return guides_; }
-  void set_guides_visible(bool on) { guides_ = on; }
+  void set_guides_visible(bool on) {
+    if (guides_ != on) redraw_ = true;
+    guides_ = on;
+  }
+
+  // --- whether a frame can differ ---
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+  // The game time from which the next frame can differ from the last one drawn: time() while
+  // something changes frame by frame or has just changed (a tween, a routine resumed every frame,
+  // sparks or an animation, input, a scene loaded, an object made, switched, moved or destroyed, a
+  // camera move, a new screen size, a posted task), else the moment the next delayed call, waiting
+  // routine or timed destruction is due, or kNever while only input can change anything. A front
+  // end with a real clock runs no frame before then: it sleeps until an input event or that moment.
+  double next_change_time() const;
+  bool frame_can_differ() const { return next_change_time() <= time_; }
+  // Time that went by while nothing could change: the clock moves on without a frame, so what is
+  // due later is due as before, and the next frame's own delta stays a frame's.
+  void pass_idle_time(double seconds);
+  // For what changes the picture frame by frame outside the engine's own facilities (sparks, an
+  // animator's state): this frame is drawn, and the next one runs.
+  void keep_animating() { animating_ = true; }
+  // For code outside the frame that changed what is drawn by hand (a field set from a test, say):
+  // the next frame is drawn.
+  void redraw() { redraw_ = true; }
+  // A frame is wanted at `time` (game time) though nothing in the game may change then: a run that
+  // ends at a set moment, or one that counts its frames, says so, and a sleeping front end wakes.
+  void wake_at(double time) { wake_at_ = std::min(wake_at_, time); }
 
   // --- calls by name (see CallQueue) ---
   void schedule_call(Component& target, std::string_view name, double delay, double period);
@@ -125,6 +153,8 @@ class Engine {
 
  private:
   void switch_scene();
+  // Whether this frame changed anything, or left anything that changes by itself next frame.
+  bool frame_changed_anything();
   void run_starts();
   void run_updates(bool late);
   void dispatch_presses();
@@ -143,6 +173,28 @@ class Engine {
   bool quit_ = false;
   bool guides_ = false;
   int target_frame_rate_ = 60;
+
+  // What the frame that is running did, and what the last frames left: see next_change_time.
+  bool did_work_ = false;    // a call, posted task, routine, start or scene load ran
+  bool tweens_ran_ = false;
+  bool animating_ = false;   // keep_animating() this frame
+  bool redraw_ = false;
+  bool lively_ = true;       // the last frame did or changed something: the next one runs
+  double wake_at_ = kNever;
+  bool look_known_ = false;  // drawn_look_ is the digest of the last frame drawn
+  uint64_t drawn_look_ = 0;
+  uint64_t seen_placement_ = 0, seen_hierarchy_ = 0, seen_scene_ = 0;
+  Vec2 seen_screen_{};
+  // Where the camera is; its own settings are part of the scene's looks.
+  struct CameraPose {
+    Vec3 position;
+    Quat rotation;
+    uint64_t id = 0;
+    bool operator==(const CameraPose&) const = default;
+  };
+  CameraPose seen_camera_;
+  Ref<Camera> camera_;
+  uint64_t camera_at_ = 0, camera_scene_ = 0;  // the hierarchy clock and scene it was found at
   Vec2 screen_size_{540, 960};
 
   std::unique_ptr<CallQueue> calls_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,21 +44,17 @@ class Transform {
 
   Vec3 local_position() const { return local_position_; }
   void set_local_position(Vec3 p) {
+    if (same_bits(p, local_position_)) return;
     local_position_ = p;
     touch_position();
   }
   Quat local_rotation() const { return local_rotation_; }
-  void set_local_rotation(Quat q) {
-    local_rotation_ = q.normalized();
-    touch();
-  }
+  void set_local_rotation(Quat q) { set_rotation_exactly(q.normalized()); }
   Vec3 local_euler() const { return local_rotation_.to_euler(); }
-  void set_local_euler(Vec3 e) {
-    local_rotation_ = Quat::euler(e);
-    touch();
-  }
+  void set_local_euler(Vec3 e) { set_rotation_exactly(Quat::euler(e)); }
   Vec3 local_scale() const { return local_scale_; }
   void set_local_scale(Vec3 s) {
+    if (same_bits(s, local_scale_)) return;
     local_scale_ = s;
     touch();
   }
@@ -95,6 +92,15 @@ class Transform {
  private:
   friend class Scene;
   friend class GameObject;
+  // A placement set to exactly what it was is no change: a camera rig or a follower that sets its
+  // pose every frame leaves the placement clock, and so whatever waits on it, alone.
+  template <class T>
+  static bool same_bits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+  void set_rotation_exactly(Quat local) {
+    if (same_bits(local, local_rotation_)) return;
+    local_rotation_ = local;
+    touch();
+  }
   void touch() { changed_at_ = clocks_.next_placement_stamp(); }
   void touch_position() { moved_at_ = changed_at_ = clocks_.next_placement_stamp(); }
   GameObject& owner_;

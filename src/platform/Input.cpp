@@ -12,6 +12,7 @@ void Input::begin_frame() {
   keys_.clear();
   clicks_.clear();
   bool button_changed = false;
+  applied_ = false;
   while (!queue_.empty()) {
     Event& e = queue_.front();
     bool is_button = e.kind == Ev::Press || e.kind == Ev::Release || e.kind == Ev::ReleaseHere;
@@ -34,6 +35,7 @@ void Input::begin_frame() {
       case Ev::Click: clicks_.push_back(e.name); break;
     }
     queue_.pop_front();
+    applied_ = true;
   }
 }
 

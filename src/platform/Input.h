@@ -20,6 +20,7 @@ class Input {
   bool pointer_released() const { return released_; }  // went up this frame
   bool key_down(int key) const;                        // key codes: ASCII upper case, or Key values
   const std::vector<std::string>& clicks() const { return clicks_; }
+  bool keys_pressed() const { return !keys_.empty(); }
 
   // --- feeding ---
   void queue_move(Vec2 p) { queue_.push_back({Ev::Move, p, 0, {}}); }
@@ -30,6 +31,8 @@ class Input {
   void queue_click(std::string button_name) { queue_.push_back({Ev::Click, {}, 0, std::move(button_name)}); }
   void begin_frame();
   bool idle() const { return queue_.empty(); }
+  // This frame applied no event, the button is up and nothing waits: input changes nothing now.
+  bool quiet() const { return !applied_ && !held_ && queue_.empty(); }
 
  private:
   enum class Ev { Move, Press, Release, ReleaseHere, Key, Click };
@@ -42,6 +45,7 @@ class Input {
   std::deque<Event> queue_;
   Vec2 pointer_{};
   bool pressed_ = false, held_ = false, released_ = false;
+  bool applied_ = false;  // begin_frame took an event off the queue
   std::vector<int> keys_;
   std::vector<std::string> clicks_;
 };

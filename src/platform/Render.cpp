@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/LookDigest.h"
 
 namespace engine {
 
@@ -71,6 +72,7 @@ void Animator::on_update() {
   if (!running_) return;
   auto it = states_.find(current_);
   if (it == states_.end()) { running_ = false; return; }
+  engine().keep_animating();
   elapsed_ += engine().delta_time();
   float d = it->second.duration > 0 ? it->second.duration : 1e-6f;
   float t = std::min(1.0f, elapsed_ / d);
@@ -79,6 +81,8 @@ void Animator::on_update() {
 }
 
 void ParticleEmitter::on_update() {
+  // Switched on, it leaves sparks every frame; switched off it is not updated and shows none.
+  engine().keep_animating();
   float dt = engine().delta_time();
   for (auto& s : sparks_) {
     s.age += dt;
@@ -97,6 +101,46 @@ void ParticleEmitter::on_update() {
     Vec3 v{next(-1, 1), next(0.2f, 1), next(-1, 1)};
     sparks_.push_back({at, normalized(v) * spread, 0, life * next(0.6f, 1.0f)});
   }
+}
+
+// ---------------------------------------------------------------- looks
+// Every field a front end reads to draw these, beyond placement and activity.
+
+namespace {
+void describe(LookDigest& d, const MaterialRef& m) {
+  d.add(m);
+  if (m) d.add(m->color).add(m->unlit);
+}
+void describe(LookDigest& d, const SpriteRef& s) {
+  d.add(s);
+  if (s) d.add(s->shape).add(s->size).add(s->border).add(s->pixels_per_unit);
+}
+}  // namespace
+
+void Camera::describe_look(LookDigest& d) const {
+  d.add(orthographic).add(orthographic_size).add(zoom).add(field_of_view).add(background).add(near_clip).add(far_clip);
+}
+
+void MeshRenderer::describe_look(LookDigest& d) const {
+  d.add(mesh).add(sorting_order);
+  describe(d, material);
+}
+
+void LineRenderer::describe_look(LookDigest& d) const {
+  describe(d, material);
+  d.add(width).add(sorting_order).add(world_space).add(points_.size());
+  for (const Vec3& p : points_) d.add(p);
+}
+
+void SpriteRenderer::describe_look(LookDigest& d) const {
+  describe(d, sprite);
+  d.add(color).add(size).add(corner_radius).add(sorting_order);
+}
+
+void ParticleEmitter::describe_look(LookDigest& d) const {
+  d.add(size).add(sparks_.size());
+  describe(d, material);
+  for (const Spark& s : sparks_) d.add(s.position).add(s.age).add(s.life);
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ class Camera : public Component {
   float field_of_view = 60;     // perspective cameras, degrees
   Color background = Color::rgb(0x20252e);
   float near_clip = 0.01f, far_clip = 100;
+  void describe_look(LookDigest& d) const override;
 
   float aspect() const;
   // Half the shown height in world units (orthographic cameras): orthographic_size / zoom.
@@ -74,6 +75,7 @@ class MeshRenderer : public Component {
   MeshKind mesh = MeshKind::Box;
   MaterialRef material;
   int sorting_order = 0;
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "MeshRenderer"; }
 };
 
@@ -89,6 +91,7 @@ class LineRenderer : public Component {
   void set_position(int i, Vec3 p) { if (i >= 0 && i < position_count()) points_[i] = p; }
   Vec3 position(int i) const { return points_.at(static_cast<std::size_t>(i)); }
   const std::vector<Vec3>& positions() const { return points_; }
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "LineRenderer"; }
 
  private:
@@ -103,6 +106,7 @@ class SpriteRenderer : public Component {
   // Rounded-rectangle sprites: the corners' radius in world units (0: the shape's own rounding).
   float corner_radius = 0;
   int sorting_order = 0;
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "SpriteRenderer"; }
 };
 
@@ -142,6 +146,7 @@ class ParticleEmitter : public Component {
   float spread = 0.6f;    // initial speed, world units per second
   MaterialRef material;
   const std::vector<Spark>& sparks() const { return sparks_; }
+  void describe_look(LookDigest& d) const override;
   void on_update() override;
   void on_disable() override { sparks_.clear(); carry_ = 0; }
   std::string_view type_name() const override { return "ParticleEmitter"; }

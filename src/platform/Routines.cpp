@@ -2,6 +2,8 @@
 // that step has returned; whatever a step starts waits for the next pass.
 #include "platform/Routines.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,7 +106,15 @@ std::size_t RoutineScheduler::count() const {
   return n;
 }
 
-void RoutineScheduler::run(uint64_t frame, double now) {
+double RoutineScheduler::next_resume() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& [id, e] : routines_)
+    if (!e->stopped) next = std::min(next, e->resume_time);
+  return next;
+}
+
+bool RoutineScheduler::run(uint64_t frame, double now) {
+  bool resumed = false;
   uint64_t limit = next_id_;
   std::vector<uint64_t> ids;
   for (auto& [id, e] : routines_)
@@ -120,8 +130,10 @@ void RoutineScheduler::run(uint64_t frame, double now) {
       continue;
     }
     if (e.stopped || frame < e.resume_frame || now + kTimeEpsilon < e.resume_time) continue;
+    resumed = true;
     step(id, e, frame, now);
   }
+  return resumed;
 }
 
 }  // namespace engine

@@ -30,8 +30,11 @@ class RoutineScheduler {
   void stop_all(const Component& host);
   bool running(RoutineHandle handle) const;
   std::size_t count() const;
-  // Resumes every routine started before this call whose wait is over.
-  void run(uint64_t frame, double now);
+  // Resumes every routine started before this call whose wait is over; true when any was.
+  bool run(uint64_t frame, double now);
+  // When the earliest wait is over: the time it was asked at for a routine waiting a frame,
+  // infinity when no routine waits.
+  double next_resume() const;
   // Ends every routine unresumed.
   void clear();
 

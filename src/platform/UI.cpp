@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/CacheCheck.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LookDigest.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -123,19 +125,30 @@ void RectTransform::apply_layout() {
   last_ref_ = ref;
 }
 
+namespace {
+// The rectangles a canvas lays out, in order: every one beneath it but a nested canvas's own.
+void list_rects(Canvas& c, std::vector<RectTransform*>& out) {
+  out.clear();
+  c.game_object().look_depth_first(true, [&out](GameObject& o) {
+    if (auto* rt = o.get_component<RectTransform>())
+      if (!o.get_component<Canvas>()) out.push_back(rt);
+    return true;
+  });
+}
+}  // namespace
+
 void layout_canvases(Scene& scene, Vec2 screen) {
   for (Canvas* c : scene.find_objects_of_type<Canvas>()) {
     c->fit(screen);
     if (!c->screen_space) continue;
     // Laying out moves rectangles and changes no hierarchy, so the list stays good while it runs.
     if (c->listed_at_ != scene.hierarchy_clock()) {
-      c->laid_out_.clear();
-      c->game_object().look_depth_first(true, [c](GameObject& o) {
-        if (auto* rt = o.get_component<RectTransform>())
-          if (!o.get_component<Canvas>()) c->laid_out_.push_back(rt);
-        return true;
-      });
+      list_rects(*c, c->laid_out_);
       c->listed_at_ = scene.hierarchy_clock();
+    } else if constexpr (kCheckCaches) {
+      std::vector<RectTransform*> slow;
+      list_rects(*c, slow);
+      if (slow != c->laid_out_) cache_mismatch("canvas layout list", "of " + c->game_object().name);
     }
     for (RectTransform* rt : c->laid_out_) rt->apply_layout();
   }
@@ -196,5 +209,21 @@ bool click_button_named(Scene& scene, std::string_view name) {
     }
   return false;
 }
+
+// ---------------------------------------------------------------- looks
+// Every field a front end reads to lay out and draw these, beyond placement and activity.
+
+void Canvas::describe_look(LookDigest& d) const { d.add(screen_space).add(reference_resolution).add(sort_order); }
+
+void RectTransform::describe_look(LookDigest& d) const { d.add(anchor_min).add(anchor_max).add(pivot).add(size_delta); }
+
+void Image::describe_look(LookDigest& d) const {
+  d.add(color).add(sprite).add(type).add(pixels_per_unit_multiplier).add(corner_radius);
+  if (sprite) d.add(sprite->shape).add(sprite->size).add(sprite->border).add(sprite->pixels_per_unit);
+}
+
+void Text::describe_look(LookDigest& d) const { d.add(color).add(text).add(font_size).add(align).add(rich_text).add(bold); }
+
+void Button::describe_look(LookDigest& d) const { d.add(pressed_).add(interactable); }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ class Canvas : public Component {
   float scale_factor() const { return scale_; }
   // Sizes the canvas to the screen, scaled so the reference height fits.
   void fit(Vec2 screen);
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "Canvas"; }
 
  private:
@@ -58,6 +59,7 @@ class RectTransform : public Component {
   // Keeps the anchored position when the parent's rectangle changes size (a resized window).
   // A move made directly on the transform since the last pass is kept as the new offset.
   void apply_layout();
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "RectTransform"; }
 
  private:
@@ -85,6 +87,7 @@ class Image : public Graphic {
   float corner_radius = 0;  // pixels; a rounded panel without a sprite
   // The image's on-screen rectangle snapped to whole pixels: min corner and size.
   std::pair<Vec2, Vec2> pixel_adjusted_rect() const;
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "Image"; }
 };
 
@@ -99,6 +102,7 @@ class Text : public Graphic {
   TextAlign align = TextAlign::Center;
   bool rich_text = true;
   bool bold = false;
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "Text"; }
 };
 using RichText = Text;
@@ -109,6 +113,7 @@ class Button : public Component {
   bool interactable = true;
   bool pressed_visual() const { return pressed_; }
   void click();
+  void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "Button"; }
 
  private:

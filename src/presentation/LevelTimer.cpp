@@ -28,11 +28,20 @@ bool LevelTimer::Paused() const {
 
 void LevelTimer::on_start() {
   if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { Finish(); }, "Finish");
+  lastTime = engine().time() - engine().delta_time();
 }
 
 void LevelTimer::on_update() {
-  if (!Paused()) elapsed += engine().delta_time();
+  const double now = engine().time();
+  const double frame = engine().delta_time();
+  // Above the clock's rounding: an ordinary frame's time is its delta alone.
+  const double stood = now - lastTime - frame;
+  if (!pausedAtEnd && stood > 1e-6) elapsed += stood;
+  if (!Paused()) elapsed += frame;
+  lastTime = now;
 }
+
+void LevelTimer::on_late_update() { pausedAtEnd = Paused(); }
 
 void LevelTimer::Finish() {
   if (finished) return;

@@ -24,11 +24,16 @@ class LevelTimer : public engine::Component {
 
   void on_start() override;
   void on_update() override;
+  void on_late_update() override;
 
  private:
   void Finish();
   double elapsed = 0;
   bool finished = false;
+  // A still board runs no frames: the engine's clock moves on between them, and that time counts
+  // as the board stood at the end of the last frame.
+  double lastTime = 0;
+  bool pausedAtEnd = true;
 };
 
 }  // namespace taut

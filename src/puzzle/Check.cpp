@@ -6,10 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <utility>
-#include <set>
 
 #include "puzzle/LevelFile.h"
 #include "puzzle/LevelNames.h"
@@ -48,23 +46,9 @@ bool natural_less(const std::string& a, const std::string& b) {
 }
 
 // "Level" and "03" of Level03.level; nullopt for a name that does not end in a number.
-std::optional<std::pair<std::string, std::string>> numbered_stem(const std::string& path) {
-  std::string stem = std::filesystem::path(path).stem().string();
-  std::size_t digits = stem.find_last_not_of("0123456789") + 1;
-  if (digits == 0 || digits == stem.size()) return std::nullopt;
-  return std::pair{stem.substr(0, digits), stem.substr(digits)};
-}
 
 }  // namespace
 
-std::string unloaded_name(const std::string& path) {
-  auto numbered = numbered_stem(path);
-  if (!numbered || numbered->second.size() < 2 || numbered->second[0] != '0') return {};
-  const std::string& digits = numbered->second;
-  std::string number = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  return "the game never loads this file: it writes its numbers without leading zeros, so it looks for " +
-         numbered->first + number + ".level";
-}
 
 std::vector<std::string> pack_problems(const Level& level) {
   std::vector<std::string> problems;
@@ -125,38 +109,6 @@ std::vector<std::string> find_level_files(const std::string& dir) {
   }
   std::sort(paths.begin(), paths.end(), natural_less);
   return paths;
-}
-
-}  // namespace puzzle
-
-namespace puzzle {
-
-std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths) {
-  // Per folder and name ("Level", "BossLevel"), the numbers present.
-  std::map<std::pair<std::string, std::string>, std::set<long>> series;
-  for (const std::string& p : paths) {
-    // Level03 does not stand in for Level3: the game never loads it.
-    auto numbered = numbered_stem(p);
-    if (!numbered || numbered->second.size() > 6 || !unloaded_name(p).empty()) continue;
-    series[{std::filesystem::path(p).parent_path().string(), numbered->first}].insert(std::stol(numbered->second));
-  }
-  std::vector<std::string> gaps;
-  for (const auto& [key, numbers] : series) {
-    // Named, not bound: an older clang cannot capture a structured binding in a lambda.
-    const std::string& dir = key.first;
-    const std::string& name = key.second;
-    auto at = [&](long n) { return (std::filesystem::path(dir) / (name + std::to_string(n))).string(); };
-    long expect = 1;
-    for (long n : numbers) {
-      if (n > expect) {
-        long last = *numbers.rbegin();
-        gaps.push_back(numbering_gap(at(expect), at(n), at(last)));
-        break;
-      }
-      expect = n + 1;
-    }
-  }
-  return gaps;
 }
 
 }  // namespace puzzle

@@ -7,6 +7,7 @@
 
 #include "puzzle/Grader.h"
 #include "puzzle/Level.h"
+#include "puzzle/LevelNames.h"
 
 namespace puzzle {
 
@@ -21,15 +22,7 @@ std::vector<std::string> pack_problems(const Level& level);
 
 CheckResult check_level_file(const std::string& path);
 
-// Why the game never loads a file of this name (a number with a leading zero, Level03.level,
-// next to the Level3.level it does load); empty for a name it may load.
-std::string unloaded_name(const std::string& path);
-
 // Every *.level file under dir, in natural order (Level2 before Level10).
 std::vector<std::string> find_level_files(const std::string& dir);
-
-// The first missing number of each numbered series among paths (Level1, Level2, ... in one
-// folder): the game plays a series only up to its first gap, so each gap costs every level after.
-std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths);
 
 }  // namespace puzzle

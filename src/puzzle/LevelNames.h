@@ -26,6 +26,15 @@ std::string level_file_in_folder(bool boss, int n);
 // without the ending; first and last are the levels after the gap that have files.
 std::string numbering_gap(const std::string& missing, const std::string& first, const std::string& last);
 
+// Why the game never loads a file of this name (a number with a leading zero, Level03.level,
+// next to the Level3.level it does load); empty for a name it may load.
+std::string unloaded_name(const std::string& path);
+
+// The first missing number of each numbered series among paths (Level1, Level2, ... in one
+// folder), in numbering_gap's words: the game plays a series only up to its first gap, so each
+// gap costs every level after.
+std::vector<std::string> numbering_gaps(const std::vector<std::string>& paths);
+
 // One series of a pack as the game plays it: each file's result in order from 1, up to the first
 // number with no file; and, when files follow that gap, what the gap hides (numbering_gap's words).
 struct LevelSeries {

@@ -24,6 +24,7 @@
 #include "platform/Services.h"
 #include "platform/UI.h"
 #include "presentation/VisualManager.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 
@@ -56,12 +57,12 @@ class BandTest : public GameFixture {
     start("", options);
     if (walkthrough_done) {
       // The scene is made again over the saved value, as a returning player's is.
-      eng().prefs().set_int("tutorials_completed", 1);
+      eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
       eng().load_scene(taut::kGameScene);
     }
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     ASSERT_EQ(reg_.max_level, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     play();
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

@@ -22,7 +22,7 @@ class Undo : public BandTest {
     options.asset_dir = level_dir(kOpen3x3);
     start("", options);
     eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     tap("PlayButton");
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
@@ -79,6 +79,37 @@ TEST_F(Undo, APlacementThatRemovedTwoBandsIsUndoneAndRedoneExactly) {
   tap("RedoButton");
   EXPECT_TRUE(same_scene(settled_dump(), one));
   EXPECT_FALSE(history().CanRedo());
+}
+
+// Each control looks pressable only while it has something to do, and answers only then.
+TEST_F(Undo, TheControlsLookIdleWithNothingToTakeBackOrPutBack) {
+  start_board();
+  // Whether each of the two controls is offered, and whether its look says so.
+  auto offered = [&](const char* name) {
+    auto* b = named(name).get_component<engine::Button>();
+    const float ink = named(std::string(name) + "Label").get_component<engine::Text>()->color.a;
+    EXPECT_EQ(b->interactable, ink > 0.99f) << name << " looks other than it answers";
+    return b->interactable;
+  };
+  auto expect = [&](bool undo, bool redo, const char* when) {
+    EXPECT_EQ(offered("UndoButton"), undo) << when;
+    EXPECT_EQ(offered("RedoButton"), redo) << when;
+  };
+  expect(false, false, "on a fresh board");
+  stroke(0.1f, -0.1f, 0.9f, -0.9f);
+  seconds(1);
+  expect(true, false, "after a band");
+  tap("UndoButton");
+  seconds(1);
+  ASSERT_TRUE(bands().empty());
+  expect(false, true, "after taking it back");
+  tap("UndoButton");  // idle: nothing happens, not even a pressed look
+  seconds(1);
+  EXPECT_TRUE(bands().empty());
+  tap("RedoButton");
+  seconds(1);
+  ASSERT_EQ(bands().size(), 1u);
+  expect(true, false, "after putting it back");
 }
 
 TEST_F(Undo, TapsAreGesturesAndTooSmallBandsAreNot) {

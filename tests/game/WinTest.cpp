@@ -16,7 +16,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
   engine::LogCapture log;
   start();
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2.95f, -2.95f));
@@ -71,11 +71,10 @@ class Scripts : public BandTest, public ::testing::WithParamInterface<ScriptCase
 
 TEST_P(Scripts, PlayTheFirstShippedLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
-  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what);
+  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what, taut::board::kScriptBoard);
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   start();
   script_ = *parsed.value;
-  script_.set_board_height(taut::board::kBoardSurface);
   ASSERT_GT(step_until(600, [&] { return script_.finished(); }), 0);
   seconds(1.5);
   EXPECT_EQ(gm().GameStatus, GetParam().wins ? taut::GameStatus::Win : taut::GameStatus::Playing);
@@ -222,14 +221,14 @@ TEST_F(BandTest, TheControlsBehindTheWinCardAnswerNothing) {
   for (const char* control : {"RestartButton", "UndoButton", "HintButton", "RedoButton", "SoundButton", "VibrateButton"}) {
     tap(control);
     ASSERT_EQ(eng().scene_loads(), loads) << control << " reloaded the won level";
-    EXPECT_EQ(eng().prefs().get_int("sound", 0), 0) << control;
-    EXPECT_EQ(eng().prefs().get_int("vibrate", 0), 0) << control;
+    EXPECT_EQ(eng().prefs().get_int(taut::keys::kSound, 0), 0) << control;
+    EXPECT_EQ(eng().prefs().get_int(taut::keys::kVibrate, 0), 0) << control;
     EXPECT_FALSE(on("HintPanel")) << control;
     EXPECT_EQ(board_state(scene()), won) << control;
   }
   tap("NextButton");
   EXPECT_EQ(eng().scene_loads(), loads + 1);
-  EXPECT_EQ(eng().prefs().get_int("SceneSaved"), 2);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 2);
 }
 
 }  // namespace

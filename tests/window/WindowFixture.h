@@ -47,8 +47,10 @@ class WindowTest : public ::testing::Test {
     backend.reset();
   }
 
-  // Runs one frame (which presents) and reads it back.
+  // Runs one frame and reads it back. The frame is drawn even when the engine saw nothing change:
+  // the tests set what is drawn by hand between frames.
   void frame(float dt = 1.0f / 60) {
+    eng->redraw();
     eng->step(dt);
     ASSERT_TRUE(backend->read_frame(pixels, width, height));
   }

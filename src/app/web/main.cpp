@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/DataFiles.h"
+#include "app/SetUpGame.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
@@ -97,8 +98,7 @@ void frame(void* user) {
 
 void start(bool storage_ok, void*) {
   // The engine keeps both files from growing without bound, as on the desktop.
-  const app::DataFiles files(kDataDir);
-  engine::LogConfig::set_file(files.log);
+  const app::DataFiles files = app::start_log(kDataDir);
   engine::LogConfig::add_listener([](const std::string& line) { taut_web_log_line(line.c_str()); });
   if (!storage_ok) engine::log_info("[web] saved progress could not be read; this visit saves in memory only");
 
@@ -106,14 +106,11 @@ void start(bool storage_ok, void*) {
   App* a = owned.get();
   a->engine = std::make_unique<engine::Engine>(engine::EngineConfig{kDataDir, 1});
   engine::web::share_preferences(a->engine->prefs());
-  a->engine->services().set_record_file(files.record);
-  a->engine->services().set_clock(app::wall_clock);
   scenes::Options options;
   options.asset_dir = kAssetDir;
-  scenes::Registration reg = scenes::register_all(*a->engine, options);
-  if (!reg.asset_problem.empty()) {
-    engine::log_info("[web] cannot start: " + reg.asset_problem);
-    taut_web_started(0, reg.asset_problem.c_str());
+  if (std::string problem = app::set_up_game(*a->engine, files, options, scenes::prepare(options)); !problem.empty()) {
+    engine::log_info("[web] cannot start: " + problem);
+    taut_web_started(0, problem.c_str());
     return;
   }
 

@@ -12,7 +12,7 @@ class HeadlessBackend : public Backend {
   Vec2 screen_size() const override { return screen_; }
   void poll(Engine&) override {}
   void present(Engine&) override { ++frames_presented_; }
-  float next_frame_dt(const Engine&) override { return kFixedFrameTime; }
+  float next_frame_dt(Engine&) override { return kFixedFrameTime; }
   bool save_screenshot(const std::string& png_path, std::string* error) override;
   AudioDevice* audio_device() override { return nullptr; }
   HapticDevice* haptic_device() override { return nullptr; }

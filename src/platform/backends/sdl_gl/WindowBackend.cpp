@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -130,6 +131,36 @@ class SdlClock : public FrameClock {
     auto ms = static_cast<Uint32>(left * 1000.0);
     if (ms > 0) SDL_Delay(ms);
     while (now() < time) {}
+  }
+  double wait_for_event(double time) override {
+    if (!blocking_driver()) {
+      // SDL would look for events every millisecond here, and each look costs tens of
+      // microseconds (it scans for controllers too). With no window system nothing arrives but a
+      // signal's quit, so a look every few dozen milliseconds answers as well.
+      for (double left; (left = time - now()) > 0;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) break;
+        SDL_Delay(static_cast<Uint32>(std::ceil(std::min(left, kLookEvery) * 1000)));
+      }
+      return now();
+    }
+    const double left = time - now();
+    if (left <= 0) return now();
+    if (left > 86400) SDL_WaitEvent(nullptr);
+    else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)));
+    return now();
+  }
+
+ private:
+  static constexpr double kLookEvery = 0.05;
+  // The drivers whose event wait sleeps on the window system's connection until something comes.
+  static bool blocking_driver() {
+    static const bool blocks = [] {
+      const char* d = SDL_GetCurrentVideoDriver();
+      const std::string name = d ? d : "";
+      return name == "x11" || name == "wayland" || name == "windows" || name == "cocoa";
+    }();
+    return blocks;
   }
 };
 
@@ -262,6 +293,10 @@ void WindowBackend::poll(Engine& engine) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refresh_drawable_size();
+        // A window uncovered or shown again may have lost its picture: it is drawn anew.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          engine.redraw();
         break;
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
@@ -341,17 +376,37 @@ void WindowBackend::present(Engine& engine) {
   ++frames_;
 }
 
-float WindowBackend::next_frame_dt(const Engine& engine) {
+float WindowBackend::next_frame_dt(Engine& engine) {
   FrameClock& clock = *options_.clock;
   double now = clock.now();
   const int fps = engine.target_frame_rate();
-  if (!vsync_on_ && fps > 0 && now - last_tick_ < 1.0 / fps) {
+  // A driver may grant vsync and still return from the swap at once (an offscreen or composited
+  // window), so the cap is kept whatever it said.
+  if (fps > 0 && now - last_tick_ < 1.0 / fps) {
     clock.wait_until(last_tick_ + 1.0 / fps);
     now = clock.now();
   }
-  double dt = now - last_tick_;
+  const double dt = std::min(now - last_tick_, 0.1);
+  // Game seconds from the end of this frame's own time to the next change.
+  const double quiet = engine.next_change_time() - engine.time() - dt;
+  if (quiet > 0 && !event_waiting()) {
+    const double woke = clock.wait_for_event(now + quiet);
+    engine.pass_idle_time(woke - now);
+    now = woke;
+  }
   last_tick_ = now;
-  return static_cast<float>(std::min(dt, 0.1));
+  return static_cast<float>(dt);
+}
+
+void WindowBackend::wake() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
+bool WindowBackend::event_waiting() const {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 bool WindowBackend::save_screenshot(const std::string& png_path, std::string* error) {

@@ -28,6 +28,9 @@ class FrameClock {
   virtual ~FrameClock() = default;
   virtual double now() = 0;                 // seconds since any fixed moment
   virtual void wait_until(double time) = 0;  // returns once now() >= time
+  // Returns once the window has an event waiting or now() >= time (time may be infinite), and
+  // says when that was.
+  virtual double wait_for_event(double time) = 0;
 };
 
 struct WindowOptions {
@@ -54,9 +57,13 @@ class WindowBackend : public engine::Backend {
   void present(engine::Engine& engine) override;
 
   // Real time since the previous call, at most 0.1 s so that a stall (a dragged window, a slow
-  // disk) never makes a band or a tween jump. When the swap does not wait for the display, waits
-  // so that frames come no faster than the engine's target frame rate.
-  float next_frame_dt(const engine::Engine& engine) override;
+  // disk) never makes a band or a tween jump. Waits so that frames come no faster than the
+  // engine's target frame rate, whether or not the swap waited for the display. While nothing can
+  // change, sleeps until an event arrives or the next change is due; that time passes on the
+  // engine's clock without a frame.
+  float next_frame_dt(engine::Engine& engine) override;
+  // Ends a sleep in next_frame_dt as an event would; safe from any thread.
+  void wake();
   // PNG of the last presented frame. Where the frame went straight to the window it is drawn
   // again from the engine that presented it, so that engine must still be there, unchanged.
   bool save_screenshot(const std::string& png_path, std::string* error) override;
@@ -80,6 +87,7 @@ class WindowBackend : public engine::Backend {
  private:
   WindowBackend();
   void refresh_drawable_size() const;
+  bool event_waiting() const;
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
@@ -90,7 +98,7 @@ class WindowBackend : public engine::Backend {
   // Asked of SDL whenever the engine asks, so a resize counts from the very next frame.
   mutable engine::Vec2 drawable_{540, 960};
   mutable engine::Vec2 window_points_{540, 960};
-  bool vsync_on_ = false;
+  bool vsync_on_ = false;  // asked for and granted; the frame cap holds either way
   bool finger_down_ = false;
   long long finger_id_ = -1;
   long frames_ = 0;

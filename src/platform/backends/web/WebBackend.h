@@ -34,12 +34,14 @@ class WebBackend : public Backend {
 
   // Drawing-buffer pixels: the canvas's CSS size times the device pixel ratio.
   Vec2 screen_size() const override;
+  // The page's env(safe-area-inset-*), as index.html measures it, in drawing-buffer pixels.
+  ScreenInsets safe_insets() const override;
   void poll(Engine& engine) override;
   void present(Engine& engine) override;
 
   // Page time since the previous call, at most 0.1 s so a hidden tab coming back does not make a
   // band or a tween jump. Never waits: the browser's animation frames pace the page.
-  float next_frame_dt(const Engine& engine) override;
+  float next_frame_dt(Engine& engine) override;
   // A PNG in the page's file system (the browser's own screenshot shows the same picture).
   bool save_screenshot(const std::string& png_path, std::string* error) override;
   AudioDevice* audio_device() override;  // nullptr when the page has no Web Audio
