@@ -186,13 +186,16 @@ async function twoTabs(browser, url) {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   const a = await context.newPage(), b = await context.newPage();
   const errors = [...await open(a, url), ...await open(b, url)];
+  // Two pages drawing in software share the machine, so the game's clock runs slower in each.
+  await a.bringToFront();
   await winLevel1(a);
-  await a.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 5000 });
+  await a.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 20000 });
   await a.mouse.click(...Object.values(await point(a, "buttonPoint", "NextButton")));
   await waitForLog(a, "level template: LevelData/Level2");
   await b.waitForFunction(() => window.taut.saved().SceneSaved === 2, null, { timeout: 5000 })
     .catch(async () => { throw new Error(`the other tab holds ${JSON.stringify(await saved(b))} after the win`); });
   // The tab opened before the win plays on, switches its sound off, and is hidden and shown again.
+  await b.bringToFront();
   await b.mouse.click(...Object.values(await point(b, "buttonPoint", "PlayButton")));
   await b.waitForFunction(() => window.taut.buttonPoint("SoundButton"), null, { timeout: 5000 });
   const soundBefore = (await saved(b)).sound || 0;
@@ -232,7 +235,7 @@ async function closedSoonAfter(url, after, ms, how) {
     await open(page, url);
     await winLevel1(page);
     if (after === "Next") {
-      await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 5000 });
+      await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 20000 });
       await page.mouse.click(...Object.values(await point(page, "buttonPoint", "NextButton")));
     }
     await page.waitForTimeout(ms);
