@@ -4,6 +4,7 @@
 #include "WebBackend.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -31,14 +32,28 @@ EM_JS(int, taut_web_audio_open, (int frames), {
     var out = e.outputBuffer.getChannelData(0);
     var at = Module["_taut_web_audio_pull"](out.length) >> 2;
     out.set(HEAPF32.subarray(at, at + out.length));
+    // With nothing left to sound the node is taken off the output, which stops these calls on
+    // the page's thread; the next play puts it back.
+    if (Module["_taut_web_audio_silent"]()) {
+      node.disconnect();
+      Module["tautAudioOn"] = false;
+    }
   };
   node.connect(ctx.destination);
+  Module["tautAudioOn"] = true;
+  Module["tautAudioNode"] = node;
   Module["tautAudio"] = ctx;
   var resume = function() { if (ctx.state !== "running") ctx.resume(); };
   ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(type) {
     window.addEventListener(type, resume, {capture: true, passive: true});
   });
   return ctx.sampleRate | 0;
+});
+
+EM_JS(void, taut_web_audio_connect, (), {
+  if (Module["tautAudioOn"] || !Module["tautAudioNode"]) return;
+  Module["tautAudioNode"].connect(Module["tautAudio"].destination);
+  Module["tautAudioOn"] = true;
 });
 
 EM_JS(int, taut_web_audio_running, (), {
@@ -68,13 +83,20 @@ class WebAudio : public AudioDevice {
   void play(const AudioClipRef& clip, float volume, float pitch) override {
     // Until the first gesture nothing is heard; a sound meant for that silence is dropped, not
     // saved up to burst out when the context starts.
-    if (taut_web_audio_running()) mixer_.play(clip, volume, pitch);
+    if (!taut_web_audio_running()) return;
+    mixer_.play(clip, volume, pitch);
+    silent_pulls_ = 0;
+    taut_web_audio_connect();
   }
+  // Whether the last few buffers were silence from their start: whatever sounded before them has
+  // left the browser's own buffers too.
+  bool silent() const { return silent_pulls_ >= 4; }
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
 
   // The node asks for one buffer at a time, never more than it was created with.
   float* pull(int frames) {
     std::size_t n = static_cast<std::size_t>(std::clamp(frames, 0, kFrames));
+    silent_pulls_ = mixer_.voice_count() == 0 ? silent_pulls_ + 1 : 0;
     mixer_.mix(buffer_.data(), n);
     return buffer_.data();
   }
@@ -85,6 +107,7 @@ class WebAudio : public AudioDevice {
   static inline WebAudio* current_ = nullptr;
   sdl_gl::Mixer mixer_;
   std::vector<float> buffer_;
+  int silent_pulls_ = 0;
 };
 
 // A phone's light, medium and soft impacts as vibration lengths; where the browser cannot
@@ -100,6 +123,11 @@ class WebHaptics : public HapticDevice {
 };
 
 }  // namespace engine::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int taut_web_audio_silent() {
+  engine::web::WebAudio* a = engine::web::WebAudio::current();
+  return !a || a->silent() ? 1 : 0;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_audio_pull(int frames) {
   static float silence[engine::web::WebAudio::kFrames] = {};
@@ -200,16 +228,22 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
     auto* me = static_cast<WebBackend*>(user);
     if (e->repeat) return EM_FALSE;
     std::string k = e->key;
-    if (k == "Escape") me->keys_.push_back(key::Escape);
-    else if (k == "F1") me->keys_.push_back(key::F1);
-    else if (k == "F2") me->keys_.push_back(key::F2);
-    else if (k == "Enter") me->keys_.push_back('\r');
+    if (k == "Escape") me->key(key::Escape);
+    else if (k == "F1") me->key(key::F1);
+    else if (k == "F2") me->key(key::F2);
+    else if (k == "Enter") me->key('\r');
     else if (k.size() == 1 && (std::isalnum(static_cast<unsigned char>(k[0])) || k[0] == ' '))
-      me->keys_.push_back(std::toupper(static_cast<unsigned char>(k[0])));
+      me->key(std::toupper(static_cast<unsigned char>(k[0])));
     else return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
     return EM_TRUE;
   };
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+  // A new size or orientation is drawn even on a still screen.
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                 [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
+                                   static_cast<WebBackend*>(user)->wake();
+                                   return EM_FALSE;
+                                 });
 
   b->last_ms_ = emscripten_get_now();
   return b;
@@ -225,6 +259,8 @@ WebBackend::~WebBackend() {
   emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  if (timer_) emscripten_clear_timeout(timer_);
   renderer_.reset();  // GL objects go while their context is still current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -255,12 +291,62 @@ Vec2 WebBackend::to_css(Vec2 screen) const {
 }
 
 void WebBackend::queue(Pointer::Kind kind, Vec2 css) {
+  wake();
   // Moves between two button changes are folded into the last one, as the window does.
   if (kind == Pointer::Move && !pointer_.empty() && pointer_.back().kind == Pointer::Move) {
     pointer_.back().css = css;
     return;
   }
   pointer_.push_back({kind, css});
+}
+
+void WebBackend::key(int code) {
+  wake();
+  keys_.push_back(code);
+}
+
+void WebBackend::run(Engine& engine, std::function<void()> after_frame) {
+  engine_ = &engine;
+  after_frame_ = std::move(after_frame);
+  last_ms_ = emscripten_get_now();
+  wake();
+}
+
+void WebBackend::wake() {
+  if (!engine_ || frame_asked_) return;
+  if (timer_) {
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
+  }
+  frame_asked_ = true;
+  emscripten_request_animation_frame(
+      [](double, void* user) -> EM_BOOL {
+        static_cast<WebBackend*>(user)->animation_frame();
+        return EM_FALSE;
+      },
+      this);
+}
+
+void WebBackend::animation_frame() {
+  frame_asked_ = false;
+  Engine& engine = *engine_;
+  engine.step(next_frame_dt(engine));
+  if (after_frame_) after_frame_();
+  const double quiet = engine.next_change_time() - engine.time();
+  if (quiet <= 0 || !pointer_.empty() || !keys_.empty()) {
+    wake();
+    return;
+  }
+  // Nothing can change before `quiet` seconds: no frame is asked for until then, or until input.
+  asleep_since_ms_ = emscripten_get_now();
+  if (quiet < 1e7)
+    timer_ = emscripten_set_timeout(
+        [](void* user) {
+          auto* me = static_cast<WebBackend*>(user);
+          me->timer_ = 0;
+          me->wake();
+        },
+        quiet * 1000, this);
 }
 
 void WebBackend::poll(Engine& engine) {
@@ -287,8 +373,15 @@ void WebBackend::present(Engine& engine) {
   ++frames_;
 }
 
-float WebBackend::next_frame_dt(Engine&) {
+float WebBackend::next_frame_dt(Engine& engine) {
   double now = emscripten_get_now();
+  if (asleep_since_ms_ >= 0) {
+    // The time asleep passes on the clock without a frame; this frame keeps a frame's delta.
+    const double slept = std::max(0.0, now - asleep_since_ms_);
+    engine.pass_idle_time(slept / 1000.0);
+    last_ms_ += slept;
+    asleep_since_ms_ = -1;
+  }
   double dt = (now - last_ms_) / 1000.0;
   last_ms_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.1));
