@@ -44,7 +44,7 @@ shot 02-walkthrough       2.4  play            540x960
 shot 03-first-win         4.0  first-win       540x960
 shot 04-five-by-five      6.0  five-by-five    540x960  "${done_walkthrough[@]}" SceneSaved=11
 shot 05-nine-by-twelve    15.6 nine-by-twelve  540x960  "${done_walkthrough[@]}" SceneSaved=46
-shot 06-boss-offer        2.5  -               540x960  "${done_walkthrough[@]}" SceneSaved=10
+shot 06-boss-offer        2.5  play            540x960  "${done_walkthrough[@]}" SceneSaved=10
 shot 07-boss-board        5.0  boss            540x960  "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1
 shot 08-landscape         9.0  nine-by-twelve-part 1000x560 "${done_walkthrough[@]}" SceneSaved=46
 shot 09-landscape-boss    5.0  boss            1000x560 "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1

@@ -59,8 +59,14 @@ struct Autoplay::State {
   std::optional<engine::InputScript> gesture;
   std::string template_path;
   bool boss = false;
+  bool offer_answered = false;
 
   State(engine::Engine& e, int n, bool accept) : engine(e), target(n), accept_boss(accept) {}
+
+  static bool offer_shown(taut::SceneManagement& sm) {
+    auto* popup = sm.bossLevelPopup.get();
+    return popup && popup->popUp && popup->popUp->active_self();
+  }
 
   void enter(Phase p) {
     phase = p;
@@ -91,18 +97,17 @@ struct Autoplay::State {
     if (!sm || !gm) return fail("the Game scene has no SceneManagement or GameManager");
     double since = engine.time() - phase_since;
     switch (phase) {
-      case Phase::WaitScene: {
+      case Phase::WaitScene:
         template_path = sm->level ? sm->level->name : "(none)";
         boss = sm->_isBosLevel;
-        auto* popup = sm->bossLevelPopup.get();
-        bool offer = popup && popup->popUp && popup->popUp->active_self();
-        enter(offer ? Phase::Offer : Phase::Menu);
+        offer_answered = false;
+        enter(offer_shown(*sm) ? Phase::Offer : Phase::Menu);
         return;
-      }
       case Phase::Offer:
         // Let the offer finish popping in before answering it.
         if (since < 1.0) return;
         engine.input().queue_click(accept_boss ? scenes::controls::kBossPlay : scenes::controls::kNoThanks);
+        offer_answered = true;
         enter(Phase::Menu);
         return;
       case Phase::Menu:
@@ -111,6 +116,8 @@ struct Autoplay::State {
           engine.input().queue_click(scenes::controls::kPlay);
           return;
         }
+        // A level that opened on the title menu makes its offer once play starts.
+        if (!offer_answered && offer_shown(*sm)) return enter(Phase::Offer);
         if (gm->GameStatus != taut::GameStatus::Playing) return;
         if (const puzzle::Play* play = board_in_play(*scene)) {
           level = play->level();

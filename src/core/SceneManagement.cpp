@@ -77,7 +77,7 @@ void SceneManagement::on_create() {
   bossLevelNumber = progress.BossLevelNumber();
   int n = progress.RawLevel();
   if (IsBossLevel()) {
-    instantiate_level(boss_level_template(NextBossIndex(progress, BossLevel)), boss_level_template(1));
+    instantiate_level(boss_level_template(NextBossIndex(progress, BossLevel)));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
     if (auto* o = bossLevelObjects.get()) o->set_active(true);
     for (auto& off : deavtiveObjcetsInBossLevel)
@@ -90,34 +90,40 @@ void SceneManagement::on_create() {
     setLastBossLevel(n);
     if (PopUpManager* popup = bossLevelPopup.get()) {
       engine::log_info("[game] boss level offered at level " + std::to_string(n));
-      popup->start_routine(popup->ShowBossLevelPopUp());
+      // The offer is made over the board: a level that opens on the title menu makes it when play
+      // starts, so an answer either way leaves the player on the board.
+      GameManager* gm = GameManager::Instance();
+      if (gm && !gm->PlayModeInStart)
+        gm->OnGameStart.add(*popup, [popup] { popup->start_routine(popup->ShowBossLevelPopUp()); }, "ShowBossOffer");
+      else
+        popup->start_routine(popup->ShowBossLevelPopUp());
       popup->OnPlayButtonClicked.add(*this, [this] {
         SetIsBossLevel(true);
         load(engine());
       }, "OpenBossLevel");
     }
   }
-  instantiate_level(level_template(NextRegularIndex(progress, MaxLevel)), level_template(1));
+  instantiate_level(level_template(NextRegularIndex(progress, MaxLevel)));
 }
 
 void SceneManagement::on_start() {
   if (GameManager* gm = GameManager::Instance()) gm->OnGameWin.add(*this, [this] { KeepWin(); }, "KeepWin");
 }
 
-void SceneManagement::instantiate_level(const std::string& path, const std::string& fallback) {
+// A level that cannot be shown is said so on screen, under its own caption: another board in its
+// place would be played, and won, as the level it is not.
+void SceneManagement::instantiate_level(const std::string& path) {
   engine::Engine& e = engine();
-  std::string chosen = path;
-  if (!e.has_template(chosen)) {
-    engine::log_info("[game] level template \"" + path + "\" is missing; falling back to \"" + fallback + "\"");
-    chosen = fallback;
+  if (e.has_template(path)) {
+    engine::log_info("[game] level template: " + path);
+    level = engine::Ref<engine::GameObject>(e.instantiate(path));
+  } else {
+    engine::log_info("[game] level template \"" + path + "\" is missing (its file is absent or was refused)");
   }
-  engine::log_info("[game] level template: " + chosen);
-  level = engine::Ref<engine::GameObject>(e.instantiate(chosen));
   if (!level) {
-    std::string message = "This level could not be loaded (" + chosen + "). The log says why.";
-    engine::log_info("[game] no level could be loaded from " + chosen + "; saying so on screen");
+    engine::log_info("[game] no level could be loaded from " + path + "; saying so on screen");
     if (engine::Text* text = levelMessage.get()) {
-      text->text = message;
+      text->text = "This level could not be loaded. The log says why.";
       text->game_object().set_active(true);
     }
   }

@@ -70,7 +70,7 @@ class SceneManagement : public engine::Component {
  private:
   int lastBossLevel() const { return progress.lastBossLevel; }
   void setLastBossLevel(int v);
-  void instantiate_level(const std::string& path, const std::string& fallback);
+  void instantiate_level(const std::string& path);
   int levelNumber = 1;
   int bossLevelNumber = 1;
   bool winKept = false;

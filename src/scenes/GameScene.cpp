@@ -28,6 +28,7 @@
 #include "scenes/CameraRig.h"
 #include "scenes/ControlNames.h"
 #include "scenes/HintLink.h"
+#include "scenes/HistoryLink.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -100,6 +101,12 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
   link.winPanel = engine::Ref<GameObject>(&win_panel);
   link.closing = engine::Ref<GameObject>(scene.find(C::kClosingPopUp, true));
+  if (GameObject* hand = scene.find("DragHand", true))
+    link.hand = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand>(
+        hand->get_component<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand>());
+  if (GameObject* stage = scene.find("FirstDrag", true))
+    link.handStage = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialStage>(
+        stage->get_component<QUENTARO::TUTORIAL_SYSTEM::TutorialStage>());
   // The walkthrough's words sit over the board's area: while they may still show, the board keeps
   // their room all level long.
   if (walkthrough_done(prefs)) return;
@@ -262,10 +269,14 @@ constexpr Vec2 kControlSize{240, 130};
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
   const engine::Color fill = L::kPlayControl;
-  ui::button(game_panel, C::kUndo, "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill, L::kTextLight,
-             [&history] { history.Undo(); }, &history);
-  ui::button(game_panel, C::kRedo, "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill, L::kTextLight,
-             [&history] { history.Redo(); }, &history);
+  GameObject& undo = ui::button(game_panel, C::kUndo, "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
+                                L::kTextLight, [&history] { history.Undo(); }, &history);
+  GameObject& redo = ui::button(game_panel, C::kRedo, "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
+                                L::kTextLight, [&history] { history.Redo(); }, &history);
+  auto& link = history.game_object().add_component<HistoryLink>();
+  link.history = engine::Ref<taut::BandHistory>(&history);
+  link.undoButton = engine::Ref<engine::Button>(undo.get_component<engine::Button>());
+  link.redoButton = engine::Ref<engine::Button>(redo.get_component<engine::Button>());
 }
 
 // The hint control, the line that says why, and the pointing hand that shows the band.
@@ -346,7 +357,8 @@ BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, cons
 std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress& progress) {
   const int boss = taut::SceneManagement::NextBossIndex(progress, std::max(1, config.boss_level));
   const int regular = taut::SceneManagement::NextRegularIndex(progress, std::max(1, config.max_level));
-  auto size_of = [](const std::vector<puzzle::GridSize>& sizes, int index) -> std::optional<puzzle::GridSize> {
+  using Sizes = std::vector<std::optional<puzzle::GridSize>>;
+  auto size_of = [](const Sizes& sizes, int index) -> std::optional<puzzle::GridSize> {
     if (index < 1 || static_cast<std::size_t>(index) > sizes.size()) return std::nullopt;
     return sizes[static_cast<std::size_t>(index - 1)];
   };

@@ -20,9 +20,9 @@ struct GameSceneConfig {
   int boss_level = 5;
   // The first level, for the first-run walkthrough's drag hint; none: no walkthrough.
   std::optional<puzzle::Level> first_level;
-  // The board size of each level, index 0 for level 1 (a refused file counts as the first one,
-  // which the game shows instead); the boss offer says what it offers.
-  std::vector<puzzle::GridSize> regular_sizes, boss_sizes;
+  // The board size of each level, index 0 for level 1 (none for a refused file, which shows no
+  // board); the boss offer says what it offers.
+  std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
   // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
 };

@@ -1,6 +1,6 @@
 // Registration of scenes and templates. Level files are read once, here (ahead, in prepare()): a
 // file the loader refuses is reported with its file, line and reason and is simply not a
-// template, so the game falls back as it does for any missing template.
+// template, so the game says on screen that the level cannot be loaded, as for any missing one.
 #include "scenes/Setup.h"
 
 #include <filesystem>
@@ -39,7 +39,7 @@ std::string asset_problem(const fs::path& dir) {
 // Registers template_name(i) for every file of the series that loaded, and returns the
 // contiguous count from 1.
 int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, std::string (*template_name)(int),
-                    Registration& reg, std::vector<puzzle::GridSize>& sizes,
+                    Registration& reg, std::vector<std::optional<puzzle::GridSize>>& sizes,
                     std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
   int& rejected = reg.rejected;
@@ -49,8 +49,8 @@ int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, s
     if (!result.ok()) {
       engine::log_info("[levels] rejected " + result.message());
       ++rejected;
-      // The game falls back to the first template for it.
-      sizes.resize(static_cast<std::size_t>(i), sizes.empty() ? puzzle::GridSize::x3_3 : sizes.front());
+      // No board is shown for it, so it has no size.
+      sizes.resize(static_cast<std::size_t>(i));
       continue;
     }
     puzzle::Level level = *result.level;
@@ -94,7 +94,7 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   Registration reg;
   fs::path assets(options.asset_dir);
   std::optional<puzzle::Level> first_level;
-  std::vector<puzzle::GridSize> regular_sizes, boss_sizes;
+  std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
   const Preparation::Content content = preparation.content.get();
   reg.asset_problem = content.asset_problem;
   if (reg.asset_problem.empty()) {

@@ -54,7 +54,8 @@ case "$case_name" in
   offer_accepted_then_regular)
     five_pack
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
-    printf '1.0 click BossPlayButton\n' >"$work/script"
+    # The launch opens on the title menu; the offer comes with the board.
+    printf '0.5 click PlayButton\n1.0 click BossPlayButton\n' >"$work/script"
     run --seconds 2 --assets "$work/pack" --input "$work/script"
     expect_in 'level template: LevelData/BossLevels/BossLevel1' "$work/err"
     # The boss level consumed its flag: the next run is the regular template again, with no offer.

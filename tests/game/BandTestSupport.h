@@ -24,6 +24,7 @@
 #include "platform/Services.h"
 #include "platform/UI.h"
 #include "presentation/VisualManager.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 
@@ -56,7 +57,7 @@ class BandTest : public GameFixture {
     start("", options);
     if (walkthrough_done) {
       // The scene is made again over the saved value, as a returning player's is.
-      eng().prefs().set_int("tutorials_completed", 1);
+      eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
       eng().load_scene(taut::kGameScene);
     }
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";

@@ -4,7 +4,9 @@
 
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
+#include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
 namespace {
@@ -18,7 +20,8 @@ class BoardFrame : public BandTest {
     EXPECT_TRUE(level && cam);
     if (!level || !cam) return {};
     const int w = puzzle::grid_width(level->GridSize), h = puzzle::grid_height(level->GridSize);
-    return {cam->world_to_screen(taut::board::post_position(0, 0)), cam->world_to_screen(taut::board::post_position(w, h))};
+    return {cam->world_to_screen(taut::board::post_position(0, 0)),
+            cam->world_to_screen(taut::board::post_position(w, h))};
   }
   // The board is where it was, to a tenth of a pixel.
   void expect_still(const std::pair<engine::Vec3, engine::Vec3>& was, const std::string& after) {
@@ -33,8 +36,8 @@ class BoardFrame : public BandTest {
     script_ = engine::InputScript{};
     script_.set_board_height(taut::board::kBoardSurface);
     start();
-    eng().prefs().set_int("tutorials_completed", 1);
-    eng().prefs().set_int("SceneSaved", n);
+    eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+    eng().prefs().set_int(taut::keys::kSceneSaved, n);
     eng().load_scene(taut::kGameScene);
     step(3);
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

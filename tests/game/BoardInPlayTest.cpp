@@ -2,7 +2,9 @@
 // undo, redo, restart and the win, and after every move each number's verdict on the scene (its
 // colour) is the board in play's, the bands lying are the same cells, and both agree on the win.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BandTestSupport.h"

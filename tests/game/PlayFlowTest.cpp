@@ -64,6 +64,34 @@ TEST_F(PlayFlow, PlayPressedAtOnceLeavesNoHighlightOverTheBoard) {
   EXPECT_TRUE(on("DragHand"));
 }
 
+// The walkthrough's hand never draws its band beside the player's: it steps aside while a finger
+// is down, comes back a while after it lifts, and stays away once the first number is covered.
+TEST_F(PlayFlow, TheWalkthroughsHandStepsAsideWhileAFingerIsDown) {
+  start();
+  script_.set_board_height(taut::board::kBoardSurface);
+  step(2);
+  tap("PlayButton");
+  seconds(1);
+  ASSERT_TRUE(on("DragHand"));
+  // A band that covers nothing in particular, drawn slowly.
+  press(0.1f, -0.1f);
+  for (int i = 1; i <= 30; ++i) {
+    move(0.1f + 0.03f * i, -0.1f);
+    ASSERT_FALSE(on("DragHand")) << "the hand shows beside the player's band, frame " << i;
+  }
+  move(0.9f, -0.9f);
+  release();
+  seconds(0.5);
+  EXPECT_FALSE(on("DragHand")) << "back before the band was checked";
+  ASSERT_GT(step_until(60, [&] { return on("DragHand"); }), 0) << "the hand did not come back";
+  EXPECT_NEAR(named("HandPicture").transform().local_scale().x, 1.0f, 1e-5f) << "back shrunk";
+
+  // The band that covers the nine ends the hand's stage: it stays away for good.
+  stroke(0.1f, -0.1f, 2.95f, -2.95f);
+  seconds(3);
+  EXPECT_FALSE(on("DragHand"));
+}
+
 TEST_F(PlayFlow, NextAndRestartGoStraightToAPlayingBoard) {
   scenes::Options o;
   o.asset_dir = make_pack("straight-in", 3, 1);

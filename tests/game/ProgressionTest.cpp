@@ -198,6 +198,29 @@ TEST_F(Progression, DecliningClosesTheOfferAndKeepsTheLevel) {
   EXPECT_EQ(prefs().get_int(taut::keys::kLastBossLevel), 15);
 }
 
+// A launch on a level with an offer due opens on the title menu; the offer waits for Play and
+// opens over the board, so declining it lands on the board.
+TEST_F(Progression, AtLaunchTheOfferWaitsForPlayAndDecliningLandsOnTheBoard) {
+  run();
+  prefs().set_int("SceneSaved", 10);
+  engine_.reset();
+  run();
+  seconds(1.5);
+  ASSERT_TRUE(on("MenuPanel"));
+  EXPECT_FALSE(on("BossPopUp")) << "the offer opened over the title menu";
+  tap("PlayButton");
+  ASSERT_GT(step_until(60, [&] { return on("NoThanksButton"); }), 0) << "no offer over the board";
+  EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
+  seconds(1);
+  tap("NoThanksButton");
+  seconds(0.5);
+  EXPECT_FALSE(on("BossPopUp"));
+  EXPECT_FALSE(on("MenuPanel"));
+  EXPECT_TRUE(on("GamePanel"));
+  EXPECT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  EXPECT_EQ(shown(), taut::level_template(2));
+}
+
 TEST_F(Progression, ExitBossLevelMovesTheRegularCounterOn) {
   run();
   prefs().set_int(taut::keys::kSceneSaved, 10);
@@ -287,16 +310,37 @@ TEST_F(Progression, MissingTemplateFallsBackToTheFirstOfItsKind) {
   EXPECT_EQ(shown(), taut::boss_level_template(1));
 }
 
-TEST_F(Progression, ABrokenLevelFileIsRejectedAndReplaced) {
+// A level file the game refused is never played as another board under its caption: the board
+// stays empty and the screen says why, for a regular and for a boss level alike.
+TEST_F(Progression, ABrokenLevelFileSaysSoAndNoOtherBoardIsPlayedInItsPlace) {
   std::ofstream(level_file(pack_, taut::level_template(2))) << "size x3_3\ngrid\n. 0 .\n";
+  std::ofstream(level_file(pack_, taut::boss_level_template(1))) << "size x3_3\ngrid\n. 0 .\n";
   engine::LogCapture log;
   run();
   EXPECT_TRUE(log.contains("Level2.level:3:"));
-  prefs().set_int(taut::keys::kSceneSaved, 2);
-  sm()->RestartScene();
-  step(2);
-  EXPECT_EQ(shown(), taut::level_template(1));
-  EXPECT_TRUE(log.contains("level template \"" + taut::level_template(2) + "\" is missing"));
+  struct Case {
+    const char* what;
+    int level, boss;  // the saved regular level, and the boss level to open (0: none)
+    std::string missing;
+  } cases[] = {{"regular", 2, 0, taut::level_template(2)}, {"boss", 10, 1, taut::boss_level_template(1)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs().set_int(taut::keys::kSceneSaved, c.level);
+    prefs().set_int(taut::keys::kLastBossLevel, c.level);
+    prefs().set_int(taut::keys::kIsBossLevel, c.boss > 0 ? 1 : 0);
+    if (c.boss > 0) prefs().set_int(taut::keys::kSceneSavedBossLevel, c.boss);
+    sm()->RestartScene();
+    step(2);
+    EXPECT_EQ(shown(), "");
+    for (const char* board : {"Board_x3_3", "Board_x5_5", "Board_x5_9", "Board_x9_9", "Board_x9_12"})
+      EXPECT_FALSE(on(board)) << board;
+    ASSERT_TRUE(on("LevelMessage"));
+    EXPECT_EQ(scene().find("LevelMessage")->get_component<engine::Text>()->text,
+              "This level could not be loaded. The log says why.");
+    EXPECT_EQ(scene().find("LevelText")->get_component<engine::Text>()->text, "Level " + std::to_string(c.level));
+    EXPECT_TRUE(log.contains("level template \"" + c.missing + "\" is missing"));
+  }
+  EXPECT_FALSE(log.contains("falling back"));
 }
 
 TEST_F(Progression, NoTemplatesAtAllIsSurvived) {

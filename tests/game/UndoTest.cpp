@@ -81,6 +81,37 @@ TEST_F(Undo, APlacementThatRemovedTwoBandsIsUndoneAndRedoneExactly) {
   EXPECT_FALSE(history().CanRedo());
 }
 
+// Each control looks pressable only while it has something to do, and answers only then.
+TEST_F(Undo, TheControlsLookIdleWithNothingToTakeBackOrPutBack) {
+  start_board();
+  // Whether each of the two controls is offered, and whether its look says so.
+  auto offered = [&](const char* name) {
+    auto* b = named(name).get_component<engine::Button>();
+    const float ink = named(std::string(name) + "Label").get_component<engine::Text>()->color.a;
+    EXPECT_EQ(b->interactable, ink > 0.99f) << name << " looks other than it answers";
+    return b->interactable;
+  };
+  auto expect = [&](bool undo, bool redo, const char* when) {
+    EXPECT_EQ(offered("UndoButton"), undo) << when;
+    EXPECT_EQ(offered("RedoButton"), redo) << when;
+  };
+  expect(false, false, "on a fresh board");
+  stroke(0.1f, -0.1f, 0.9f, -0.9f);
+  seconds(1);
+  expect(true, false, "after a band");
+  tap("UndoButton");
+  seconds(1);
+  ASSERT_TRUE(bands().empty());
+  expect(false, true, "after taking it back");
+  tap("UndoButton");  // idle: nothing happens, not even a pressed look
+  seconds(1);
+  EXPECT_TRUE(bands().empty());
+  tap("RedoButton");
+  seconds(1);
+  ASSERT_EQ(bands().size(), 1u);
+  expect(true, false, "after putting it back");
+}
+
 TEST_F(Undo, TapsAreGesturesAndTooSmallBandsAreNot) {
   start_board();
   stroke(0.1f, -0.1f, 1.9f, -1.9f);  // cells (0, 0) to (1, 1)

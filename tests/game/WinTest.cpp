@@ -222,14 +222,14 @@ TEST_F(BandTest, TheControlsBehindTheWinCardAnswerNothing) {
   for (const char* control : {"RestartButton", "UndoButton", "HintButton", "RedoButton", "SoundButton", "VibrateButton"}) {
     tap(control);
     ASSERT_EQ(eng().scene_loads(), loads) << control << " reloaded the won level";
-    EXPECT_EQ(eng().prefs().get_int("sound", 0), 0) << control;
-    EXPECT_EQ(eng().prefs().get_int("vibrate", 0), 0) << control;
+    EXPECT_EQ(eng().prefs().get_int(taut::keys::kSound, 0), 0) << control;
+    EXPECT_EQ(eng().prefs().get_int(taut::keys::kVibrate, 0), 0) << control;
     EXPECT_FALSE(on("HintPanel")) << control;
     EXPECT_EQ(board_state(scene()), won) << control;
   }
   tap("NextButton");
   EXPECT_EQ(eng().scene_loads(), loads + 1);
-  EXPECT_EQ(eng().prefs().get_int("SceneSaved"), 2);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 2);
 }
 
 }  // namespace
