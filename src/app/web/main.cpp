@@ -1,7 +1,8 @@
 // The browser entry: loads the saved folder, starts the game on the page's canvas and runs one
-// engine step per animation frame while the screen can change. It also gives the page a small read-only view (frames drawn,
-// recent log lines, where a board point or a button is on the canvas) for its tests and its
-// loading indicator; the game itself never learns it is in a browser.
+// engine step per animation frame while the screen can change. It also gives the page a small
+// read-only view (frames drawn, recent log lines, where a board point or a button is on the
+// canvas) for its tests and its loading indicator; the game itself never learns it is in a
+// browser.
 #include <emscripten/emscripten.h>
 
 #include <memory>
