@@ -18,31 +18,52 @@
 #include "platform/backends/sdl_gl/Renderer.h"
 #include "platform/backends/sdl_gl/Screenshot.h"
 
-// Web Audio. A script processor node asks for samples on the page's own thread, between frames,
-// so the mixer needs no lock. The context starts suspended until the player's first gesture, as
-// browsers require; the listeners here resume it on that gesture. Returns the sample rate, or 0
-// when the page has no Web Audio.
-EM_JS(int, taut_web_audio_open, (int frames), {
+// Web Audio. The mixer runs on the page's own thread, between frames, so it needs no lock: each
+// frame tops up a queue of mixed blocks that an audio worklet plays in order on the audio
+// thread, with silence when the queue runs dry. The worklet reports how much it has played, so
+// the queue stays a few blocks long. The context starts suspended until the player's first
+// gesture, as browsers require; the listeners here resume it on that gesture. Returns the sample
+// rate, or 0 when the page has no Web Audio with worklets (then it plays silently).
+EM_JS(int, taut_web_audio_open, (), {
   var AC = window.AudioContext || window.webkitAudioContext;
-  if (!AC) return 0;
+  if (!AC || typeof AudioWorkletNode === "undefined") return 0;
   var ctx;
   try { ctx = new AC(); } catch (e) { return 0; }
-  var node = ctx.createScriptProcessor(frames, 0, 1);
-  node.onaudioprocess = function(e) {
-    var out = e.outputBuffer.getChannelData(0);
-    var at = Module["_taut_web_audio_pull"](out.length) >> 2;
-    out.set(HEAPF32.subarray(at, at + out.length));
-    // With nothing left to sound the node is taken off the output, which stops these calls on
-    // the page's thread; the next play puts it back.
-    if (Module["_taut_web_audio_silent"]()) {
-      node.disconnect();
-      Module["tautAudioOn"] = false;
-    }
-  };
-  node.connect(ctx.destination);
-  Module["tautAudioOn"] = true;
-  Module["tautAudioNode"] = node;
+  if (!ctx.audioWorklet) { ctx.close(); return 0; }
+  var feed = {ctx: ctx, node: null, sent: 0, played: 0};
+  var processor = [
+    "class TautFeed extends AudioWorkletProcessor {",
+    "  constructor() {",
+    "    super();",
+    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0;",
+    "    this.port.onmessage = (e) => this.queue.push(e.data);",
+    "  }",
+    "  process(inputs, outputs) {",
+    "    const out = outputs[0][0];",
+    "    let i = 0;",
+    "    while (i < out.length && this.queue.length) {",
+    "      const block = this.queue[0], n = Math.min(out.length - i, block.length - this.at);",
+    "      out.set(block.subarray(this.at, this.at + n), i);",
+    "      i += n; this.at += n;",
+    "      if (this.at === block.length) { this.queue.shift(); this.at = 0; }",
+    "    }",
+    "    out.fill(0, i);",
+    "    this.played += i; this.unreported += out.length;",
+    "    if (this.unreported >= 512) { this.unreported = 0; this.port.postMessage(this.played); }",
+    "    return true;",
+    "  }",
+    "}",
+    "registerProcessor('taut-feed', TautFeed);"
+  ].join("\n");
+  var url = URL.createObjectURL(new Blob([processor], {type: "text/javascript"}));
+  ctx.audioWorklet.addModule(url).then(function() {
+    var node = new AudioWorkletNode(ctx, "taut-feed", {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+    node.port.onmessage = function(e) { feed.played = e.data; };
+    node.connect(ctx.destination);
+    feed.node = node;
+  }).catch(function(e) { console.warn("taut: the audio worklet did not load; playing silently", e); });
   Module["tautAudio"] = ctx;
+  Module["tautAudioFeed"] = feed;
   var resume = function() { if (ctx.state !== "running") ctx.resume(); };
   ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(type) {
     window.addEventListener(type, resume, {capture: true, passive: true});
@@ -50,10 +71,25 @@ EM_JS(int, taut_web_audio_open, (int frames), {
   return ctx.sampleRate | 0;
 });
 
-EM_JS(void, taut_web_audio_connect, (), {
-  if (Module["tautAudioOn"] || !Module["tautAudioNode"]) return;
-  Module["tautAudioNode"].connect(Module["tautAudio"].destination);
-  Module["tautAudioOn"] = true;
+// Sends the worklet mixed blocks of `block` frames until `ahead` frames wait to be played.
+EM_JS(void, taut_web_audio_feed, (int ahead, int block), {
+  var feed = Module["tautAudioFeed"];
+  if (!feed || !feed.node || feed.ctx.state !== "running") return;
+  while (feed.sent - feed.played < ahead) {
+    var at = Module["_taut_web_audio_pull"](block) >> 2;
+    var samples = HEAPF32.slice(at, at + block);
+    feed.node.port.postMessage(samples, [samples.buffer]);
+    feed.sent += block;
+  }
+});
+
+// The page's safe area (index.html measures it), in CSS pixels; zeros when it says none.
+EM_JS(void, taut_web_safe_area, (float* out), {
+  var a = Module["tautSafeArea"] || {};
+  HEAPF32[out >> 2] = +a.top || 0;
+  HEAPF32[(out >> 2) + 1] = +a.right || 0;
+  HEAPF32[(out >> 2) + 2] = +a.bottom || 0;
+  HEAPF32[(out >> 2) + 3] = +a.left || 0;
 });
 
 EM_JS(int, taut_web_audio_running, (), {
@@ -68,10 +104,13 @@ namespace engine::web {
 
 class WebAudio : public AudioDevice {
  public:
-  static constexpr int kFrames = 1024;  // about 21 ms at 48 kHz: a pop lands with its frame
+  static constexpr int kFrames = 512;  // one block sent to the worklet
+  // What waits to be played: about 43 ms at 48 kHz, so a pop lands within a few frames of its
+  // cause and a slow frame does not run the queue dry.
+  static constexpr int kAhead = 4 * kFrames;
 
   static std::unique_ptr<WebAudio> open() {
-    int rate = taut_web_audio_open(kFrames);
+    int rate = taut_web_audio_open();
     if (rate <= 0) return nullptr;
     std::unique_ptr<WebAudio> a(new WebAudio(rate));
     current_ = a.get();
@@ -83,31 +122,31 @@ class WebAudio : public AudioDevice {
   void play(const AudioClipRef& clip, float volume, float pitch) override {
     // Until the first gesture nothing is heard; a sound meant for that silence is dropped, not
     // saved up to burst out when the context starts.
-    if (!taut_web_audio_running()) return;
-    mixer_.play(clip, volume, pitch);
-    silent_pulls_ = 0;
-    taut_web_audio_connect();
+    if (taut_web_audio_running()) mixer_.play(clip, volume, pitch);
   }
-  // Whether the last few buffers were silence from their start: whatever sounded before them has
-  // left the browser's own buffers too.
-  bool silent() const { return silent_pulls_ >= 4; }
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
 
-  // The node asks for one buffer at a time, never more than it was created with.
+  void feed() { taut_web_audio_feed(kAhead, kFrames); }
+  // Whether anything is still to be fed: a still screen runs no frames, so the feeding goes on
+  // by a timer of its own until then.
+  bool sounding() const { return mixer_.voice_count() > 0; }
+  // How long what waits in the worklet's queue lasts, at the least.
+  double ahead_seconds() const { return static_cast<double>(kAhead - kFrames) / rate_; }
+
+  // One block at a time, never more than kFrames.
   float* pull(int frames) {
     std::size_t n = static_cast<std::size_t>(std::clamp(frames, 0, kFrames));
-    silent_pulls_ = mixer_.voice_count() == 0 ? silent_pulls_ + 1 : 0;
     mixer_.mix(buffer_.data(), n);
     return buffer_.data();
   }
   static WebAudio* current() { return current_; }
 
  private:
-  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f) {}
+  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f), rate_(rate) {}
   static inline WebAudio* current_ = nullptr;
   sdl_gl::Mixer mixer_;
   std::vector<float> buffer_;
-  int silent_pulls_ = 0;
+  int rate_;
 };
 
 // A phone's light, medium and soft impacts as vibration lengths; where the browser cannot
@@ -123,11 +162,6 @@ class WebHaptics : public HapticDevice {
 };
 
 }  // namespace engine::web
-
-extern "C" EMSCRIPTEN_KEEPALIVE int taut_web_audio_silent() {
-  engine::web::WebAudio* a = engine::web::WebAudio::current();
-  return !a || a->silent() ? 1 : 0;
-}
 
 extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_audio_pull(int frames) {
   static float silence[engine::web::WebAudio::kFrames] = {};
@@ -261,6 +295,7 @@ WebBackend::~WebBackend() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   if (timer_) emscripten_clear_timeout(timer_);
+  if (feed_timer_) emscripten_clear_timeout(feed_timer_);
   renderer_.reset();  // GL objects go while their context is still current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -312,11 +347,27 @@ void WebBackend::run(Engine& engine, std::function<void()> after_frame) {
   wake();
 }
 
+void WebBackend::keep_feeding() {
+  if (!audio_ || !audio_->sounding() || feed_timer_) return;
+  feed_timer_ = emscripten_set_timeout(
+      [](void* user) {
+        auto* me = static_cast<WebBackend*>(user);
+        me->feed_timer_ = 0;
+        me->audio_->feed();
+        if (me->asleep_since_ms_ >= 0) me->keep_feeding();
+      },
+      audio_->ahead_seconds() * 500, this);
+}
+
 void WebBackend::wake() {
   if (!engine_ || frame_asked_) return;
   if (timer_) {
     emscripten_clear_timeout(timer_);
     timer_ = 0;
+  }
+  if (feed_timer_) {
+    emscripten_clear_timeout(feed_timer_);
+    feed_timer_ = 0;
   }
   frame_asked_ = true;
   emscripten_request_animation_frame(
@@ -331,6 +382,7 @@ void WebBackend::animation_frame() {
   frame_asked_ = false;
   Engine& engine = *engine_;
   engine.step(next_frame_dt(engine));
+  if (audio_) audio_->feed();
   if (after_frame_) after_frame_();
   const double quiet = engine.next_change_time() - engine.time();
   if (quiet <= 0 || !pointer_.empty() || !keys_.empty()) {
@@ -339,6 +391,7 @@ void WebBackend::animation_frame() {
   }
   // Nothing can change before `quiet` seconds: no frame is asked for until then, or until input.
   asleep_since_ms_ = emscripten_get_now();
+  keep_feeding();
   if (quiet < 1e7)
     timer_ = emscripten_set_timeout(
         [](void* user) {
@@ -390,6 +443,14 @@ float WebBackend::next_frame_dt(Engine& engine) {
 bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
   // The canvas has no depth or stencil, so the renderer always keeps the frame in its own target.
   return sdl_gl::save_frame_png(*renderer_, nullptr, png_path, error);
+}
+
+ScreenInsets WebBackend::safe_insets() const {
+  float css[4];
+  taut_web_safe_area(css);
+  fit_canvas();
+  const float sx = drawable_.x / css_.x, sy = drawable_.y / css_.y;
+  return {css[0] * sy, css[1] * sx, css[2] * sy, css[3] * sx};
 }
 
 AudioDevice* WebBackend::audio_device() { return audio_.get(); }

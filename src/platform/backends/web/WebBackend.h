@@ -35,6 +35,8 @@ class WebBackend : public Backend {
 
   // Drawing-buffer pixels: the canvas's CSS size times the device pixel ratio.
   Vec2 screen_size() const override;
+  // The page's env(safe-area-inset-*), as index.html measures it, in drawing-buffer pixels.
+  ScreenInsets safe_insets() const override;
   void poll(Engine& engine) override;
   void present(Engine& engine) override;
 
@@ -69,6 +71,8 @@ class WebBackend : public Backend {
   // Asks for an animation frame unless one is asked for already.
   void wake();
   void animation_frame();
+  // While asleep, goes on handing sound to the audio thread until nothing sounds.
+  void keep_feeding();
 
   std::string canvas_;
   int context_ = 0;
@@ -88,6 +92,7 @@ class WebBackend : public Backend {
   std::function<void()> after_frame_;
   bool frame_asked_ = false;
   long timer_ = 0;              // set for the next due change while asleep; 0: none
+  long feed_timer_ = 0;         // set while asleep with sound still playing; 0: none
   double asleep_since_ms_ = -1;  // when the last frame found nothing to change; < 0: awake
 };
 
