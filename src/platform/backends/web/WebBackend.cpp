@@ -35,7 +35,7 @@ EM_JS(int, taut_web_audio_open, (), {
     "class TautFeed extends AudioWorkletProcessor {",
     "  constructor() {",
     "    super();",
-    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0;",
+    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0; this.told = 0;",
     "    this.port.onmessage = (e) => this.queue.push(e.data);",
     "  }",
     "  process(inputs, outputs) {",
@@ -49,7 +49,10 @@ EM_JS(int, taut_web_audio_open, (), {
     "    }",
     "    out.fill(0, i);",
     "    this.played += i; this.unreported += out.length;",
-    "    if (this.unreported >= 512) { this.unreported = 0; this.port.postMessage(this.played); }",
+    // Nothing played, nothing to tell: a silent page's thread is not woken a hundred times a second.
+    "    if (this.unreported >= 512 && this.played !== this.told) {",
+    "      this.unreported = 0; this.told = this.played; this.port.postMessage(this.played);",
+    "    }",
     "    return true;",
     "  }",
     "}",
@@ -392,12 +395,19 @@ void WebBackend::animation_frame() {
   // Nothing can change before `quiet` seconds: no frame is asked for until then, or until input.
   asleep_since_ms_ = emscripten_get_now();
   keep_feeding();
+  // The frame a timer is for runs in the timer's own task: it mostly draws nothing, and an
+  // animation frame asked for first would be a second task for the page's thread.
   if (quiet < 1e7)
     timer_ = emscripten_set_timeout(
         [](void* user) {
           auto* me = static_cast<WebBackend*>(user);
           me->timer_ = 0;
-          me->wake();
+          if (me->frame_asked_) return;
+          if (me->feed_timer_) {
+            emscripten_clear_timeout(me->feed_timer_);
+            me->feed_timer_ = 0;
+          }
+          me->animation_frame();
         },
         quiet * 1000, this);
 }
