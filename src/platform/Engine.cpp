@@ -39,7 +39,7 @@ Engine::Engine(EngineConfig config)
       services_(std::make_unique<Services>(*this)),
       contacts_(std::make_unique<ContactTracker>()) {
   if (config_.data_dir.empty()) prefs_ = std::make_unique<PreferenceStore>();
-  else prefs_ = std::make_unique<PreferenceStore>(config_.data_dir + "/prefs.txt");
+  else prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::file_in(config_.data_dir));
 }
 
 Engine::~Engine() {

@@ -72,7 +72,7 @@ class BandTest : public GameFixture {
     }
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     ASSERT_EQ(reg_.max_level, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     play();
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

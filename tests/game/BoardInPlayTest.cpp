@@ -52,7 +52,7 @@ class BoardInPlay : public BandTest, public ::testing::WithParamInterface<PlayCa
     start("", options);
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     play();
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

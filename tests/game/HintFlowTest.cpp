@@ -22,7 +22,7 @@ class HintFlow : public BandTest {
   // The shipped level 7, loaded the way a returning player reaches it: straight into play.
   void start_level_seven() {
     start();
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     eng().prefs().set_int(taut::keys::kSceneSaved, 7);
     eng().load_scene(taut::kGameScene);
     step(3);

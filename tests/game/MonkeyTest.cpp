@@ -338,13 +338,13 @@ TEST_P(MonkeyTest, KeepsTheRules) {
   const MonkeyCase& c = GetParam();
   const std::string dir = fresh_dir("monkey-" + c.what);
   {
-    engine::PreferenceStore prefs(dir + "/prefs.txt");
+    engine::PreferenceStore prefs(engine::PreferenceStore::file_in(dir));
     prefs.set_int(taut::keys::kSceneSaved, c.level);
     prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     if (c.boss) prefs.set_int(taut::keys::kIsBossLevel, 1);
   }
   start(dir);
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   auto* props = scene().find_object_of_type<taut::LevelProperties>();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/DataFiles.h"
+#include "app/SetUpGame.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
@@ -47,6 +48,15 @@ EM_JS(void, taut_web_install_view, (), {
         "savePending": Module["tautPersistPending"] ? Module["tautPersistPending"]() : false,
         "log": (Module["tautLog"] || []).slice()
       };
+    },
+    // The saved values this tab holds, as {key: value}.
+    "saved": function() {
+      var out = {};
+      UTF8ToString(Module["_taut_web_saved_values"]()).split("\n").forEach(function(line) {
+        var at = line.indexOf(" ");
+        if (line && line[0] !== "#" && at > 0) out[line.slice(0, at)] = parseInt(line.slice(at + 1), 10);
+      });
+      return out;
     },
     "boardPoint": function(x, z) { return point(Module["_taut_web_board_point"](x, z)); },
     "buttonPoint": function(name) {
@@ -88,23 +98,19 @@ void frame(void* user) {
 
 void start(bool storage_ok, void*) {
   // The engine keeps both files from growing without bound, as on the desktop.
-  const app::DataFiles files(kDataDir);
-  engine::LogConfig::set_file(files.log);
+  const app::DataFiles files = app::start_log(kDataDir);
   engine::LogConfig::add_listener([](const std::string& line) { taut_web_log_line(line.c_str()); });
   if (!storage_ok) engine::log_info("[web] saved progress could not be read; this visit saves in memory only");
 
   auto owned = std::make_unique<App>();
   App* a = owned.get();
   a->engine = std::make_unique<engine::Engine>(engine::EngineConfig{kDataDir, 1});
-  a->engine->prefs().set_on_saved(engine::web::request_persist);
-  a->engine->services().set_record_file(files.record);
-  a->engine->services().set_clock(app::wall_clock);
+  engine::web::share_preferences(a->engine->prefs());
   scenes::Options options;
   options.asset_dir = kAssetDir;
-  scenes::Registration reg = scenes::register_all(*a->engine, options);
-  if (!reg.asset_problem.empty()) {
-    engine::log_info("[web] cannot start: " + reg.asset_problem);
-    taut_web_started(0, reg.asset_problem.c_str());
+  if (std::string problem = app::set_up_game(*a->engine, files, options, scenes::prepare(options)); !problem.empty()) {
+    engine::log_info("[web] cannot start: " + problem);
+    taut_web_started(0, problem.c_str());
     return;
   }
 
@@ -153,6 +159,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_button_point(const char* name) {
     return css_point({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
   }
   return nullptr;
+}
+
+// The store's values in its own file format; empty before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* taut_web_saved_values() {
+  static std::string text;
+  text = g_app ? engine::serialise_prefs(g_app->engine->prefs().values()) : std::string();
+  return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int taut_web_frames() {

@@ -17,28 +17,78 @@
 #include "platform/backends/sdl_gl/Renderer.h"
 #include "platform/backends/sdl_gl/Screenshot.h"
 
-// Web Audio. A script processor node asks for samples on the page's own thread, between frames,
-// so the mixer needs no lock. The context starts suspended until the player's first gesture, as
-// browsers require; the listeners here resume it on that gesture. Returns the sample rate, or 0
-// when the page has no Web Audio.
-EM_JS(int, taut_web_audio_open, (int frames), {
+// Web Audio. The mixer runs on the page's own thread, between frames, so it needs no lock: each
+// frame tops up a queue of mixed blocks that an audio worklet plays in order on the audio
+// thread, with silence when the queue runs dry. The worklet reports how much it has played, so
+// the queue stays a few blocks long. The context starts suspended until the player's first
+// gesture, as browsers require; the listeners here resume it on that gesture. Returns the sample
+// rate, or 0 when the page has no Web Audio with worklets (then it plays silently).
+EM_JS(int, taut_web_audio_open, (), {
   var AC = window.AudioContext || window.webkitAudioContext;
-  if (!AC) return 0;
+  if (!AC || typeof AudioWorkletNode === "undefined") return 0;
   var ctx;
   try { ctx = new AC(); } catch (e) { return 0; }
-  var node = ctx.createScriptProcessor(frames, 0, 1);
-  node.onaudioprocess = function(e) {
-    var out = e.outputBuffer.getChannelData(0);
-    var at = Module["_taut_web_audio_pull"](out.length) >> 2;
-    out.set(HEAPF32.subarray(at, at + out.length));
-  };
-  node.connect(ctx.destination);
+  if (!ctx.audioWorklet) { ctx.close(); return 0; }
+  var feed = {ctx: ctx, node: null, sent: 0, played: 0};
+  var processor = [
+    "class TautFeed extends AudioWorkletProcessor {",
+    "  constructor() {",
+    "    super();",
+    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0;",
+    "    this.port.onmessage = (e) => this.queue.push(e.data);",
+    "  }",
+    "  process(inputs, outputs) {",
+    "    const out = outputs[0][0];",
+    "    let i = 0;",
+    "    while (i < out.length && this.queue.length) {",
+    "      const block = this.queue[0], n = Math.min(out.length - i, block.length - this.at);",
+    "      out.set(block.subarray(this.at, this.at + n), i);",
+    "      i += n; this.at += n;",
+    "      if (this.at === block.length) { this.queue.shift(); this.at = 0; }",
+    "    }",
+    "    out.fill(0, i);",
+    "    this.played += i; this.unreported += out.length;",
+    "    if (this.unreported >= 512) { this.unreported = 0; this.port.postMessage(this.played); }",
+    "    return true;",
+    "  }",
+    "}",
+    "registerProcessor('taut-feed', TautFeed);"
+  ].join("\n");
+  var url = URL.createObjectURL(new Blob([processor], {type: "text/javascript"}));
+  ctx.audioWorklet.addModule(url).then(function() {
+    var node = new AudioWorkletNode(ctx, "taut-feed", {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+    node.port.onmessage = function(e) { feed.played = e.data; };
+    node.connect(ctx.destination);
+    feed.node = node;
+  }).catch(function(e) { console.warn("taut: the audio worklet did not load; playing silently", e); });
   Module["tautAudio"] = ctx;
+  Module["tautAudioFeed"] = feed;
   var resume = function() { if (ctx.state !== "running") ctx.resume(); };
   ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(type) {
     window.addEventListener(type, resume, {capture: true, passive: true});
   });
   return ctx.sampleRate | 0;
+});
+
+// Sends the worklet mixed blocks of `block` frames until `ahead` frames wait to be played.
+EM_JS(void, taut_web_audio_feed, (int ahead, int block), {
+  var feed = Module["tautAudioFeed"];
+  if (!feed || !feed.node || feed.ctx.state !== "running") return;
+  while (feed.sent - feed.played < ahead) {
+    var at = Module["_taut_web_audio_pull"](block) >> 2;
+    var samples = HEAPF32.slice(at, at + block);
+    feed.node.port.postMessage(samples, [samples.buffer]);
+    feed.sent += block;
+  }
+});
+
+// The page's safe area (index.html measures it), in CSS pixels; zeros when it says none.
+EM_JS(void, taut_web_safe_area, (float* out), {
+  var a = Module["tautSafeArea"] || {};
+  HEAPF32[out >> 2] = +a.top || 0;
+  HEAPF32[(out >> 2) + 1] = +a.right || 0;
+  HEAPF32[(out >> 2) + 2] = +a.bottom || 0;
+  HEAPF32[(out >> 2) + 3] = +a.left || 0;
 });
 
 EM_JS(int, taut_web_audio_running, (), {
@@ -53,10 +103,13 @@ namespace engine::web {
 
 class WebAudio : public AudioDevice {
  public:
-  static constexpr int kFrames = 1024;  // about 21 ms at 48 kHz: a pop lands with its frame
+  static constexpr int kFrames = 512;  // one block sent to the worklet
+  // What waits to be played: about 43 ms at 48 kHz, so a pop lands within a few frames of its
+  // cause and a slow frame does not run the queue dry.
+  static constexpr int kAhead = 4 * kFrames;
 
   static std::unique_ptr<WebAudio> open() {
-    int rate = taut_web_audio_open(kFrames);
+    int rate = taut_web_audio_open();
     if (rate <= 0) return nullptr;
     std::unique_ptr<WebAudio> a(new WebAudio(rate));
     current_ = a.get();
@@ -72,7 +125,9 @@ class WebAudio : public AudioDevice {
   }
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
 
-  // The node asks for one buffer at a time, never more than it was created with.
+  void feed() { taut_web_audio_feed(kAhead, kFrames); }
+
+  // One block at a time, never more than kFrames.
   float* pull(int frames) {
     std::size_t n = static_cast<std::size_t>(std::clamp(frames, 0, kFrames));
     mixer_.mix(buffer_.data(), n);
@@ -285,6 +340,7 @@ void WebBackend::present(Engine& engine) {
   fit_canvas();
   renderer_->show(drawable_);
   ++frames_;
+  if (audio_) audio_->feed();
 }
 
 float WebBackend::next_frame_dt(Engine&) {
@@ -297,6 +353,14 @@ float WebBackend::next_frame_dt(Engine&) {
 bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
   // The canvas has no depth or stencil, so the renderer always keeps the frame in its own target.
   return sdl_gl::save_frame_png(*renderer_, nullptr, png_path, error);
+}
+
+ScreenInsets WebBackend::safe_insets() const {
+  float css[4];
+  taut_web_safe_area(css);
+  fit_canvas();
+  const float sx = drawable_.x / css_.x, sy = drawable_.y / css_.y;
+  return {css[0] * sy, css[1] * sx, css[2] * sy, css[3] * sx};
 }
 
 AudioDevice* WebBackend::audio_device() { return audio_.get(); }

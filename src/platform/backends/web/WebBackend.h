@@ -34,6 +34,8 @@ class WebBackend : public Backend {
 
   // Drawing-buffer pixels: the canvas's CSS size times the device pixel ratio.
   Vec2 screen_size() const override;
+  // The page's env(safe-area-inset-*), as index.html measures it, in drawing-buffer pixels.
+  ScreenInsets safe_insets() const override;
   void poll(Engine& engine) override;
   void present(Engine& engine) override;
 
