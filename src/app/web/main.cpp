@@ -1,7 +1,8 @@
 // The browser entry: loads the saved folder, starts the game on the page's canvas and runs one
-// engine step per animation frame. It also gives the page a small read-only view (frames drawn,
-// recent log lines, where a board point or a button is on the canvas) for its tests and its
-// loading indicator; the game itself never learns it is in a browser.
+// engine step per animation frame while the screen can change. It also gives the page a small
+// read-only view (frames drawn, recent log lines, where a board point or a button is on the
+// canvas) for its tests and its loading indicator; the game itself never learns it is in a
+// browser.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -101,12 +102,6 @@ struct App {
 };
 App* g_app = nullptr;
 
-void frame(void* user) {
-  App& a = *static_cast<App*>(user);
-  a.engine->step(a.backend->next_frame_dt(*a.engine));
-  if (a.backend->frames_presented() == 1) taut_web_first_frame();
-}
-
 void start(bool storage_ok, void*) {
   // The engine keeps both files from growing without bound, as on the desktop.
   const app::DataFiles files = app::start_log(kDataDir);
@@ -151,8 +146,15 @@ void start(bool storage_ok, void*) {
   a->engine->load_scene(taut::kStartScene);
   g_app = owned.release();  // lives as long as the page
   taut_web_started(1, "");
-  // One engine step per animation frame; the page keeps running after main returns.
-  emscripten_set_main_loop_arg(frame, a, 0, 0);
+  // One engine step per animation frame while the screen can change; the page keeps running
+  // after main returns.
+  bool first_told = false;
+  a->backend->run(*a->engine, [a, first_told]() mutable {
+    if (!first_told && a->backend->frames_presented() >= 1) {
+      first_told = true;
+      taut_web_first_frame();
+    }
+  });
 }
 
 float g_point[2];

@@ -3,6 +3,7 @@
 // navigator.vibrate for haptics. Built only by emscripten.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,13 @@ class WebBackend : public Backend {
   void present(Engine& engine) override;
 
   // Page time since the previous call, at most 0.1 s so a hidden tab coming back does not make a
-  // band or a tween jump. Never waits: the browser's animation frames pace the page.
+  // band or a tween jump. Never waits: the browser's animation frames pace the page, and run()
+  // asks for none while nothing can change; the time it slept passes on the engine's clock.
   float next_frame_dt(Engine& engine) override;
+  // Runs `engine` one step per animation frame, then after_frame(). While nothing can change
+  // (engine.next_change_time()) it asks for no frames: input, a resize or a timer set for the
+  // next due change asks for the next one. Returns at once; the page keeps running.
+  void run(Engine& engine, std::function<void()> after_frame);
   // A PNG in the page's file system (the browser's own screenshot shows the same picture).
   bool save_screenshot(const std::string& png_path, std::string* error) override;
   AudioDevice* audio_device() override;  // nullptr when the page has no Web Audio
@@ -61,6 +67,12 @@ class WebBackend : public Backend {
   void fit_canvas() const;
   // Browser events arrive between frames; they wait here for the next poll().
   void queue(Pointer::Kind kind, Vec2 css);
+  void key(int code);
+  // Asks for an animation frame unless one is asked for already.
+  void wake();
+  void animation_frame();
+  // While asleep, goes on handing sound to the audio thread until nothing sounds.
+  void keep_feeding();
 
   std::string canvas_;
   int context_ = 0;
@@ -76,6 +88,12 @@ class WebBackend : public Backend {
   int finger_id_ = -1;
   long frames_ = 0;
   double last_ms_ = 0;
+  Engine* engine_ = nullptr;  // the one run() runs
+  std::function<void()> after_frame_;
+  bool frame_asked_ = false;
+  long timer_ = 0;              // set for the next due change while asleep; 0: none
+  long feed_timer_ = 0;         // set while asleep with sound still playing; 0: none
+  double asleep_since_ms_ = -1;  // when the last frame found nothing to change; < 0: awake
 };
 
 }  // namespace web
