@@ -127,6 +127,9 @@ scenes::Options scene_options(const app::CommandLine& line) {
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
   options.languages = engine::languages_from_environment();
+  options.today = line.today;
+  options.board_code = line.board_code;
+  options.board = line.board;
   return options;
 }
 

@@ -8,7 +8,9 @@
 #include <map>
 #include <optional>
 
+#include "core/Daily.h"
 #include "platform/Prefs.h"
+#include "puzzle/Date.h"
 
 namespace taut {
 
@@ -18,6 +20,11 @@ struct Progress {
   std::optional<int> sceneSavedBossLevel;
   bool isBossLevel = false;
   int lastBossLevel = 0;
+  bool replayPack = false;  // after the last level, the pack again rather than made levels
+  // The daily puzzle's results by day (puzzle::Date::day_number), and how many days were solved
+  // before the year kept.
+  std::map<long, DailyResult> dailies;
+  int dailiesBefore = 0;
   bool firstLogin = true;
   int sound = 0;    // 0 on; 1 (or anything else) off
   int vibrate = 0;  // the same
@@ -43,6 +50,11 @@ struct Progress {
   bool AdvanceBossLevel(engine::PreferenceStore& prefs);
   bool SetIsBossLevel(engine::PreferenceStore& prefs, bool on);
   bool SetLastBossLevel(engine::PreferenceStore& prefs, int level);
+  bool SetReplayPack(engine::PreferenceStore& prefs, bool on);
+  // Keeps the day's result (the better time when the day was solved before) and moves the
+  // results older than a year before today into the count.
+  bool KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& date, const DailyResult& result,
+                 const puzzle::Date& today);
   bool SetFirstLogin(engine::PreferenceStore& prefs, bool first);
   bool SetSound(engine::PreferenceStore& prefs, int value);
   bool SetVibrate(engine::PreferenceStore& prefs, int value);

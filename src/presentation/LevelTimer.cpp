@@ -49,6 +49,11 @@ void LevelTimer::Finish() {
   finished = true;
   auto* sm = scene().find_object_of_type<SceneManagement>();
   if (!sm) return;
+  // A board outside the progression keeps no best time of a level (the daily keeps its own).
+  if (sm->IsSideBoard()) {
+    if (engine::Text* t = winText.get()) t->text = "Time " + Format(elapsed);
+    return;
+  }
   const bool boss = sm->_isBosLevel;
   const int level = boss ? sm->BossLevelNumber() : sm->LevelNumber();
   const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));

@@ -11,7 +11,9 @@ namespace taut {
 
 void TextManager::on_start() {
   const SceneManagement* sm = scene().find_object_of_type<SceneManagement>();
-  if (auto* t = levelText.get()) t->text = TrFormat("Level %d", {std::to_string(sm ? sm->LevelNumber() : 1)});
+  if (auto* t = levelText.get())
+    t->text = sm && sm->IsSideBoard() ? std::string(Tr(sm->SideBoardName.c_str()))
+                                      : TrFormat("Level %d", {std::to_string(sm ? sm->LevelNumber() : 1)});
 }
 
 }  // namespace taut

@@ -6,16 +6,14 @@
 
 #include <string>
 
-#include "platform/Input.h"
-
 namespace {
-engine::Engine* g_engine = nullptr;
+engine::web::WebBackend* g_backend = nullptr;
 uint64_t g_seen = ~uint64_t{0};
 }  // namespace
 
 // A mirrored button was pressed.
 extern "C" EMSCRIPTEN_KEEPALIVE void taut_web_click_control(const char* name) {
-  if (g_engine && name) g_engine->input().queue_click(name);
+  if (g_backend && name) g_backend->click_control(name);
 }
 
 EM_JS(void, taut_a11y_begin, (), {
@@ -105,8 +103,8 @@ EM_JS(void, taut_a11y_commit, (), {
 
 namespace engine::web {
 
-void mirror_accessibility(Engine& engine) {
-  g_engine = &engine;
+void mirror_accessibility(Engine& engine, WebBackend& backend) {
+  g_backend = &backend;
   Accessibility& view = engine.accessibility();
   if (view.version() == g_seen) return;
   g_seen = view.version();

@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "platform/Engine.h"
+#include "platform/backends/web/WebBackend.h"
 
 namespace engine::web {
 
-// Copies what changed since the last call; call once a frame.
-void mirror_accessibility(Engine& engine);
+// Copies what changed since the last call; call after every frame. A mirrored button's press
+// reaches the engine through `backend`.
+void mirror_accessibility(Engine& engine, WebBackend& backend);
 
 }  // namespace engine::web
