@@ -270,8 +270,7 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
     if (k == "Escape") me->key(key::Escape);
     else if (k == "F1") me->key(key::F1);
     else if (k == "F2") me->key(key::F2);
-    else if (k == "Enter") me->key('
-');
+    else if (k == "Enter") me->key('\r');
     else if (k == "ArrowLeft") me->key(key::Left);
     else if (k == "ArrowRight") me->key(key::Right);
     else if (k == "ArrowUp") me->key(key::Up);
