@@ -565,7 +565,7 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                           const GameSceneConfig& config) {
   GameObject& panel = ui::stretch(canvas, "SettingsPanel");
   ui::image(panel, L::kDimmer).raycast_target = true;
-  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340});
   ui::image(card, L::kCard, 60);
   ui::label(card, "SettingsTitle", taut::Tr("Settings"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   auto* settings = scene.find_object_of_type<taut::Settings>();
@@ -604,6 +604,14 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                                    if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
                                    confirm.set_active(true);
                                  }, &sm);
+  // The language: the system's, then each in turn. The scene is made again in the new one, from
+  // the menu.
+  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, {0, -930}, size,
+             L::kCardShade, L::kInk, [&sm, &engine, config] {
+               sm.progress.SetLanguage(engine.prefs(), taut::NextLanguageChoice(sm.progress.language));
+               if (config.run) config.run->menu_shown = false;
+               engine.load_scene(taut::kGameScene);
+             }, &sm);
   ui::button(card, C::kSettingsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
              [&panel, &reset, &confirm] {
                confirm.set_active(false);

@@ -27,6 +27,7 @@ using engine::sdl_gl::TextLayoutRequest;
 const std::map<std::string, std::vector<std::string>> kTextSamples = {
     {"WinTime", {"12:34", "12:34"}},
     {"LevelText", {"88"}},
+    {"SettingsLanguageLabel", {"Português (Brasil)"}},  // the longest name
     {"UnsavedText", {"No space left on device"}},
 };
 const std::vector<std::string> kNumberSamples = {"88", "88"};
