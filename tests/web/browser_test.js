@@ -1,11 +1,12 @@
 // The browser test: the built page in headless Chromium, played as a player would. Level 1 is
 // solved once with the mouse and once with a finger, the win is read from the page's log, the
-// picture is checked where the board and a band are, saved progress survives a reload, sound runs
-// after the first gesture (through an audio worklet), the page follows a resize and loads again
-// offline, and the first visit fetches each file once. A host swapping in a new build (behind a long
-// max-age) offers it with "New version - tap to update", and the tap reloads into that build with
-// the progress kept. Prints the page's file sizes and its time to first frame, and keeps
-// screenshots of play at two window sizes.
+// picture is checked where the board and a band are, saved progress survives a reload, a second tab
+// and a browser closed straight after a win, sound runs after the first gesture (through an audio
+// worklet), the page follows a resize and loads again offline, and the first visit fetches each file
+// once. A host swapping in a new build (behind a long max-age) offers it with "New version - tap to
+// update", and the tap reloads into that build with the progress kept. A screen-reader player solves
+// levels 1 and 2 with the keyboard alone from the accessibility tree. Prints the page's file sizes
+// and its time to first frame, and keeps screenshots of play at two window sizes.
 //
 //   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
 // Without URL it serves WEB_DIR itself; with one (scripts/web.sh --serve) it plays that page.
@@ -91,16 +92,18 @@ function decodePng(buf) {
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 const hex = (c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
 
-async function launch() {
+function launchOptions() {
   // Chromium refuses to start as root with its sandbox on; a player's account keeps it.
   const root = process.getuid && process.getuid() === 0;
-  return chromium.launch({
+  return {
     executablePath: findChromium(),
     chromiumSandbox: !root,
     args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-quic",
            "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  };
 }
+
+const launch = () => chromium.launch(launchOptions());
 
 const state = (page) => page.evaluate(() => window.taut.state());
 const wonCount = (s) => s.log.filter((l) => l.includes("level 1 won")).length;
@@ -165,6 +168,100 @@ async function bandOutline(page, shot) {
       if (!best || distance(c, b) < best.distance) best = { colour: c, nearest: b, distance: distance(c, b) };
   }
   return best;
+}
+
+// Level 1 played with the mouse from the title menu, up to the log line of its win.
+async function winLevel1(page) {
+  await page.mouse.click(...Object.values(await point(page, "buttonPoint", "PlayButton")));
+  await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+  await mouseDrag(page, LEVEL1_FROM, LEVEL1_TO);
+  await waitForLog(page, "level 1 won");
+}
+
+const saved = (page) => page.evaluate(() => window.taut.saved());
+
+// Two tabs of one profile share one save: what one wins, the other takes in, and what the other
+// then changes (a switch, or only being hidden, which writes its folder back) never puts back the
+// level from before the win. A tab opened after both starts on the level won.
+async function twoTabs(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const a = await context.newPage(), b = await context.newPage();
+  const errors = [...await open(a, url), ...await open(b, url)];
+  // Two pages drawing in software share the machine, so the game's clock runs slower in each.
+  await a.bringToFront();
+  await winLevel1(a);
+  await a.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 20000 });
+  await a.mouse.click(...Object.values(await point(a, "buttonPoint", "NextButton")));
+  await waitForLog(a, "level template: LevelData/Level2");
+  await b.waitForFunction(() => window.taut.saved().SceneSaved === 2, null, { timeout: 5000 })
+    .catch(async () => { throw new Error(`the other tab holds ${JSON.stringify(await saved(b))} after the win`); });
+  // The tab opened before the win plays on, switches its sound off, and is hidden and shown again.
+  await b.bringToFront();
+  await b.mouse.click(...Object.values(await point(b, "buttonPoint", "PlayButton")));
+  await b.waitForFunction(() => window.taut.buttonPoint("SoundButton"), null, { timeout: 5000 });
+  const soundBefore = (await saved(b)).sound || 0;
+  await b.mouse.click(...Object.values(await point(b, "buttonPoint", "SoundButton")));
+  await b.waitForFunction((was) => (window.taut.saved().sound || 0) !== was, soundBefore, { timeout: 5000 });
+  await b.evaluate(() => {
+    const flip = (state) => {
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+    flip("hidden");
+    flip("visible");
+    delete document.visibilityState;
+  });
+  await a.waitForFunction((was) => (window.taut.saved().sound || 0) !== was, soundBefore, { timeout: 5000 })
+    .catch(async () => { throw new Error(`the winning tab holds ${JSON.stringify(await saved(a))} after the switch`); });
+  for (const p of [a, b]) await p.waitForFunction(() => !window.taut.state().savePending, null, { timeout: 5000 });
+  const c = await context.newPage();
+  errors.push(...await open(c, url));
+  await waitForLog(c, "level template: LevelData/Level2");
+  const third = await saved(c);
+  assert.strictEqual(third.SceneSaved, 2, `a new tab starts with ${JSON.stringify(third)}`);
+  assert.notStrictEqual(third.sound || 0, soundBefore, "the switch made in the other tab is kept too");
+  assert.deepStrictEqual(errors, [], "no page errors");
+  console.log("two tabs: the win of one and the switch of the other are both kept");
+  await context.close();
+}
+
+// A browser closed (or killed) soon after the win, or soon after Next, opens again on level 2.
+async function closedSoonAfter(url, after, ms, how) {
+  const dir = fs.mkdtempSync(path.join(require("os").tmpdir(), "taut-profile-"));
+  const options = { ...launchOptions(), viewport: { width: 540, height: 960 } };
+  let context = null;
+  try {
+    context = await chromium.launchPersistentContext(dir, options);
+    let page = context.pages()[0] || await context.newPage();
+    await open(page, url);
+    await winLevel1(page);
+    if (after === "Next") {
+      await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 20000 });
+      await page.mouse.click(...Object.values(await point(page, "buttonPoint", "NextButton")));
+    }
+    await page.waitForTimeout(ms);
+    if (how === "killed") {
+      // The browser's own process, the one without a --type of its own.
+      const ps = execFileSync("ps", ["-eo", "pid=,args="]).toString().split("\n");
+      const main = ps.find((l) => l.includes(`--user-data-dir=${dir}`) && !l.includes("--type="));
+      assert.ok(main, "the browser's process is found");
+      process.kill(parseInt(main, 10), "SIGKILL");
+      await Promise.race([context.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
+    } else {
+      await context.close();
+    }
+    context = null;
+    context = await chromium.launchPersistentContext(dir, options);
+    page = context.pages()[0] || await context.newPage();
+    await open(page, url);
+    await waitForLog(page, "level template: ");
+    const level = (await state(page)).log.find((l) => l.includes("level template: "));
+    assert.ok(level && level.includes("LevelData/Level2"),
+              `${how} ${ms} ms after ${after === "Next" ? "Next" : "the win"}, the page opens on ${level}`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 async function waitForLog(page, text, timeout = 10000) {
@@ -271,6 +368,156 @@ async function updateCase(browser) {
   }
 }
 
+// Screen readers: a fresh player who never sees the canvas plays levels 1 and 2 with the keyboard
+// alone, from what the accessibility tree says. Tab reaches each control as a button by its
+// caption; the board is a grid whose cells name their number and whether it is happy, the
+// cursor's cell is the active one, and each band laid or taken back, a hint's reason and the win
+// are read out by the live region.
+function solveCells(cols, rows, clues) {
+  const used = new Array(cols * rows).fill(false), bands = [];
+  const at = new Map(clues.map((c) => [c.row * cols + c.col, c]));
+  function place(k) {
+    if (k === clues.length) return true;
+    const { col, row, value } = clues[k];
+    for (let w = 1; w <= value; w++) {
+      if (value % w) continue;
+      const h = value / w;
+      for (let c0 = col - w + 1; c0 <= col; c0++)
+        for (let r0 = row - h + 1; r0 <= row; r0++) {
+          if (c0 < 0 || r0 < 0 || c0 + w > cols || r0 + h > rows) continue;
+          const cells = [];
+          let ok = true;
+          for (let r = r0; r < r0 + h && ok; r++)
+            for (let c = c0; c < c0 + w && ok; c++) {
+              const i = r * cols + c, other = at.get(i);
+              if (used[i] || (other && other !== clues[k])) ok = false;
+              cells.push(i);
+            }
+          if (!ok) continue;
+          cells.forEach((i) => (used[i] = true));
+          bands.push({ col: c0, row: r0, w, h });
+          if (place(k + 1)) return true;
+          bands.pop();
+          cells.forEach((i) => (used[i] = false));
+        }
+    }
+    return false;
+  }
+  return place(0) ? bands : null;
+}
+
+async function screenReaderCase(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  const errors = await open(page, url);
+  const live = page.getByRole("status");
+  const lastSaid = () => live.locator("p").last().textContent();
+  const grid = page.getByRole("grid");
+  // Tab until the element the test wants has the focus, as a keyboard user would.
+  async function tabTo(locator, what) {
+    for (let i = 0; i < 20; i++) {
+      if (await locator.evaluate((e) => e === document.activeElement).catch(() => false)) return;
+      await page.keyboard.press("Tab");
+    }
+    throw new Error(`Tab never reached ${what}`);
+  }
+  async function pressButton(name) {
+    const button = page.getByRole("button", { name, exact: true });
+    await button.waitFor({ state: "attached", timeout: 10000 });
+    await tabTo(button, `the ${name} button`);
+    await page.keyboard.press("Enter");
+  }
+  async function solveLevel(n) {
+    await page.waitForFunction(() => {
+      const g = document.querySelector("[role=grid]");
+      return g && g.getAttribute("aria-label") && g.querySelectorAll("[role=gridcell]").length > 0;
+    }, null, { timeout: 10000 });
+    const label = await grid.getAttribute("aria-label");
+    const [, cols, rows] = label.match(/(\d+) by (\d+)/).map(Number);
+    const cells = await grid.getByRole("gridcell").allTextContents();
+    assert.strictEqual(cells.length, cols * rows, `level ${n}: the grid holds every cell`);
+    const clues = [];
+    cells.forEach((text, i) => {
+      const m = text.match(/^(\d+), not happy$/);
+      if (m) clues.push({ col: i % cols, row: Math.floor(i / cols), value: Number(m[1]) });
+      else assert.ok(text === "empty", `level ${n}: cell ${i} reads "${text}" on a fresh board`);
+    });
+    assert.ok(clues.length > 0, `level ${n}: the grid names its numbers`);
+    const bands = solveCells(cols, rows, clues);
+    assert.ok(bands, `level ${n}: the numbers the grid reads make a board with an answer`);
+    await tabTo(grid, "the board");
+    // The first arrow shows the cursor on the first post; the grid makes its cell the active one.
+    await page.keyboard.press("ArrowRight");
+    await page.waitForFunction(() => document.querySelector("[role=grid]").getAttribute("aria-activedescendant"),
+                               null, { timeout: 5000 });
+    let ci = 0, cj = 0;
+    // The game reads keys once a frame, as a player's keys come: one key, then its frame drawn.
+    const press = async (key) => {
+      const before = (await state(page)).frames;
+      await page.keyboard.press(key);
+      await page.waitForFunction((f) => window.taut.state().frames > f, before, { timeout: 5000 });
+    };
+    const moveTo = async (i, j) => {
+      for (; ci < i; ci++) await press("ArrowRight");
+      for (; ci > i; ci--) await press("ArrowLeft");
+      for (; cj < j; cj++) await press("ArrowDown");
+      for (; cj > j; cj--) await press("ArrowUp");
+      const want = `taut-cell-${Math.min(cj, rows - 1)}-${Math.min(ci, cols - 1)}`;
+      await page.waitForFunction((id) => document.querySelector("[role=grid]").getAttribute("aria-activedescendant") === id,
+                                 want, { timeout: 5000 })
+        .catch(async () => { throw new Error(`level ${n}: the cursor's cell is not ${want} but ` +
+          `${await grid.getAttribute("aria-activedescendant")}; focus on ${await page.evaluate(() => document.activeElement.outerHTML.slice(0, 80))}`); });
+      assert.strictEqual(await page.locator(`#${want}`).getAttribute("aria-selected"), "true");
+    };
+    const lastIs = (t) => page.waitForFunction((want) => {
+      const said = document.querySelectorAll("[role=status] p");
+      return said.length && said[said.length - 1].textContent.startsWith(want);
+    }, t, { timeout: 5000 }).catch(async () => { throw new Error(`level ${n}: expected "${t}...", last read out "${await lastSaid()}"`); });
+    if (n === 2) {
+      // A hint's reason is read out, and so is a band taken back and put back.
+      await press("h");
+      await lastIs("Hint: ");
+    }
+    for (let k = 0; k < bands.length; k++) {
+      const b = bands[k];
+      await moveTo(b.col, b.row);
+      await press(" ");
+      await moveTo(b.col + b.w, b.row + b.h);
+      await press(" ");
+      const said = `Band placed, size ${b.w * b.h}. Happy numbers: ${k + 1} of ${clues.length}`;
+      await page.waitForFunction((t) => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === t),
+                                 said, { timeout: 5000 })
+        .catch(async () => { throw new Error(`level ${n}: expected "${said}", last read out "${await lastSaid()}"`); });
+      if (n === 2 && k === 0) {
+        await press("z");
+        await lastIs(`Band removed. Happy numbers: 0 of ${clues.length}`);
+        await press("Control+Shift+Z");
+        await lastIs(said);
+      }
+    }
+    await page.waitForFunction(() => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === "Level complete!"),
+                               null, { timeout: 10000 });
+    const happy = await page.locator("[role=gridcell][data-satisfied=true]").count();
+    assert.strictEqual(happy, clues.length, `level ${n}: every number's cell says it is happy`);
+    console.log(`screen reader: level ${n} solved from the grid with ${bands.length} band(s), heard "${await lastSaid()}"`);
+    return bands.length;
+  }
+
+  // Every control is a button by its caption; the icon ones have names of their own.
+  await pressButton("Play");
+  await solveLevel(1);
+  // The first run's walkthrough closes with OK before the win card's Next level.
+  if (await page.getByRole("button", { name: "OK", exact: true }).count()) await pressButton("OK");
+  await pressButton("Next level");
+  for (const name of ["Hint", "Undo", "Redo", "Sound", "Vibration", "Restart"])
+    await page.getByRole("button", { name, exact: true }).waitFor({ state: "attached", timeout: 10000 });
+  await solveLevel(2);
+  const tree = await page.locator("#taut-a11y").ariaSnapshot();
+  assert.ok(/- grid "Board, \d+ by \d+"/.test(tree), `the accessibility tree shows the board as a grid:\n${tree}`);
+  assert.deepStrictEqual(errors, [], "no page errors");
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const packed = printSizes();
@@ -354,18 +601,19 @@ async function main() {
       const errors = await open(page, url);
       await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
       await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      const savesBefore = (await state(page)).saves;
       await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
       await waitForLog(page, "level 1 won");
       assert.strictEqual(wonCount(await state(page)), 1, "one win for one band");
       console.log("level 1 won by touch");
-      // The next level is what the game saves as the player's place.
-      const savesBefore = (await state(page)).saves;
+      // The next level is what the game saves as the player's place, at the win; it reaches
+      // IndexedDB by itself, without waiting for Next or for the page to be left.
+      await page.waitForFunction((n) => { const s = window.taut.state(); return s.saves > n && !s.savePending; },
+                                 savesBefore, { timeout: 5000 });
+      assert.strictEqual((await saved(page)).SceneSaved, 2, "the win saved the next level");
       await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 5000 });
       await tap(page, cdp, await point(page, "buttonPoint", "NextButton"));
       await waitForLog(page, "level template: LevelData/Level2");
-      // The won level reaches IndexedDB by itself, without waiting for the page to be left.
-      await page.waitForFunction((n) => { const s = window.taut.state(); return s.saves > n && !s.savePending; },
-                                 savesBefore, { timeout: 5000 });
 
       await page.reload();
       await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
@@ -402,10 +650,52 @@ async function main() {
       console.log(`screenshot ${wide}: tile ${hex(wtile)}, band outline ${hex(wband.colour)}`);
       assert.ok(distance(wtile, TILE) < 40, `after the resize the tile shows its colour (${hex(wtile)})`);
       assert.ok(wband.distance < 45, `after the resize the band is still drawn along its row (${hex(wband.colour)})`);
+
+      // Past the walkthrough, the title menu's Daily opens the day's puzzle.
+      await page.reload();
+      await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
+      await page.waitForFunction(() => window.taut.buttonPoint("DailyButton"), null, { timeout: 5000 });
+      await tap(page, cdp, await point(page, "buttonPoint", "DailyButton"));
+      await waitForLog(page, "level template: Daily/", 30000);
+      console.log("the daily puzzle opened by touch from the title menu");
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }
+    // By touch: a link to a board plays that board, and a damaged link plays nothing.
+    {
+      const context = await browser.newContext({
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      // The code of the shipped level 1, as `taut-levels code` writes it.
+      const code = fs.readFileSync(path.join(__dirname, "../../fuzz/corpus/boardcode/Level1"), "utf8").trim();
+      const errors = await open(page, `${url}#board=${code}`);
+      await waitForLog(page, `level template: Board/${code}`);
+      await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
+      await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
+      await waitForLog(page, "level 1 won");
+      console.log(`the board of #board=${code} played and won by touch`);
+
+      await page.goto("about:blank");
+      await page.goto(`${url}#board=${code.slice(0, -1)}`);
+      await page.waitForFunction(() => window.taut && window.taut.state().error !== "", null, { timeout: 30000 });
+      const refused = await state(page);
+      assert.ok(refused.error.includes("this board link cannot be played: the board code is damaged"), refused.error);
+      assert.ok(!refused.log.some((l) => l.includes("level template")), "a refused link plays nothing");
+      console.log(`a damaged board link is refused: ${refused.error}`);
+      assert.deepStrictEqual(errors, [], "no page errors");
+      await context.close();
+    }
+    await screenReaderCase(browser, url);
     if (server) await updateCase(browser);
+    await twoTabs(browser, url);
+    for (const [after, ms, how] of [["win", 0, "closed"], ["win", 100, "closed"], ["win", 0, "killed"],
+                                    ["Next", 0, "closed"], ["Next", 50, "closed"], ["Next", 100, "closed"],
+                                    ["Next", 250, "closed"]])
+      await closedSoonAfter(url, after, ms, how);
+    console.log("closed or killed soon after a win or Next, the page opens again on the next level");
+
     assert.ok(packed <= 1.5 * 1024 * 1024, `the page is ${packed} bytes gzipped, over 1.5 MB`);
     console.log("browser test passed");
   } finally {
