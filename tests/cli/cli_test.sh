@@ -23,7 +23,8 @@ five_pack() {
 # Runs a bash script as root of a mount namespace of its own, where a test may mount a tiny or a
 # read-only file system; the case is skipped (status 77) where the kernel allows no such namespace.
 in_own_mounts() {
-  unshare --user --map-root-user --mount true 2>/dev/null || { echo "skipped: no mount namespace here"; exit 77; }
+  unshare --user --map-root-user --mount sh -c "mount -t tmpfs tmpfs '$work'" 2>/dev/null ||
+    { echo "skipped: no mount namespace of our own here"; exit 77; }
   unshare --user --map-root-user --mount bash -euo pipefail -c "$1" _ "${@:2}"
 }
 
