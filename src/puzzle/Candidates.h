@@ -11,8 +11,8 @@
 
 namespace puzzle {
 
-// The largest board is 9 x 12 = 108 cells; one bit per cell, index row * W + col.
-using CellSet = std::bitset<128>;
+// One bit per cell, index row * W + col, for the largest board the model takes.
+using CellSet = std::bitset<kMaxCells>;
 
 struct CandidateTable;
 void build_candidates(const Level& level, CandidateTable& table);

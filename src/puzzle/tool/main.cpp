@@ -44,7 +44,8 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    [--min-clues N] [--max-clues N] [--search tuned|plain] [--force]
                    make K levels (seeds S, S+1, ...) and write them to DIR (default: .;
                    created if missing, but not its parents). SIZE is one of x3_3, x5_5,
-                   x5_9, x9_9, x9_12; N is a grade, 1 to 5; K is at most 100000.
+                   x5_9, x9_9, x9_12 (the game's boards) or WxH, columns by rows, each
+                   1 to 30 (20x20); N is a grade, 1 to 5; K is at most 100000.
                    --search plain makes the long-chain levels of the search before the
                    tuned one (the default), which the shipped pack was made with.
   daily YYYY-MM-DD  print that day's puzzle as a level file (the same on every run and machine).
@@ -338,7 +339,7 @@ int cmd_generate(const std::vector<std::string>& args) {
     if (std::find(known.begin(), known.end(), name) == known.end()) return usage_error("generate: unknown flag --" + name);
   }
   auto size = puzzle::grid_size_from_name(flags["size"]);
-  if (!size) return usage_error("generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12");
+  if (!size) return usage_error("generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12 or WxH (each side 1 to 30)");
   // One flag, its value and its range, so the check and the message cannot drift apart.
   auto number = [&](const std::string& flag, const std::string& fallback, std::uint64_t lo,
                     std::uint64_t hi) -> std::optional<std::uint64_t> {
@@ -494,6 +495,11 @@ int cmd_code(const std::string& path) {
   }
   // A code that would be refused when read back is no use to anybody.
   const std::string code = puzzle::board_code(*loaded.level);
+  if (code.empty()) {
+    std::cerr << path << ": no board code: codes carry only the game's board sizes, and this board is "
+              << puzzle::grid_size_name(loaded.level->size) << "\n";
+    return 1;
+  }
   puzzle::BoardCodeResult back = puzzle::decode_board_code(code);
   if (!back.ok()) {
     std::cerr << path << ": no board code: " << back.error << "\n";
