@@ -11,7 +11,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "BandTestSupport.h"
@@ -127,12 +126,8 @@ class Observer {
         note(e, "a band over " + cells_text(*b->PlacedCells()) + " claims " + std::to_string(b->GetGridCounts()) +
                     " cells");
     }
-    std::vector<puzzle::Rect> held = play.bands();
-    auto order = [](const puzzle::Rect& a, const puzzle::Rect& b) {
-      return std::tie(a.col, a.row, a.w, a.h) < std::tie(b.col, b.row, b.w, b.h);
-    };
-    std::sort(lying.begin(), lying.end(), order);
-    std::sort(held.begin(), held.end(), order);
+    lying = sorted_cells(lying);
+    const std::vector<puzzle::Rect> held = sorted_cells(play.bands());
     if (lying != held) {
       std::string a, b;
       for (auto& r : lying) a += " " + cells_text(r);

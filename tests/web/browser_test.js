@@ -1,11 +1,11 @@
 // The browser test: the built page in headless Chromium, played as a player would. Level 1 is
 // solved once with the mouse and once with a finger, the win is read from the page's log, the
-// picture is checked where the board and a band are, saved progress survives a reload, sound runs
-// after the first gesture (through an audio worklet), the page follows a resize and loads again
-// offline, and the first visit fetches each file once. A host swapping in a new build (behind a long
-// max-age) offers it with "New version - tap to update", and the tap reloads into that build with
-// the progress kept. Prints the page's file sizes and its time to first frame, and keeps
-// screenshots of play at two window sizes.
+// picture is checked where the board and a band are, saved progress survives a reload, a second tab
+// and a browser closed straight after a win, sound runs after the first gesture (through an audio
+// worklet), the page follows a resize and loads again offline, and the first visit fetches each file
+// once. A host swapping in a new build (behind a long max-age) offers it with "New version - tap to
+// update", and the tap reloads into that build with the progress kept. Prints the page's file sizes
+// and its time to first frame, and keeps screenshots of play at two window sizes.
 //
 //   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
 // Without URL it serves WEB_DIR itself; with one (scripts/web.sh --serve) it plays that page.
@@ -91,16 +91,18 @@ function decodePng(buf) {
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 const hex = (c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
 
-async function launch() {
+function launchOptions() {
   // Chromium refuses to start as root with its sandbox on; a player's account keeps it.
   const root = process.getuid && process.getuid() === 0;
-  return chromium.launch({
+  return {
     executablePath: findChromium(),
     chromiumSandbox: !root,
     args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-quic",
            "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  };
 }
+
+const launch = () => chromium.launch(launchOptions());
 
 const state = (page) => page.evaluate(() => window.taut.state());
 const wonCount = (s) => s.log.filter((l) => l.includes("level 1 won")).length;
@@ -165,6 +167,100 @@ async function bandOutline(page, shot) {
       if (!best || distance(c, b) < best.distance) best = { colour: c, nearest: b, distance: distance(c, b) };
   }
   return best;
+}
+
+// Level 1 played with the mouse from the title menu, up to the log line of its win.
+async function winLevel1(page) {
+  await page.mouse.click(...Object.values(await point(page, "buttonPoint", "PlayButton")));
+  await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+  await mouseDrag(page, LEVEL1_FROM, LEVEL1_TO);
+  await waitForLog(page, "level 1 won");
+}
+
+const saved = (page) => page.evaluate(() => window.taut.saved());
+
+// Two tabs of one profile share one save: what one wins, the other takes in, and what the other
+// then changes (a switch, or only being hidden, which writes its folder back) never puts back the
+// level from before the win. A tab opened after both starts on the level won.
+async function twoTabs(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const a = await context.newPage(), b = await context.newPage();
+  const errors = [...await open(a, url), ...await open(b, url)];
+  // Two pages drawing in software share the machine, so the game's clock runs slower in each.
+  await a.bringToFront();
+  await winLevel1(a);
+  await a.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 20000 });
+  await a.mouse.click(...Object.values(await point(a, "buttonPoint", "NextButton")));
+  await waitForLog(a, "level template: LevelData/Level2");
+  await b.waitForFunction(() => window.taut.saved().SceneSaved === 2, null, { timeout: 5000 })
+    .catch(async () => { throw new Error(`the other tab holds ${JSON.stringify(await saved(b))} after the win`); });
+  // The tab opened before the win plays on, switches its sound off, and is hidden and shown again.
+  await b.bringToFront();
+  await b.mouse.click(...Object.values(await point(b, "buttonPoint", "PlayButton")));
+  await b.waitForFunction(() => window.taut.buttonPoint("SoundButton"), null, { timeout: 5000 });
+  const soundBefore = (await saved(b)).sound || 0;
+  await b.mouse.click(...Object.values(await point(b, "buttonPoint", "SoundButton")));
+  await b.waitForFunction((was) => (window.taut.saved().sound || 0) !== was, soundBefore, { timeout: 5000 });
+  await b.evaluate(() => {
+    const flip = (state) => {
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+    flip("hidden");
+    flip("visible");
+    delete document.visibilityState;
+  });
+  await a.waitForFunction((was) => (window.taut.saved().sound || 0) !== was, soundBefore, { timeout: 5000 })
+    .catch(async () => { throw new Error(`the winning tab holds ${JSON.stringify(await saved(a))} after the switch`); });
+  for (const p of [a, b]) await p.waitForFunction(() => !window.taut.state().savePending, null, { timeout: 5000 });
+  const c = await context.newPage();
+  errors.push(...await open(c, url));
+  await waitForLog(c, "level template: LevelData/Level2");
+  const third = await saved(c);
+  assert.strictEqual(third.SceneSaved, 2, `a new tab starts with ${JSON.stringify(third)}`);
+  assert.notStrictEqual(third.sound || 0, soundBefore, "the switch made in the other tab is kept too");
+  assert.deepStrictEqual(errors, [], "no page errors");
+  console.log("two tabs: the win of one and the switch of the other are both kept");
+  await context.close();
+}
+
+// A browser closed (or killed) soon after the win, or soon after Next, opens again on level 2.
+async function closedSoonAfter(url, after, ms, how) {
+  const dir = fs.mkdtempSync(path.join(require("os").tmpdir(), "taut-profile-"));
+  const options = { ...launchOptions(), viewport: { width: 540, height: 960 } };
+  let context = null;
+  try {
+    context = await chromium.launchPersistentContext(dir, options);
+    let page = context.pages()[0] || await context.newPage();
+    await open(page, url);
+    await winLevel1(page);
+    if (after === "Next") {
+      await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 20000 });
+      await page.mouse.click(...Object.values(await point(page, "buttonPoint", "NextButton")));
+    }
+    await page.waitForTimeout(ms);
+    if (how === "killed") {
+      // The browser's own process, the one without a --type of its own.
+      const ps = execFileSync("ps", ["-eo", "pid=,args="]).toString().split("\n");
+      const main = ps.find((l) => l.includes(`--user-data-dir=${dir}`) && !l.includes("--type="));
+      assert.ok(main, "the browser's process is found");
+      process.kill(parseInt(main, 10), "SIGKILL");
+      await Promise.race([context.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
+    } else {
+      await context.close();
+    }
+    context = null;
+    context = await chromium.launchPersistentContext(dir, options);
+    page = context.pages()[0] || await context.newPage();
+    await open(page, url);
+    await waitForLog(page, "level template: ");
+    const level = (await state(page)).log.find((l) => l.includes("level template: "));
+    assert.ok(level && level.includes("LevelData/Level2"),
+              `${how} ${ms} ms after ${after === "Next" ? "Next" : "the win"}, the page opens on ${level}`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 async function waitForLog(page, text, timeout = 10000) {
@@ -354,18 +450,19 @@ async function main() {
       const errors = await open(page, url);
       await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
       await page.waitForFunction(() => !window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+      const savesBefore = (await state(page)).saves;
       await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
       await waitForLog(page, "level 1 won");
       assert.strictEqual(wonCount(await state(page)), 1, "one win for one band");
       console.log("level 1 won by touch");
-      // The next level is what the game saves as the player's place.
-      const savesBefore = (await state(page)).saves;
+      // The next level is what the game saves as the player's place, at the win; it reaches
+      // IndexedDB by itself, without waiting for Next or for the page to be left.
+      await page.waitForFunction((n) => { const s = window.taut.state(); return s.saves > n && !s.savePending; },
+                                 savesBefore, { timeout: 5000 });
+      assert.strictEqual((await saved(page)).SceneSaved, 2, "the win saved the next level");
       await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 5000 });
       await tap(page, cdp, await point(page, "buttonPoint", "NextButton"));
       await waitForLog(page, "level template: LevelData/Level2");
-      // The won level reaches IndexedDB by itself, without waiting for the page to be left.
-      await page.waitForFunction((n) => { const s = window.taut.state(); return s.saves > n && !s.savePending; },
-                                 savesBefore, { timeout: 5000 });
 
       await page.reload();
       await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
@@ -406,6 +503,13 @@ async function main() {
       await context.close();
     }
     if (server) await updateCase(browser);
+    await twoTabs(browser, url);
+    for (const [after, ms, how] of [["win", 0, "closed"], ["win", 100, "closed"], ["win", 0, "killed"],
+                                    ["Next", 0, "closed"], ["Next", 50, "closed"], ["Next", 100, "closed"],
+                                    ["Next", 250, "closed"]])
+      await closedSoonAfter(url, after, ms, how);
+    console.log("closed or killed soon after a win or Next, the page opens again on the next level");
+
     assert.ok(packed <= 1.5 * 1024 * 1024, `the page is ${packed} bytes gzipped, over 1.5 MB`);
     console.log("browser test passed");
   } finally {

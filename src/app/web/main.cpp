@@ -49,6 +49,15 @@ EM_JS(void, taut_web_install_view, (), {
         "log": (Module["tautLog"] || []).slice()
       };
     },
+    // The saved values this tab holds, as {key: value}.
+    "saved": function() {
+      var out = {};
+      UTF8ToString(Module["_taut_web_saved_values"]()).split("\n").forEach(function(line) {
+        var at = line.indexOf(" ");
+        if (line && line[0] !== "#" && at > 0) out[line.slice(0, at)] = parseInt(line.slice(at + 1), 10);
+      });
+      return out;
+    },
     "boardPoint": function(x, z) { return point(Module["_taut_web_board_point"](x, z)); },
     "buttonPoint": function(name) {
       return point(Module["ccall"]("taut_web_button_point", "number", ["string"], [name]));
@@ -96,7 +105,7 @@ void start(bool storage_ok, void*) {
   auto owned = std::make_unique<App>();
   App* a = owned.get();
   a->engine = std::make_unique<engine::Engine>(engine::EngineConfig{kDataDir, 1});
-  a->engine->prefs().set_on_saved(engine::web::request_persist);
+  engine::web::share_preferences(a->engine->prefs());
   scenes::Options options;
   options.asset_dir = kAssetDir;
   if (std::string problem = app::set_up_game(*a->engine, files, options, scenes::prepare(options)); !problem.empty()) {
@@ -150,6 +159,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_button_point(const char* name) {
     return css_point({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
   }
   return nullptr;
+}
+
+// The store's values in its own file format; empty before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* taut_web_saved_values() {
+  static std::string text;
+  text = g_app ? engine::serialise_prefs(g_app->engine->prefs().values()) : std::string();
+  return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int taut_web_frames() {
