@@ -208,9 +208,24 @@ std::optional<puzzle::Level> load_or_report(const std::string& path) {
   return loaded.level;
 }
 
-char band_letter(std::size_t k) {
+// One letter per band, in order. A large board has more bands than letters, so a letter comes
+// round again, but never on a band that touches another of the same letter: each band still
+// reads as one block in the grid.
+std::vector<char> band_letters(const std::vector<puzzle::Rect>& bands) {
   constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  return letters[k % letters.size()];
+  auto touch = [](const puzzle::Rect& a, const puzzle::Rect& b) {
+    return a.col <= b.col + b.w && b.col <= a.col + a.w && a.row <= b.row + b.h && b.row <= a.row + a.h;
+  };
+  std::vector<char> out(bands.size());
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    for (std::size_t tried = 0; tried < letters.size(); ++tried) {
+      out[k] = letters[(k + tried) % letters.size()];
+      bool clash = false;
+      for (std::size_t j = 0; j < k && !clash; ++j) clash = out[j] == out[k] && touch(bands[j], bands[k]);
+      if (!clash) break;
+    }
+  }
+  return out;
 }
 
 int cmd_solve(const std::string& path) {
@@ -227,10 +242,11 @@ int cmd_solve(const std::string& path) {
   std::cout << path << ": " << (result.count == 1 ? "unique solution" : "more than one solution; the first:") << "\n";
   const int w = level->width(), h = level->height();
   std::vector<std::string> grid(std::size_t(h), std::string(std::size_t(w), '.'));
+  const std::vector<char> letter = band_letters(result.first);
   for (std::size_t k = 0; k < result.first.size(); ++k) {
     const puzzle::Rect& r = result.first[k];
     for (int row = r.row; row < r.row + r.h; ++row) {
-      for (int col = r.col; col < r.col + r.w; ++col) grid[std::size_t(row)][std::size_t(col)] = band_letter(k);
+      for (int col = r.col; col < r.col + r.w; ++col) grid[std::size_t(row)][std::size_t(col)] = letter[k];
     }
   }
   for (const auto& line : grid) {
@@ -240,7 +256,7 @@ int cmd_solve(const std::string& path) {
   for (std::size_t k = 0; k < result.first.size(); ++k) {
     const puzzle::Clue& clue = level->clues[k];
     const puzzle::Rect& r = result.first[k];
-    std::cout << band_letter(k) << ": " << clue.value << " (column " << clue.col + 1 << ", row " << clue.row + 1
+    std::cout << letter[k] << ": " << clue.value << " (column " << clue.col + 1 << ", row " << clue.row + 1
               << ") -> " << r.w << "x" << r.h << " band from column " << r.col + 1 << ", row " << r.row + 1 << "\n";
   }
   return result.count == 1 ? 0 : 1;
