@@ -4,6 +4,7 @@
 #include "WebBackend.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ EM_JS(int, taut_web_audio_open, (), {
     "class TautFeed extends AudioWorkletProcessor {",
     "  constructor() {",
     "    super();",
-    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0;",
+    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0; this.told = 0;",
     "    this.port.onmessage = (e) => this.queue.push(e.data);",
     "  }",
     "  process(inputs, outputs) {",
@@ -48,7 +49,10 @@ EM_JS(int, taut_web_audio_open, (), {
     "    }",
     "    out.fill(0, i);",
     "    this.played += i; this.unreported += out.length;",
-    "    if (this.unreported >= 512) { this.unreported = 0; this.port.postMessage(this.played); }",
+    // Nothing played, nothing to tell: a silent page's thread is not woken a hundred times a second.
+    "    if (this.unreported >= 512 && this.played !== this.told) {",
+    "      this.unreported = 0; this.told = this.played; this.port.postMessage(this.played);",
+    "    }",
     "    return true;",
     "  }",
     "}",
@@ -126,6 +130,11 @@ class WebAudio : public AudioDevice {
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
 
   void feed() { taut_web_audio_feed(kAhead, kFrames); }
+  // Whether anything is still to be fed: a still screen runs no frames, so the feeding goes on
+  // by a timer of its own until then.
+  bool sounding() const { return mixer_.voice_count() > 0; }
+  // How long what waits in the worklet's queue lasts, at the least.
+  double ahead_seconds() const { return static_cast<double>(kAhead - kFrames) / rate_; }
 
   // One block at a time, never more than kFrames.
   float* pull(int frames) {
@@ -136,10 +145,11 @@ class WebAudio : public AudioDevice {
   static WebAudio* current() { return current_; }
 
  private:
-  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f) {}
+  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f), rate_(rate) {}
   static inline WebAudio* current_ = nullptr;
   sdl_gl::Mixer mixer_;
   std::vector<float> buffer_;
+  int rate_;
 };
 
 // A phone's light, medium and soft impacts as vibration lengths; where the browser cannot
@@ -254,17 +264,31 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   auto key = [](int, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
     auto* me = static_cast<WebBackend*>(user);
     if (e->repeat) return EM_FALSE;
+    // A screen reader's button in focus takes its own Enter and Space (AccessibleMirror.h).
+    if (EM_ASM_INT({ return Module["tautA11yOwnsKey"] && Module["tautA11yOwnsKey"]() ? 1 : 0; })) return EM_FALSE;
     std::string k = e->key;
-    if (k == "Escape") me->keys_.push_back(key::Escape);
-    else if (k == "F1") me->keys_.push_back(key::F1);
-    else if (k == "F2") me->keys_.push_back(key::F2);
-    else if (k == "Enter") me->keys_.push_back('\r');
-    else if (k.size() == 1 && (std::isalnum(static_cast<unsigned char>(k[0])) || k[0] == ' '))
-      me->keys_.push_back(std::toupper(static_cast<unsigned char>(k[0])));
+    if (k == "Escape") me->key(key::Escape);
+    else if (k == "F1") me->key(key::F1);
+    else if (k == "F2") me->key(key::F2);
+    else if (k == "Enter") me->key('\r');
+    else if (k == "ArrowLeft") me->key(key::Left);
+    else if (k == "ArrowRight") me->key(key::Right);
+    else if (k == "ArrowUp") me->key(key::Up);
+    else if (k == "ArrowDown") me->key(key::Down);
+    else if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
+      me->key(std::toupper(static_cast<unsigned char>(k[0])) | (e->ctrlKey ? key::Ctrl : 0) | (e->shiftKey ? key::Shift : 0));
+    else if (k.size() == 1 && (std::isdigit(static_cast<unsigned char>(k[0])) || k[0] == ' '))
+      me->key(k[0]);
     else return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
     return EM_TRUE;
   };
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+  // A new size or orientation is drawn even on a still screen.
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                 [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
+                                   static_cast<WebBackend*>(user)->wake();
+                                   return EM_FALSE;
+                                 });
 
   b->last_ms_ = emscripten_get_now();
   return b;
@@ -280,6 +304,9 @@ WebBackend::~WebBackend() {
   emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  if (timer_) emscripten_clear_timeout(timer_);
+  if (feed_timer_) emscripten_clear_timeout(feed_timer_);
   renderer_.reset();  // GL objects go while their context is still current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -310,12 +337,92 @@ Vec2 WebBackend::to_css(Vec2 screen) const {
 }
 
 void WebBackend::queue(Pointer::Kind kind, Vec2 css) {
+  wake();
   // Moves between two button changes are folded into the last one, as the window does.
   if (kind == Pointer::Move && !pointer_.empty() && pointer_.back().kind == Pointer::Move) {
     pointer_.back().css = css;
     return;
   }
   pointer_.push_back({kind, css});
+}
+
+void WebBackend::click_control(const std::string& name) {
+  wake();
+  clicks_.push_back(name);
+}
+
+void WebBackend::key(int code) {
+  wake();
+  keys_.push_back(code);
+}
+
+void WebBackend::run(Engine& engine, std::function<void()> after_frame) {
+  engine_ = &engine;
+  after_frame_ = std::move(after_frame);
+  last_ms_ = emscripten_get_now();
+  wake();
+}
+
+void WebBackend::keep_feeding() {
+  if (!audio_ || !audio_->sounding() || feed_timer_) return;
+  feed_timer_ = emscripten_set_timeout(
+      [](void* user) {
+        auto* me = static_cast<WebBackend*>(user);
+        me->feed_timer_ = 0;
+        me->audio_->feed();
+        if (me->asleep_since_ms_ >= 0) me->keep_feeding();
+      },
+      audio_->ahead_seconds() * 500, this);
+}
+
+void WebBackend::wake() {
+  if (!engine_ || frame_asked_) return;
+  if (timer_) {
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
+  }
+  if (feed_timer_) {
+    emscripten_clear_timeout(feed_timer_);
+    feed_timer_ = 0;
+  }
+  frame_asked_ = true;
+  emscripten_request_animation_frame(
+      [](double, void* user) -> EM_BOOL {
+        static_cast<WebBackend*>(user)->animation_frame();
+        return EM_FALSE;
+      },
+      this);
+}
+
+void WebBackend::animation_frame() {
+  frame_asked_ = false;
+  Engine& engine = *engine_;
+  engine.step(next_frame_dt(engine));
+  if (audio_) audio_->feed();
+  if (after_frame_) after_frame_();
+  const double quiet = engine.next_change_time() - engine.time();
+  if (quiet <= 0 || !pointer_.empty() || !keys_.empty()) {
+    wake();
+    return;
+  }
+  // Nothing can change before `quiet` seconds: no frame is asked for until then, or until input.
+  asleep_since_ms_ = emscripten_get_now();
+  keep_feeding();
+  // The frame a timer is for runs in the timer's own task: it mostly draws nothing, and an
+  // animation frame asked for first would be a second task for the page's thread.
+  if (quiet < 1e7)
+    timer_ = emscripten_set_timeout(
+        [](void* user) {
+          auto* me = static_cast<WebBackend*>(user);
+          me->timer_ = 0;
+          if (me->frame_asked_) return;
+          if (me->feed_timer_) {
+            emscripten_clear_timeout(me->feed_timer_);
+            me->feed_timer_ = 0;
+          }
+          me->animation_frame();
+        },
+        quiet * 1000, this);
 }
 
 void WebBackend::poll(Engine& engine) {
@@ -332,6 +439,8 @@ void WebBackend::poll(Engine& engine) {
   pointer_.clear();
   for (int k : keys_) in.queue_key(k);
   keys_.clear();
+  for (std::string& name : clicks_) in.queue_click(std::move(name));
+  clicks_.clear();
 }
 
 void WebBackend::present(Engine& engine) {
@@ -340,11 +449,17 @@ void WebBackend::present(Engine& engine) {
   fit_canvas();
   renderer_->show(drawable_);
   ++frames_;
-  if (audio_) audio_->feed();
 }
 
-float WebBackend::next_frame_dt(Engine&) {
+float WebBackend::next_frame_dt(Engine& engine) {
   double now = emscripten_get_now();
+  if (asleep_since_ms_ >= 0) {
+    // The time asleep passes on the clock without a frame; this frame keeps a frame's delta.
+    const double slept = std::max(0.0, now - asleep_since_ms_);
+    engine.pass_idle_time(slept / 1000.0);
+    last_ms_ += slept;
+    asleep_since_ms_ = -1;
+  }
   double dt = (now - last_ms_) / 1000.0;
   last_ms_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.1));
