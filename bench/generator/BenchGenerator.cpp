@@ -11,9 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "puzzle/Generator.h"
+#include "puzzle/Solver.h"
+#include "puzzle/tool/Pack.h"
 
 namespace {
 
@@ -73,6 +76,99 @@ void grades_and_threads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Generate9x12)->Apply(grades_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Boards past the game's, one thread: how the cost of a unique level and of solving it grows
+// with the board. solve_ms is the solver proving a made level unique (a limit of two), the
+// median over the levels made.
+void BM_GenerateLarge(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const int grade = static_cast<int>(state.range(2));
+  const int seeds = seeds_per_grade(static_cast<int>(state.range(3)));
+  const puzzle::GridSize size = *puzzle::grid_size_of(width, height);
+  std::vector<double> ms, solve_ms;
+  int missed = 0;
+  for (auto _ : state) {
+    ms.clear();
+    solve_ms.clear();
+    missed = 0;
+    double total = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      auto start = std::chrono::steady_clock::now();
+      auto level = puzzle::generate(size, grade, static_cast<std::uint64_t>(seed));
+      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ms.push_back(s * 1000);
+      total += s;
+      if (!level) {
+        ++missed;
+        continue;
+      }
+      start = std::chrono::steady_clock::now();
+      auto solved = puzzle::solve(*level, 2);
+      solve_ms.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000);
+      if (solved.count != 1) state.SkipWithError("a made level is not unique");
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["seeds"] = seeds;
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.counters["solve_ms"] = percentile(solve_ms, 0.5);
+  state.counters["missed"] = missed;
+}
+
+void large_boards(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "grade", "seeds"});
+  for (auto [w, h] : {std::pair{15, 20}, std::pair{20, 20}, std::pair{30, 30}})
+    for (int grade : {1, 2, 3}) b->Args({w, h, grade, 20});
+}
+
+BENCHMARK(BM_GenerateLarge)->Apply(large_boards)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The levels the game makes as it needs them, by their own recipes: levels 61 to 160 past the
+// pack, and the dailies of 2027's first twelve weeks. A level's time is the longest a player could
+// wait for it after a win when it was not made ahead (the game starts it as the level before
+// begins); on one thread as the browser makes it, and on the window build's worker threads.
+void BM_MadeOnDemand(benchmark::State& state) {
+  const bool daily = state.range(0) == 1;
+  const int count = seeds_per_grade(daily ? 84 : 100);
+  const int threads = static_cast<int>(state.range(1));
+  std::vector<double> ms;
+  int missed = 0;
+  for (auto _ : state) {
+    ms.clear();
+    missed = 0;
+    double total = 0;
+    const long first_day = puzzle::parse_date("2027-01-04")->day_number();
+    for (int i = 0; i < count; ++i) {
+      const tool::Recipe recipe =
+          daily ? tool::daily_recipe(puzzle::Date::from_day_number(first_day + i)) : tool::past_pack_recipe(61 + i);
+      auto start = std::chrono::steady_clock::now();
+      auto made = tool::make(recipe, threads);
+      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!made) ++missed;
+      benchmark::DoNotOptimize(made);
+      ms.push_back(s * 1000);
+      total += s;
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["levels"] = count;
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.counters["worst_ms"] = percentile(ms, 1.0);
+  state.counters["missed"] = missed;
+}
+
+void kinds_and_threads(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"daily", "threads"});
+  const int worker = std::max(1, puzzle::generator_threads() - 1);
+  for (int daily : {0, 1}) {
+    b->Args({daily, 1});
+    if (worker > 1) b->Args({daily, worker});
+  }
+}
+
+BENCHMARK(BM_MadeOnDemand)->Apply(kinds_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,7 +23,8 @@ five_pack() {
 # Runs a bash script as root of a mount namespace of its own, where a test may mount a tiny or a
 # read-only file system; the case is skipped (status 77) where the kernel allows no such namespace.
 in_own_mounts() {
-  unshare --user --map-root-user --mount true 2>/dev/null || { echo "skipped: no mount namespace here"; exit 77; }
+  unshare --user --map-root-user --mount sh -c "mount -t tmpfs tmpfs '$work'" 2>/dev/null ||
+    { echo "skipped: no mount namespace of our own here"; exit 77; }
   unshare --user --map-root-user --mount bash -euo pipefail -c "$1" _ "${@:2}"
 }
 
@@ -45,6 +46,7 @@ case "$case_name" in
     ;;
   ten_wraps_and_offers_boss)
     five_pack
+    "$taut" prefs set afterLastLevel 1 --data-dir "$D"
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
     run --seconds 1 --assets "$work/pack"
     expect_in 'level template: LevelData/Level2' "$work/err"
@@ -53,6 +55,7 @@ case "$case_name" in
     ;;
   offer_accepted_then_regular)
     five_pack
+    "$taut" prefs set afterLastLevel 1 --data-dir "$D"
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
     # The launch opens on the title menu; the offer comes with the board.
     printf '0.5 click PlayButton\n1.0 click BossPlayButton\n' >"$work/script"
@@ -190,6 +193,23 @@ SCRIPT
     expect_in 'level 7 won' "$work/err"
     [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 9 ] \
       || fail "every number should be satisfied"
+    ;;
+  menu_speaks_the_system_language)
+    # The environment the suite runs in is English; each run here says which language it asks for.
+    LANG=de_DE.UTF-8 run --dump-scene "$work/de.json"
+    expect_in '"text":"Spielen"' "$work/de.json"
+    expect_in '"text":"Spanne ein Band über jede Zahl"' "$work/de.json"
+    LANGUAGE=pt_BR:fr LANG=fr_FR.UTF-8 run --dump-scene "$work/pt.json"
+    expect_in '"text":"Jogar"' "$work/pt.json"
+    LANGUAGE=de LC_ALL=C run --dump-scene "$work/c.json"
+    expect_in '"text":"Play"' "$work/c.json"
+    # A choice saved in settings (language 4, French) wins over the system's.
+    "$taut" prefs set language 4 --data-dir "$D"
+    LANG=de_DE.UTF-8 run --dump-scene "$work/fr.json"
+    expect_in '"text":"Jouer"' "$work/fr.json"
+    "$taut" prefs set language 99 --data-dir "$D"
+    LANG=es_MX.UTF-8 run --dump-scene "$work/es.json"
+    expect_in '"text":"Jugar"' "$work/es.json"
     ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
@@ -531,6 +551,30 @@ ROWS
     if "$levels" generate --size x5_9 --difficulty 5 --search blind --out "$work" 2>"$work/err"; then fail "an unknown search was accepted"; fi
     expect_in 'generate: --search must be tuned or plain, got "blind"' "$work/err"
     ;;
+  level_generate_other_sizes)
+    # A board of a size the game has none of: made, solved, graded and checked by the tool alone.
+    mkdir "$work/made"
+    "$levels" generate --size 20x20 --difficulty 2 --seed 1 --out "$work/made" >/dev/null || fail "20x20 grade 2 was not made"
+    made="$work/made/20x20_d2_s1.level"
+    expect_in 'size 20x20' "$made"
+    "$levels" solve "$made" >"$work/out" || { cat "$work/out"; fail "the 20x20 level cannot be solved"; }
+    [ "$(grep -c '^[A-Za-z0-9]\( [A-Za-z0-9]\)\{19\}$' "$work/out")" = 20 ] || { cat "$work/out"; fail "no 20 by 20 solution grid"; }
+    "$levels" grade "$made" >"$work/out" || { cat "$work/out"; fail "the 20x20 level cannot be graded"; }
+    expect_in 'grade=2' "$work/out"
+    "$levels" check "$made" >"$work/out" || { cat "$work/out"; fail "the 20x20 level failed the check"; }
+    expect_in "OK unique grade=2" "$work/out"
+    # 9x12 is the game's own board, named as the game names it.
+    "$levels" generate --size 9x12 --difficulty 1 --seed 1 --out "$work/made" >/dev/null || fail "9x12 was not made"
+    [ -f "$work/made/x9_12_d1_s1.level" ] || { ls "$work/made"; fail "9x12 was not written as x9_12"; }
+    "$levels" generate --size 30x30 --difficulty 2 --seed 1 --out "$work/made" >/dev/null || fail "30x30 was not made"
+    # A code is for a board the game can play.
+    if "$levels" code "$made" 2>"$work/err"; then fail "a 20x20 board got a code"; fi
+    expect_in "no board code: codes carry only the game's board sizes, and this board is 20x20" "$work/err"
+    for bad in 31x5 0x4 5x 4x4x4 x4_4 05x5; do
+      if "$levels" generate --size "$bad" --difficulty 1 --out "$work" 2>"$work/err"; then fail "size $bad was accepted"; fi
+      expect_in 'generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12 or WxH (each side 1 to 30)' "$work/err"
+    done
+    ;;
   levels_daily_and_board_codes)
     # A day's puzzle is the same text on every run, and a level the pack check passes.
     "$levels" daily 2027-01-04 >"$work/a.level" || fail "daily failed"
@@ -552,6 +596,52 @@ ROWS
     printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n' >"$work/two.level"
     if "$levels" code "$work/two.level" 2>"$work/err"; then fail "a board with two solutions got a code"; fi
     expect_in "no board code: the board of this code has more than one solution" "$work/err"
+    ;;
+  made_level_past_the_pack)
+    # Level 61 is made from its number: the same board in two data folders, the one the tool makes.
+    "$levels" level 61 >"$work/61.level" || fail "taut-levels level 61 failed"
+    size=$(sed -n 's/^size x//p' "$work/61.level" | tr _ x)
+    [ "$size" = 9x9 ] || [ "$size" = 9x12 ] || fail "level 61 is $size"
+    # The numbered cells as the scene names them, Number_<column>_<row>, in reading order.
+    awk '/^grid/{g=1;next} g&&NF{for(c=1;c<=NF;c++) if($c!=".") printf "Number_%d_%d\n", c-1, r; r++}' \
+      "$work/61.level" >"$work/61.cells"
+    printf '0.5 click PlayButton\n' >"$work/script"
+    for d in one two; do
+      "$taut" prefs set SceneSaved 61 --data-dir "$work/$d"
+      "$taut" --headless --data-dir "$work/$d" --seconds 1 --input "$work/script" --dump-scene "$work/$d.json" >"$work/out" 2>"$work/err" ||
+        fail "the run over $d failed"
+      expect_in "[levels] generated level 61: seed 61, $size, grade " "$work/err"
+      expect_in "level template: Generated/Level61" "$work/err"
+      expect_in '"name":"Generated/Level61"' "$work/$d.json"
+      expect_in "\"name\":\"Board_x${size/x/_}\",\"tag\":\"Untagged\",\"layer\":0,\"active\":true" "$work/$d.json"
+      grep -oE '"name":"Number_[0-9]+_[0-9]+"' "$work/$d.json" | sed 's/"name":"//; s/"$//' >"$work/$d.cells"
+      diff "$work/61.cells" "$work/$d.cells" >/dev/null || fail "the board of level 61 in $d is not the one the tool makes"
+    done
+    # The wrap-around is still there for a player who chose to replay the pack.
+    "$taut" prefs set afterLastLevel 1 --data-dir "$work/one"
+    "$taut" --headless --data-dir "$work/one" --seconds 1 >"$work/out" 2>"$work/err" || fail "the replaying run failed"
+    expect_in "level template: LevelData/Level2" "$work/err"
+    expect_not_in "generated level" "$work/err"
+    ;;
+  board_and_day_on_the_command_line)
+    # A board code plays that board first; a damaged one is refused before anything is played.
+    code=$("$levels" code "$assets/LevelData/Level45.level") || fail "code failed"
+    run --seconds 1 --board "$code" --dump-scene "$work/scene.json" || fail "the board run failed"
+    expect_in "level template: Board/$code" "$work/err"
+    expect_in '"text":"Shared board"' "$work/scene.json"
+    if run --seconds 1 --board "${code%?}"; then fail "a cut code was played"; fi
+    expect_in "taut: --board: the board code is damaged" "$work/err"
+    expect_not_in "level template" "$work/err"
+    # The day is fixed from the command line: the menu's Daily opens that day's puzzle (made on a
+    # worker, so the run gives it time).
+    printf '0.5 click DailyButton\n' >"$work/script"
+    run --seconds 20 --today 2027-01-04 --input "$work/script" || fail "the daily run failed"
+    expect_in "[levels] generated daily 2027-01-04: seed " "$work/err"
+    expect_in ", 5x5, grade 2" "$work/err"
+    expect_in "level template: Daily/2027-01-04" "$work/err"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D" || echo absent)" = absent ] || fail "the daily moved the counter"
+    if run --seconds 1 --today 2027-02-30; then fail "a day that does not exist was taken"; fi
+    expect_in '--today needs a date as YYYY-MM-DD, got "2027-02-30"' "$work/err"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

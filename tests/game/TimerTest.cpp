@@ -107,6 +107,8 @@ TEST_F(Timer, OnlyTheLevelInPlayKeepsABestTimeSoTheStoreDoesNotGrowLevelByLevel)
   auto& prefs = eng().prefs();
   prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
   prefs.set_int(taut::keys::kCoin, 7);
+  // The two 3x3 levels again and again, not made boards.
+  prefs.set_int(taut::keys::kAfterLastLevel, 1);
   // What a store written before looks like: a best time for every level passed.
   for (int n = 1; n <= 30; ++n) prefs.set_int(taut::keys::BestTime(false, n), 5000 + n);
   prefs.set_int(taut::keys::BestTime(true, 2), 9000);

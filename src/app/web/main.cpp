@@ -19,8 +19,11 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
+#include "platform/backends/web/AccessibleMirror.h"
+#include "platform/backends/web/Locale.h"
 #include "platform/backends/web/Storage.h"
 #include "platform/backends/web/WebBackend.h"
+#include "puzzle/BoardCode.h"
 #include "scenes/Setup.h"
 
 // The page keeps the last lines of the log for its own checks and for a player's bug report;
@@ -78,6 +81,16 @@ EM_JS(void, taut_web_first_frame, (), {
   if (Module["onTautFirstFrame"]) Module["onTautFirstFrame"]();
 });
 
+// The text after "#board=" in the page's address, written into out (at most size bytes with its
+// end); the length it needs, 0 when the address names no board.
+EM_JS(int, taut_web_board_code, (char* out, int size), {
+  var hash = location.hash || "";
+  if (hash.indexOf("#board=") != 0) return 0;
+  var code = hash.substring(7);
+  if (size > 0) stringToUTF8(code, out, size);
+  return lengthBytesUTF8(code);
+});
+
 namespace {
 
 // Both folders are the page's own: the data folder is kept in IndexedDB, the levels are packed
@@ -103,6 +116,22 @@ void start(bool storage_ok, void*) {
   engine::web::share_preferences(a->engine->prefs());
   scenes::Options options;
   options.asset_dir = kAssetDir;
+  options.languages = engine::web::browser_languages();
+  // A link to a board opens that board; a code that is refused is said, and nothing is played.
+  if (const int length = taut_web_board_code(nullptr, 0); length > 0) {
+    std::string code(std::size_t(length) + 1, '\0');
+    taut_web_board_code(code.data(), length + 1);
+    code.resize(std::size_t(length));
+    puzzle::BoardCodeResult board = puzzle::decode_board_code(code);
+    if (!board.ok()) {
+      const std::string why = "this board link cannot be played: " + board.error;
+      engine::log_info("[web] " + why);
+      taut_web_started(0, why.c_str());
+      return;
+    }
+    options.board_code = code;
+    options.board = board.value;
+  }
   if (std::string problem = app::set_up_game(*a->engine, files, options, scenes::prepare(options)); !problem.empty()) {
     engine::log_info("[web] cannot start: " + problem);
     taut_web_started(0, problem.c_str());
@@ -124,6 +153,7 @@ void start(bool storage_ok, void*) {
   // after main returns.
   bool first_told = false;
   a->backend->run(*a->engine, [a, first_told]() mutable {
+    engine::web::mirror_accessibility(*a->engine, *a->backend);
     if (!first_told && a->backend->frames_presented() >= 1) {
       first_told = true;
       taut_web_first_frame();
