@@ -25,6 +25,7 @@
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/InputScript.h"
+#include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
@@ -125,6 +126,7 @@ std::optional<engine::InputScript> load_script(const std::string& path) {
 scenes::Options scene_options(const app::CommandLine& line) {
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
+  options.languages = engine::languages_from_environment();
   options.today = line.today;
   options.board_code = line.board_code;
   options.board = line.board;

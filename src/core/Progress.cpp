@@ -50,6 +50,7 @@ Progress Progress::Read(const engine::PreferenceStore& prefs) {
   p.firstLogin = prefs.get_int(keys::kFirst, 0) == 0;
   p.sound = prefs.get_int(keys::kSound, 0);
   p.vibrate = prefs.get_int(keys::kVibrate, 0);
+  p.language = prefs.get_int(keys::kLanguage, 0);
   p.bestTimes = read_best_times(prefs, keys::kBestTimePrefix);
   p.bossBestTimes = read_best_times(prefs, keys::kBossBestTimePrefix);
   return p;
@@ -121,6 +122,11 @@ bool Progress::SetSound(engine::PreferenceStore& prefs, int value) {
 bool Progress::SetVibrate(engine::PreferenceStore& prefs, int value) {
   vibrate = value;
   return prefs.set_int(keys::kVibrate, value);
+}
+
+bool Progress::SetLanguage(engine::PreferenceStore& prefs, int value) {
+  language = value;
+  return prefs.set_int(keys::kLanguage, value);
 }
 
 bool Progress::KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms) {

@@ -35,6 +35,10 @@ inline constexpr const char* kGem = "gem";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
 
+// The language the player chose: 0 or absent follows the system, else a language's number in
+// core/Language.cpp (a number no language has reads as 0).
+inline constexpr const char* kLanguage = "language";
+
 // The best time on a level, in milliseconds: the key is the prefix and the level's number. Only
 // the level in play keeps one, per kind (regular, boss).
 inline constexpr const char* kBestTimePrefix = "bestTime_Level_";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Language.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -148,7 +149,7 @@ void SceneManagement::instantiate_level(const std::string& path) {
   if (!level) {
     engine::log_info("[game] no level could be loaded from " + path + "; saying so on screen");
     if (engine::Text* text = levelMessage.get()) {
-      text->text = "This level could not be loaded. The log says why.";
+      text->text = Tr("This level could not be loaded. The log says why.");
       text->game_object().set_active(true);
     }
   }

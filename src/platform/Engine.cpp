@@ -37,6 +37,7 @@ Engine::Engine(EngineConfig config)
       haptics_(std::make_unique<Haptics>()),
       random_(std::make_unique<Random>(config_.seed)),
       services_(std::make_unique<Services>(*this)),
+      accessibility_(std::make_unique<Accessibility>()),
       contacts_(std::make_unique<ContactTracker>()) {
   if (config_.data_dir.empty()) prefs_ = std::make_unique<PreferenceStore>();
   else prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::file_in(config_.data_dir));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/Language.h"
 #include "core/SceneManagement.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -60,7 +61,8 @@ void LevelTimer::Finish() {
   const bool record = best <= 0 || ms < best;
   if (record) sm->progress.KeepBestTime(engine().prefs(), boss, level, ms);
   if (engine::Text* t = winText.get())
-    t->text = "Time " + Format(elapsed) + (record ? "  New best!" : "  Best " + Format(best / 1000.0));
+    t->text = record ? TrFormat("Time %s  New best!", {Format(elapsed)})
+                     : TrFormat("Time %1$s  Best %2$s", {Format(elapsed), Format(best / 1000.0)});
 }
 
 }  // namespace taut

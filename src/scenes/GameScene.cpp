@@ -8,6 +8,7 @@
 #include "bands/ItemManager.h"
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
+#include "core/Language.h"
 #include "core/GameManager.h"
 #include "core/Hints.h"
 #include "core/Daily.h"
@@ -21,6 +22,7 @@
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/LevelTimer.h"
+#include "presentation/Narrator.h"
 #include "presentation/PopUpManager.h"
 #include "presentation/SaveWarning.h"
 #include "presentation/Settings.h"
@@ -235,8 +237,8 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
-  ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
-  ui::label(menu, "MenuLevel", "Level " + std::to_string(progress.LevelNumber()), {0.5f, 0.5f},
+  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
+  ui::label(menu, "MenuLevel", taut::TrFormat("Level %d", {std::to_string(progress.LevelNumber())}), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
   // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
@@ -245,7 +247,7 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   ui::image(play_glow, L::kAccentLight, ring.y * 0.5f);
   ui::image(ui::rect(play_glow, "PlayGlowGap", {0.5f, 0.5f}, {0, 0}, gap), L::kPanel, gap.y * 0.5f);
   play_glow.set_active(false);
-  GameObject& play = ui::button(menu, C::kPlay, "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
+  GameObject& play = ui::button(menu, C::kPlay, taut::Tr("Play"), {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
   ui::button(menu, C::kDaily, "Daily", {0.5f, 0.5f}, {0, -420}, {400, 130}, L::kCardShade, L::kInk,
              [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui);
@@ -264,7 +266,7 @@ struct GamePanel {
 // In-game screen: level caption, balances, toggles and restart.
 GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
-  auto& level_label = ui::label(game_panel, "LevelText", "Level 1", {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
+  auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
   ui::image(coin_chip, L::kChip, 48);
   ui::image(ui::rect(coin_chip, "CoinIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kAccent, 0, sp.coin);
@@ -300,9 +302,9 @@ constexpr Vec2 kControlSize{240, 130};
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
   const engine::Color fill = L::kPlayControl;
-  GameObject& undo = ui::button(game_panel, C::kUndo, "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
+  GameObject& undo = ui::button(game_panel, C::kUndo, taut::Tr("Undo"), {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
                                 L::kTextLight, [&history] { history.Undo(); }, &history);
-  GameObject& redo = ui::button(game_panel, C::kRedo, "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
+  GameObject& redo = ui::button(game_panel, C::kRedo, taut::Tr("Redo"), {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
                                 L::kTextLight, [&history] { history.Redo(); }, &history);
   auto& link = history.game_object().add_component<HistoryLink>();
   link.history = engine::Ref<taut::BandHistory>(&history);
@@ -316,7 +318,7 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   auto& hints = root.add_component<taut::Hints>();
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
-  ui::button(game_panel, C::kHint, "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
+  ui::button(game_panel, C::kHint, taut::Tr("Hint"), {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
              [&hints] { hints.ShowHint(); }, &hints);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
   ui::image(reason, L::kHintBar, 55);
@@ -342,9 +344,9 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   const bool daily = config.run && config.run->daily && sm.IsSideBoard();
-  ui::label(win_card, "WinTitle", daily ? "Daily solved!" : "Level complete!", {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
+  ui::label(win_card, "WinTitle", daily ? "Daily solved!" : taut::Tr("Level complete!"), {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
             L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
+  ui::label(win_card, "WinSub", taut::Tr("Every number is happy."), {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
   auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -15}, {800, 60}, 44, L::kInk, true);
   auto& share = ui::label(win_card, "ShareText", "", {0.5f, 0.5f}, {0, -80}, {820, 60}, 38, L::kInkSoft);
   engine::Engine& engine = canvas.scene().engine();
@@ -352,7 +354,7 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     ui::button(win_card, C::kNext, "Back to the levels", {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
                [&engine, config] { back_to_levels(engine, config); }, &sm);
   } else {
-    ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
+    ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
     ui::button(win_card, C::kDaily, "Daily puzzle", {0.5f, 0}, {0, 300}, {480, 120}, L::kCardShade, L::kInk,
@@ -382,8 +384,8 @@ GameObject& build_lose_panel(GameObject& canvas, taut::SceneManagement& sm) {
   ui::image(lose, L::kDimmer);
   GameObject& lose_card = ui::rect(lose, "LoseCard", {0.5f, 0.5f}, {0, 0}, {860, 620});
   ui::image(lose_card, L::kCard, 60);
-  ui::label(lose_card, "LoseTitle", "Not this time", {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
-  ui::button(lose_card, C::kRetry, "Try again", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::label(lose_card, "LoseTitle", taut::Tr("Not this time"), {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
+  ui::button(lose_card, C::kRetry, taut::Tr("Try again"), {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.RestartScene(); }, &sm);
   lose.set_active(false);
   return lose;
@@ -398,8 +400,8 @@ struct BossBanner {
 BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
-  ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, C::kExitBoss, "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
+  ui::label(boss_panel, "BossTitle", taut::Tr("Boss level"), {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
+  ui::button(boss_panel, C::kExitBoss, taut::Tr("Leave"), {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
   GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
@@ -422,14 +424,14 @@ std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress&
   std::optional<puzzle::GridSize> b = size_of(config.boss_sizes, boss), r = size_of(config.regular_sizes, regular);
   const int n = progress.RawLevel();
   if (taut::SceneManagement::IsMadeLevel(progress, n, std::max(1, config.max_level))) r = tool::past_pack_recipe(n).size;
-  if (!b) return "A tougher puzzle awaits.";
+  if (!b) return taut::Tr("A tougher puzzle awaits.");
   const int bw = puzzle::grid_width(*b), bh = puzzle::grid_height(*b);
-  const std::string cells = std::to_string(bw) + " by " + std::to_string(bh);
-  if (!r) return "A " + cells + " board, a tougher puzzle.";
+  const std::vector<std::string> cells = {std::to_string(bw), std::to_string(bh)};
+  if (!r) return taut::TrFormat("A %1$d by %2$d board, a tougher puzzle.", cells);
   const int boss_area = bw * bh, here = puzzle::grid_width(*r) * puzzle::grid_height(*r);
-  if (boss_area > here) return "A bigger board: " + cells + ", a tougher puzzle.";
-  if (boss_area < here) return "A smaller board: " + cells + ", a tougher puzzle.";
-  return "A " + cells + " board like this one, a tougher puzzle.";
+  if (boss_area > here) return taut::TrFormat("A bigger board: %1$d by %2$d, a tougher puzzle.", cells);
+  if (boss_area < here) return taut::TrFormat("A smaller board: %1$d by %2$d, a tougher puzzle.", cells);
+  return taut::TrFormat("A %1$d by %2$d board like this one, a tougher puzzle.", cells);
 }
 
 // The boss offer: one card holding everything it asks, its two answers included. The card and
@@ -444,15 +446,15 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   GameObject& offer_card = ui::rect(popup, "OfferCard", {0.5f, 0.5f}, {0, 0}, card);
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
-  ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
-  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
+  ui::label(offer_card, "OfferTitle", taut::Tr("A boss level appears!"), {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
+  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 70}, {800, 100}, 42,
             L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
   // The answers sit inside the card's lower half, drawn after it.
-  GameObject& boss_play = ui::button(popup, C::kBossPlay, "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
+  GameObject& boss_play = ui::button(popup, C::kBossPlay, taut::Tr("Play boss"), {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(popup, C::kNoThanks, "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
+  GameObject& no_thanks = ui::button(popup, C::kNoThanks, taut::Tr("No thanks"), {0.5f, 0.5f}, {0, -300}, {440, 120},
                                      L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
@@ -530,6 +532,18 @@ void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
   for (const char* name : {C::kClosing, C::kBossPlay, C::kNext, C::kRetry, C::kPlay})
     if (GameObject* o = scene.find(name, true))
       if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
+}
+
+// What a screen reader hears: the board, the cursor's cell, the controls and what happens.
+void build_narrator(engine::Scene& scene, GameObject& canvas) {
+  auto& narrator = scene.create_object("Narrator").add_component<taut::Narrator>();
+  narrator.keyboard = engine::Ref<taut::KeyboardPlay>(scene.find_object_of_type<taut::KeyboardPlay>());
+  narrator.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
+  narrator.canvas = engine::Ref<GameObject>(&canvas);
+  narrator.controlLabels = {{C::kSound, taut::Tr("Sound")},
+                            {C::kVibrate, taut::Tr("Vibration")},
+                            {C::kRestart, taut::Tr("Restart")},
+                            {C::kClosing, taut::Tr("OK")}};
 }
 
 }  // namespace
@@ -647,6 +661,7 @@ void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneMana
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   // The saved progress is read once, here; the scene's components take it from SceneManagement.
   const taut::Progress progress = taut::Progress::Read(scene.engine().prefs());
+  taut::UseLanguage(taut::ChooseLanguage(progress.language, config.languages));
   // A board past the pack that is done is published before SceneManagement looks for it; the
   // run's first one is waited for, as the level files are.
   engine::Engine& engine = scene.engine();
@@ -689,6 +704,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   keep_board_clear(scene, game, banner);
   build_level_timer(scene, menu, win, popup);
   build_keyboard_play(scene, sm);
+  build_narrator(scene, canvas);
 }
 
 }  // namespace scenes

@@ -34,6 +34,9 @@ struct GameSceneConfig {
   std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
   // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
+  // The system's languages, most wanted first (platform/Locale.h); none: English, unless the
+  // player chose another.
+  std::vector<std::string> languages;
   // The levels past the pack, made ahead (see LevelMaker.h); none: those loads wait forever.
   std::shared_ptr<LevelMaker> maker;
   // The player's today, whose daily puzzle the menu and the win card open.

@@ -124,6 +124,7 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.first_level = first_level;
   config.regular_sizes = regular_sizes;
   config.boss_sizes = boss_sizes;
+  config.languages = options.languages;
   config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
   config.today = options.today ? *options.today : local_today();
   if (options.board) {

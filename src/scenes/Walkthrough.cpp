@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/BoardSpace.h"
+#include "core/Language.h"
 #include "platform/Component.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -263,8 +264,8 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   ui.add_component<engine::RectTransform>().stretch();
 
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
-  auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
-  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 600}, kClosingText, "OK", kClosingDelay);
+  auto& hint = build_popup(s, ui, "DragHint", {0, 640}, taut::Tr(kDragText), "", kHintDelay);
+  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 600}, taut::Tr(kClosingText), taut::Tr("OK"), kClosingDelay);
   auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
 
   GameObject& first_run = s.create_object("FirstRun", &root);

@@ -43,7 +43,8 @@ class HintFlow : public BandTest {
     taut::Hints::Shown shown = *hints().Current();
     EXPECT_TRUE(on("HintHand"));
     EXPECT_TRUE(on("HintPanel"));
-    EXPECT_EQ(named("HintText").get_component<engine::Text>()->text, shown.hint.reason);
+    EXPECT_EQ(named("HintText").get_component<engine::Text>()->text, shown.reason);
+    EXPECT_EQ(shown.reason, shown.hint.reason) << "in English the screen says what the puzzle worked out";
     EXPECT_VEC3_NEAR(pos_of(hand().A), shown.from.x, shown.from.y, shown.from.z, 1e-5f);
     EXPECT_VEC3_NEAR(pos_of(hand().B), shown.to.x, shown.to.y, shown.to.z, 1e-5f);
     return shown;

@@ -71,6 +71,7 @@ TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
   prefs.set_int(taut::keys::kFirst, 1);
   prefs.set_int(taut::keys::kSound, 1);
   prefs.set_int(taut::keys::kVibrate, 3);
+  prefs.set_int(taut::keys::kLanguage, 3);
   prefs.set_int(taut::keys::BestTime(false, 12), 4200);
   prefs.set_int(taut::keys::BestTime(true, 2), 9000);
   prefs.set_int(std::string(taut::keys::kBestTimePrefix) + "x1", 5);  // no level's
@@ -83,6 +84,7 @@ TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
   EXPECT_FALSE(p.firstLogin);
   EXPECT_EQ(p.sound, 1);
   EXPECT_EQ(p.vibrate, 3);
+  EXPECT_EQ(p.language, 3);
   EXPECT_EQ(p.bestTimes, (std::map<int, int>{{12, 4200}}));
   EXPECT_EQ(p.BestTime(true, 2), 9000);
   EXPECT_EQ(p.BestTime(true, 3), 0);
@@ -103,6 +105,7 @@ TEST(ProgressRecord, WritesLeaveTheValueAndTheStoreAlike) {
       {"first login", [&] { p.SetFirstLogin(prefs, false); }},
       {"sound", [&] { p.SetSound(prefs, 1); }},
       {"vibrate", [&] { p.SetVibrate(prefs, 1); }},
+      {"language", [&] { p.SetLanguage(prefs, 5); }},
       {"best time", [&] { p.KeepBestTime(prefs, false, 4, 6000); }},
   };
   for (const auto& [what, write] : writes) {
@@ -449,6 +452,21 @@ TEST_F(GameFixture, ContentReadAheadIsRegisteredAndReportedAsIfReadThere) {
   EXPECT_TRUE(e.has_template(taut::level_template(1)));
   EXPECT_FALSE(e.has_template(taut::level_template(2)));
   EXPECT_TRUE(e.has_template(taut::boss_level_template(2)));
+}
+
+// The level tool makes boards of any size; the game has boards for its own five only.
+TEST_F(GameFixture, ALevelOfASizeTheGameHasNoBoardForIsRejected) {
+  const std::string root = make_pack("assets-other-size", 2, 1);
+  std::ofstream(root + "/LevelData/Level2.level") << "size 2x2\ngrid\n4 .\n. .\n";
+  scenes::Options options;
+  options.asset_dir = root;
+  engine::LogCapture log;
+  engine::Engine e;
+  scenes::Registration reg = scenes::register_all(e, options, scenes::prepare(options));
+  EXPECT_EQ(reg.rejected, 1);
+  EXPECT_TRUE(log.contains("Level2.level:1: the game has no board of size 2x2"));
+  EXPECT_TRUE(e.has_template(taut::level_template(1)));
+  EXPECT_FALSE(e.has_template(taut::level_template(2)));
 }
 
 TEST_F(GameFixture, ALevelThatCannotLoadSaysSoOnScreen) {

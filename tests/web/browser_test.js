@@ -4,7 +4,8 @@
 // and a browser closed straight after a win, sound runs after the first gesture (through an audio
 // worklet), the page follows a resize and loads again offline, and the first visit fetches each file
 // once. A host swapping in a new build (behind a long max-age) offers it with "New version - tap to
-// update", and the tap reloads into that build with the progress kept. Prints the page's file sizes
+// update", and the tap reloads into that build with the progress kept. A screen-reader player solves
+// levels 1 and 2 with the keyboard alone from the accessibility tree. Prints the page's file sizes
 // and its time to first frame, and keeps screenshots of play at two window sizes.
 //
 //   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
@@ -367,6 +368,156 @@ async function updateCase(browser) {
   }
 }
 
+// Screen readers: a fresh player who never sees the canvas plays levels 1 and 2 with the keyboard
+// alone, from what the accessibility tree says. Tab reaches each control as a button by its
+// caption; the board is a grid whose cells name their number and whether it is happy, the
+// cursor's cell is the active one, and each band laid or taken back, a hint's reason and the win
+// are read out by the live region.
+function solveCells(cols, rows, clues) {
+  const used = new Array(cols * rows).fill(false), bands = [];
+  const at = new Map(clues.map((c) => [c.row * cols + c.col, c]));
+  function place(k) {
+    if (k === clues.length) return true;
+    const { col, row, value } = clues[k];
+    for (let w = 1; w <= value; w++) {
+      if (value % w) continue;
+      const h = value / w;
+      for (let c0 = col - w + 1; c0 <= col; c0++)
+        for (let r0 = row - h + 1; r0 <= row; r0++) {
+          if (c0 < 0 || r0 < 0 || c0 + w > cols || r0 + h > rows) continue;
+          const cells = [];
+          let ok = true;
+          for (let r = r0; r < r0 + h && ok; r++)
+            for (let c = c0; c < c0 + w && ok; c++) {
+              const i = r * cols + c, other = at.get(i);
+              if (used[i] || (other && other !== clues[k])) ok = false;
+              cells.push(i);
+            }
+          if (!ok) continue;
+          cells.forEach((i) => (used[i] = true));
+          bands.push({ col: c0, row: r0, w, h });
+          if (place(k + 1)) return true;
+          bands.pop();
+          cells.forEach((i) => (used[i] = false));
+        }
+    }
+    return false;
+  }
+  return place(0) ? bands : null;
+}
+
+async function screenReaderCase(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  const errors = await open(page, url);
+  const live = page.getByRole("status");
+  const lastSaid = () => live.locator("p").last().textContent();
+  const grid = page.getByRole("grid");
+  // Tab until the element the test wants has the focus, as a keyboard user would.
+  async function tabTo(locator, what) {
+    for (let i = 0; i < 20; i++) {
+      if (await locator.evaluate((e) => e === document.activeElement).catch(() => false)) return;
+      await page.keyboard.press("Tab");
+    }
+    throw new Error(`Tab never reached ${what}`);
+  }
+  async function pressButton(name) {
+    const button = page.getByRole("button", { name, exact: true });
+    await button.waitFor({ state: "attached", timeout: 10000 });
+    await tabTo(button, `the ${name} button`);
+    await page.keyboard.press("Enter");
+  }
+  async function solveLevel(n) {
+    await page.waitForFunction(() => {
+      const g = document.querySelector("[role=grid]");
+      return g && g.getAttribute("aria-label") && g.querySelectorAll("[role=gridcell]").length > 0;
+    }, null, { timeout: 10000 });
+    const label = await grid.getAttribute("aria-label");
+    const [, cols, rows] = label.match(/(\d+) by (\d+)/).map(Number);
+    const cells = await grid.getByRole("gridcell").allTextContents();
+    assert.strictEqual(cells.length, cols * rows, `level ${n}: the grid holds every cell`);
+    const clues = [];
+    cells.forEach((text, i) => {
+      const m = text.match(/^(\d+), not happy$/);
+      if (m) clues.push({ col: i % cols, row: Math.floor(i / cols), value: Number(m[1]) });
+      else assert.ok(text === "empty", `level ${n}: cell ${i} reads "${text}" on a fresh board`);
+    });
+    assert.ok(clues.length > 0, `level ${n}: the grid names its numbers`);
+    const bands = solveCells(cols, rows, clues);
+    assert.ok(bands, `level ${n}: the numbers the grid reads make a board with an answer`);
+    await tabTo(grid, "the board");
+    // The first arrow shows the cursor on the first post; the grid makes its cell the active one.
+    await page.keyboard.press("ArrowRight");
+    await page.waitForFunction(() => document.querySelector("[role=grid]").getAttribute("aria-activedescendant"),
+                               null, { timeout: 5000 });
+    let ci = 0, cj = 0;
+    // The game reads keys once a frame, as a player's keys come: one key, then its frame drawn.
+    const press = async (key) => {
+      const before = (await state(page)).frames;
+      await page.keyboard.press(key);
+      await page.waitForFunction((f) => window.taut.state().frames > f, before, { timeout: 5000 });
+    };
+    const moveTo = async (i, j) => {
+      for (; ci < i; ci++) await press("ArrowRight");
+      for (; ci > i; ci--) await press("ArrowLeft");
+      for (; cj < j; cj++) await press("ArrowDown");
+      for (; cj > j; cj--) await press("ArrowUp");
+      const want = `taut-cell-${Math.min(cj, rows - 1)}-${Math.min(ci, cols - 1)}`;
+      await page.waitForFunction((id) => document.querySelector("[role=grid]").getAttribute("aria-activedescendant") === id,
+                                 want, { timeout: 5000 })
+        .catch(async () => { throw new Error(`level ${n}: the cursor's cell is not ${want} but ` +
+          `${await grid.getAttribute("aria-activedescendant")}; focus on ${await page.evaluate(() => document.activeElement.outerHTML.slice(0, 80))}`); });
+      assert.strictEqual(await page.locator(`#${want}`).getAttribute("aria-selected"), "true");
+    };
+    const lastIs = (t) => page.waitForFunction((want) => {
+      const said = document.querySelectorAll("[role=status] p");
+      return said.length && said[said.length - 1].textContent.startsWith(want);
+    }, t, { timeout: 5000 }).catch(async () => { throw new Error(`level ${n}: expected "${t}...", last read out "${await lastSaid()}"`); });
+    if (n === 2) {
+      // A hint's reason is read out, and so is a band taken back and put back.
+      await press("h");
+      await lastIs("Hint: ");
+    }
+    for (let k = 0; k < bands.length; k++) {
+      const b = bands[k];
+      await moveTo(b.col, b.row);
+      await press(" ");
+      await moveTo(b.col + b.w, b.row + b.h);
+      await press(" ");
+      const said = `Band placed, size ${b.w * b.h}. Happy numbers: ${k + 1} of ${clues.length}`;
+      await page.waitForFunction((t) => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === t),
+                                 said, { timeout: 5000 })
+        .catch(async () => { throw new Error(`level ${n}: expected "${said}", last read out "${await lastSaid()}"`); });
+      if (n === 2 && k === 0) {
+        await press("z");
+        await lastIs(`Band removed. Happy numbers: 0 of ${clues.length}`);
+        await press("Control+Shift+Z");
+        await lastIs(said);
+      }
+    }
+    await page.waitForFunction(() => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === "Level complete!"),
+                               null, { timeout: 10000 });
+    const happy = await page.locator("[role=gridcell][data-satisfied=true]").count();
+    assert.strictEqual(happy, clues.length, `level ${n}: every number's cell says it is happy`);
+    console.log(`screen reader: level ${n} solved from the grid with ${bands.length} band(s), heard "${await lastSaid()}"`);
+    return bands.length;
+  }
+
+  // Every control is a button by its caption; the icon ones have names of their own.
+  await pressButton("Play");
+  await solveLevel(1);
+  // The first run's walkthrough closes with OK before the win card's Next level.
+  if (await page.getByRole("button", { name: "OK", exact: true }).count()) await pressButton("OK");
+  await pressButton("Next level");
+  for (const name of ["Hint", "Undo", "Redo", "Sound", "Vibration", "Restart"])
+    await page.getByRole("button", { name, exact: true }).waitFor({ state: "attached", timeout: 10000 });
+  await solveLevel(2);
+  const tree = await page.locator("#taut-a11y").ariaSnapshot();
+  assert.ok(/- grid "Board, \d+ by \d+"/.test(tree), `the accessibility tree shows the board as a grid:\n${tree}`);
+  assert.deepStrictEqual(errors, [], "no page errors");
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const packed = printSizes();
@@ -536,6 +687,7 @@ async function main() {
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }
+    await screenReaderCase(browser, url);
     if (server) await updateCase(browser);
     await twoTabs(browser, url);
     for (const [after, ms, how] of [["win", 0, "closed"], ["win", 100, "closed"], ["win", 0, "killed"],

@@ -19,6 +19,8 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
+#include "platform/backends/web/AccessibleMirror.h"
+#include "platform/backends/web/Locale.h"
 #include "platform/backends/web/Storage.h"
 #include "platform/backends/web/WebBackend.h"
 #include "puzzle/BoardCode.h"
@@ -114,6 +116,7 @@ void start(bool storage_ok, void*) {
   engine::web::share_preferences(a->engine->prefs());
   scenes::Options options;
   options.asset_dir = kAssetDir;
+  options.languages = engine::web::browser_languages();
   // A link to a board opens that board; a code that is refused is said, and nothing is played.
   if (const int length = taut_web_board_code(nullptr, 0); length > 0) {
     std::string code(std::size_t(length) + 1, '\0');
@@ -150,6 +153,7 @@ void start(bool storage_ok, void*) {
   // after main returns.
   bool first_told = false;
   a->backend->run(*a->engine, [a, first_told]() mutable {
+    engine::web::mirror_accessibility(*a->engine, *a->backend);
     if (!first_told && a->backend->frames_presented() >= 1) {
       first_told = true;
       taut_web_first_frame();

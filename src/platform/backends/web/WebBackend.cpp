@@ -264,13 +264,21 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   auto key = [](int, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
     auto* me = static_cast<WebBackend*>(user);
     if (e->repeat) return EM_FALSE;
+    // A screen reader's button in focus takes its own Enter and Space (AccessibleMirror.h).
+    if (EM_ASM_INT({ return Module["tautA11yOwnsKey"] && Module["tautA11yOwnsKey"]() ? 1 : 0; })) return EM_FALSE;
     std::string k = e->key;
     if (k == "Escape") me->key(key::Escape);
     else if (k == "F1") me->key(key::F1);
     else if (k == "F2") me->key(key::F2);
     else if (k == "Enter") me->key('\r');
-    else if (k.size() == 1 && (std::isalnum(static_cast<unsigned char>(k[0])) || k[0] == ' '))
-      me->key(std::toupper(static_cast<unsigned char>(k[0])));
+    else if (k == "ArrowLeft") me->key(key::Left);
+    else if (k == "ArrowRight") me->key(key::Right);
+    else if (k == "ArrowUp") me->key(key::Up);
+    else if (k == "ArrowDown") me->key(key::Down);
+    else if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
+      me->key(std::toupper(static_cast<unsigned char>(k[0])) | (e->ctrlKey ? key::Ctrl : 0) | (e->shiftKey ? key::Shift : 0));
+    else if (k.size() == 1 && (std::isdigit(static_cast<unsigned char>(k[0])) || k[0] == ' '))
+      me->key(k[0]);
     else return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
     return EM_TRUE;
   };
@@ -336,6 +344,11 @@ void WebBackend::queue(Pointer::Kind kind, Vec2 css) {
     return;
   }
   pointer_.push_back({kind, css});
+}
+
+void WebBackend::click_control(const std::string& name) {
+  wake();
+  clicks_.push_back(name);
 }
 
 void WebBackend::key(int code) {
@@ -426,6 +439,8 @@ void WebBackend::poll(Engine& engine) {
   pointer_.clear();
   for (int k : keys_) in.queue_key(k);
   keys_.clear();
+  for (std::string& name : clicks_) in.queue_click(std::move(name));
+  clicks_.clear();
 }
 
 void WebBackend::present(Engine& engine) {

@@ -53,6 +53,8 @@ class WebBackend : public Backend {
   AudioDevice* audio_device() override;  // nullptr when the page has no Web Audio
   HapticDevice* haptic_device() override;
   long frames_presented() const { return frames_; }
+  // Clicks the control named `name` at the next frame, as a screen reader's button does.
+  void click_control(const std::string& name);
 
   // Engine screen pixels (origin bottom-left) to the canvas's CSS pixels (origin top-left), the
   // units a page's own pointer events use.
@@ -81,6 +83,7 @@ class WebBackend : public Backend {
   std::unique_ptr<WebHaptics> haptics_;
   std::vector<Pointer> pointer_;
   std::vector<int> keys_;
+  std::vector<std::string> clicks_;
   mutable Vec2 drawable_{540, 960};
   mutable Vec2 css_{540, 960};
   bool mouse_down_ = false;
