@@ -11,6 +11,7 @@
 #include "core/Language.h"
 #include "core/GameManager.h"
 #include "core/Hints.h"
+#include "core/Daily.h"
 #include "core/FirstSceneLoad.h"
 #include "core/Progress.h"
 #include "core/SceneManagement.h"
@@ -619,9 +620,34 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                panel.set_active(false);
              }, &sm);
   panel.set_active(false);
-  ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {0, -660}, {400, 110}, L::kPanel, L::kMuted,
+  ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {-220, -660}, {400, 110}, L::kPanel, L::kMuted,
              [&panel, refresh] {
                refresh();
+               panel.set_active(true);
+             }, &sm);
+}
+
+// The statistics panel, from the menu: one line each, written from the saved record when it opens.
+void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
+                            const GameSceneConfig& config) {
+  GameObject& panel = ui::stretch(canvas, "StatisticsPanel");
+  ui::image(panel, L::kDimmer).raycast_target = true;
+  GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  ui::image(card, L::kCard, 60);
+  ui::label(card, "StatisticsTitle", "Statistics", {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
+  // Five lines and one for each board the dailies were on (four).
+  constexpr int kLines = 9;
+  std::vector<engine::Text*> lines;
+  for (int i = 0; i < kLines; ++i)
+    lines.push_back(&ui::label(card, "StatisticsLine" + std::to_string(i), "", {0.5f, 1}, {0, -230 - 76.0f * i},
+                               {820, 70}, 42, i < 5 ? L::kInk : L::kInkSoft, i < 5));
+  ui::button(card, C::kStatisticsClose, "Close", {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
+             [&panel] { panel.set_active(false); }, &sm);
+  panel.set_active(false);
+  ui::button(menu, C::kStatistics, "Statistics", {0.5f, 0.5f}, {220, -660}, {400, 110}, L::kPanel, L::kMuted,
+             [&panel, &sm, lines, today = config.today] {
+               const std::vector<std::string> text = taut::StatisticsLines(sm.progress, today);
+               for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->text = i < text.size() ? text[i] : "";
                panel.set_active(true);
              }, &sm);
 }
@@ -682,6 +708,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
   build_settings_panel(scene, canvas, menu.panel, sm, config);
+  build_statistics_panel(canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);
