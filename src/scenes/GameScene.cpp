@@ -634,17 +634,17 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
   ui::image(panel, L::kDimmer).raycast_target = true;
   GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
   ui::image(card, L::kCard, 60);
-  ui::label(card, "StatisticsTitle", "Statistics", {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
+  ui::label(card, "StatisticsTitle", taut::Tr("Statistics"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   // Five lines and one for each board the dailies were on (four).
   constexpr int kLines = 9;
   std::vector<engine::Text*> lines;
   for (int i = 0; i < kLines; ++i)
     lines.push_back(&ui::label(card, "StatisticsLine" + std::to_string(i), "", {0.5f, 1}, {0, -230 - 76.0f * i},
                                {820, 70}, 42, i < 5 ? L::kInk : L::kInkSoft, i < 5));
-  ui::button(card, C::kStatisticsClose, "Close", {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
+  ui::button(card, C::kStatisticsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
              [&panel] { panel.set_active(false); }, &sm);
   panel.set_active(false);
-  ui::button(menu, C::kStatistics, "Statistics", {0.5f, 0.5f}, {220, -660}, {400, 110}, L::kPanel, L::kMuted,
+  ui::button(menu, C::kStatistics, taut::Tr("Statistics"), {0.5f, 0.5f}, {220, -660}, {400, 110}, L::kPanel, L::kMuted,
              [&panel, &sm, lines, today = config.today] {
                const std::vector<std::string> text = taut::StatisticsLines(sm.progress, today);
                for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->text = i < text.size() ? text[i] : "";
