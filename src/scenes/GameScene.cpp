@@ -307,13 +307,14 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   GameObject& win = ui::stretch(canvas, "WinPanel");
   // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
   ui::image(win, L::kDimmer).raycast_target = true;
-  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
+  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 820});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
-  ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 40}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -45}, {800, 70}, 46, L::kInkSoft);
-  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -115}, {800, 60}, 44, L::kInk, true);
-  ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 60}, {800, 120}, 84, L::kInk, true);
+  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -25}, {800, 70}, 46, L::kInkSoft);
+  // The time line keeps a clear band of card above the control, so it reads as a result of its own.
+  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -95}, {800, 60}, 44, L::kInk, true);
+  ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.LoadNextScene(); }, &sm);
   win.set_active(false);
   return {win, time};
@@ -341,11 +342,12 @@ struct BossBanner {
 BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
   ui::image(boss_panel, L::kBoss, 60);
-  ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
+  ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-50, 0}, {360, 100}, 56, L::kTextLight, true);
   ui::button(boss_panel, C::kExitBoss, "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
              [&sm] { sm.ExitBossLevel(); }, &sm);
   boss_panel.set_active(false);
-  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
+  // The crown rides on the banner's left end rather than under it: the boss board keeps that height.
+  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {-300, -260}, {100, 80});
   ui::image(boss_decor, L::kAccent, 0, sp.crown);
   boss_decor.set_active(false);
   return {boss_panel, boss_decor};
@@ -390,13 +392,15 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
             L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
-  // The answers sit inside the card's lower half, drawn after it.
-  GameObject& boss_play = ui::button(popup, C::kBossPlay, "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
+  // The answers are the card's own children in its lower half: drawn after it, and scaled with it,
+  // so they never part from it as the card pops in or shrinks away.
+  GameObject& boss_play = ui::button(offer_card, C::kBossPlay, "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(popup, C::kNoThanks, "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
+  GameObject& no_thanks = ui::button(offer_card, C::kNoThanks, "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
                                      L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
+  popup_mgr.bgAlpha = L::kOfferDimmer.a;
   popup_mgr.UIObjs = {engine::Ref<GameObject>(&offer_card), engine::Ref<GameObject>(&boss_play),
                       engine::Ref<GameObject>(&no_thanks)};
   // Elements wait at zero size until their turn to pop in.

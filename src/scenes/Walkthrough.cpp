@@ -143,6 +143,7 @@ TS::TutorialModule_PopUp& build_popup(engine::Scene& s, GameObject& ui, const st
     b.get_component<engine::Image>()->raycast_target = true;
     b.add_component<engine::Button>();
     popup.buttonText = &label(s, b, name + "Caption", {0, 0}, {320, 110}, 50, kInk);
+    popup.buttonText->bold = true;  // as every other control's caption
     popup.button = button_caption;
   }
   popup.PopUpType = TS::PopUpType::Scale;
@@ -263,8 +264,9 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   ui.add_component<engine::RectTransform>().stretch();
 
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
-  auto& hint = build_popup(s, ui, "DragHint", {0, 640}, kDragText, "", kHintDelay);
-  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 600}, kClosingText, "OK", kClosingDelay);
+  // Both cards hang a clear gap under the level's caption, their tops level with each other.
+  auto& hint = build_popup(s, ui, "DragHint", {0, 610}, kDragText, "", kHintDelay);
+  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 540}, kClosingText, "OK", kClosingDelay);
   auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
 
   GameObject& first_run = s.create_object("FirstRun", &root);
