@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto script = engine::InputScript::parse(text, "fuzz.txt");
+  auto script = engine::InputScript::parse(text, "fuzz.txt", engine::ScriptPlane{"board", 0});
   if (!script.ok()) {
     if (script.error.empty()) std::abort();
     for (char c : script.error)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (release) and runs them, every figure in one run:
-#   generator   a unique 9x12 level at grades 1, 3, 4 and 5, seeds 1 to 200 of each grade
+#   generator   a unique 9x12 level at grades 1, 3, 4 and 5, seeds 1 to 200 of each grade; the
+#               levels made past the pack (61 to 160) and the dailies of twelve weeks, by their recipes
 #               (median_ms, p95_ms, worst_ms), each on one thread (threads:1) and on the threads
 #               taut-levels uses (threads:N), with the CPU time per level of all threads
 #               (cpu_ms); grade 6 is never made, see taut-levels generate
@@ -9,9 +10,14 @@
 #               the first presented frame (median_ms) and the slowest of the ten after it
 #               (next_10_worst_ms); peak memory of a windowed run of 800 frames
 #               (peak_MiB, and where its memory is at the end: end_anon_MiB, end_file_MiB and
-#               end_llvm_MiB, the GL driver's compiler library); and two frames built from engine
-#               parts alone.
-# Windows render offscreen under Mesa's software rasteriser. JOBS sets the build's parallelism.
+#               end_llvm_MiB, the GL driver's compiler library); the CPU a second of a window left
+#               alone on a fresh board and on the title menu costs (cpu_ms_per_s, with the frames
+#               drawn and run a second); and two frames built from engine parts alone.
+#   web idle    the same two still screens in the page under headless Chromium: the main thread's
+#               task time a second as the DevTools protocol counts it (cpu_ms_per_s); the page is
+#               built first (scripts/web.sh). WEB=0 leaves this row out.
+# Windows render offscreen under Mesa's software rasteriser with four threads unless LP_NUM_THREADS
+# says otherwise: the renderer's choices follow that count. JOBS sets the build's parallelism.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh" --test
@@ -19,5 +25,10 @@ build="$here/build/bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAUT_BENCH=ON -DTAUT_TESTS=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target bench_generator bench_frame
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 "$build/bench/generator/bench_generator" "$@"
 "$build/bench/frame/bench_frame" "$@" 2>/dev/null
+if [ "${WEB:-1}" != 0 ]; then
+  "$here/scripts/web.sh" >/dev/null
+  node "$here/bench/web/idle_cpu.js" "$here/build/web"
+fi

@@ -26,9 +26,13 @@ shot() {
   shift 4
   local data="$out/data/$name"
   mkdir -p "$data"
-  local kv
-  for kv in "$@"; do "$taut" prefs set "${kv%%=*}" "${kv#*=}" --data-dir "$data"; done
-  local args=(--data-dir "$data" --seconds "$seconds" --window-size "$size" --screenshot "$out/$name.png")
+  local kv extra=()
+  for kv in "$@"; do
+    # An option for the game (--today=2027-01-04), else a saved value.
+    if [ "${kv:0:2}" = -- ]; then extra+=("$kv"); continue; fi
+    "$taut" prefs set "${kv%%=*}" "${kv#*=}" --data-dir "$data"
+  done
+  local args=(--data-dir "$data" --seconds "$seconds" --window-size "$size" --screenshot "$out/$name.png" "${extra[@]}")
   [ "$input" != - ] && args+=(--input "$inputs/$input.txt")
   # Four at a time: the shots are independent and each one is mostly waiting on software GL.
   while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
@@ -49,6 +53,14 @@ shot 07-boss-board        5.0  boss            540x960  "${done_walkthrough[@]}"
 shot 08-landscape         9.0  nine-by-twelve-part 1000x560 "${done_walkthrough[@]}" SceneSaved=46
 shot 09-landscape-boss    5.0  boss            1000x560 "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1
 shot 10-landscape-menu    1.5  -               1000x560
+shot 11-past-the-pack     3.0  play            540x960  "${done_walkthrough[@]}" SceneSaved=61
+shot 12-daily-win         8.5  daily-win       540x960  "${done_walkthrough[@]}" --today=2027-01-04
+shot 13-settings          1.5  settings        540x960  "${done_walkthrough[@]}"
+# Phone screens at their CSS size, both ways up: the controls must stay a finger wide on each.
+shot 14-phone-390x844     6.0  five-by-five    390x844  "${done_walkthrough[@]}" SceneSaved=11
+shot 15-phone-844x390     6.0  five-by-five    844x390  "${done_walkthrough[@]}" SceneSaved=11
+shot 16-phone-360x640     15.6 nine-by-twelve  360x640  "${done_walkthrough[@]}" SceneSaved=46
+shot 17-phone-640x360     9.0  nine-by-twelve-part 640x360 "${done_walkthrough[@]}" SceneSaved=46
 finish
 
 # The README shows three of them, drawn straight into a small window so the files stay small.

@@ -31,9 +31,10 @@ suite() {
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 }
 
-suite "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DTAUT_SANITIZE=ON
+# The sanitizer build also checks every cached answer against the slow way (TAUT_CHECK_CACHES).
+suite "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DTAUT_SANITIZE=ON -DTAUT_CHECK_CACHES=ON
 if [ "$release" -eq 1 ]; then
-  suite "$here/build/test-release" -DCMAKE_BUILD_TYPE=Release -DTAUT_SANITIZE=OFF
+  suite "$here/build/test-release" -DCMAKE_BUILD_TYPE=Release -DTAUT_SANITIZE=OFF -DTAUT_CHECK_CACHES=OFF
 fi
 # The Debian package: built, checked by lintian, installed, played, removed (scripts/package.sh).
 "$here/scripts/package.sh" --test

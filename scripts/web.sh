@@ -36,7 +36,7 @@ build="$here/build/web-build"
 out="$here/build/web"
 # The same build folder holds the unit tests that run under node (scripts/test.sh builds them).
 emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAUT_TESTS=ON -DTAUT_WEB_OUTPUT_DIR="$out" >/dev/null
-cmake --build "$build" --target taut-web -j "$(nproc)"
+cmake --build "$build" --target taut-page -j "$(nproc)"
 echo "The page is in $out" >&2
 
 if [ "$test" = 1 ]; then

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "puzzle/Generator.h"
+#include "puzzle/tool/Pack.h"
 
 namespace {
 
@@ -73,6 +74,52 @@ void grades_and_threads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Generate9x12)->Apply(grades_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The levels the game makes as it needs them, by their own recipes: levels 61 to 160 past the
+// pack, and the dailies of 2027's first twelve weeks. A level's time is the longest a player could
+// wait for it after a win when it was not made ahead (the game starts it as the level before
+// begins); on one thread as the browser makes it, and on the window build's worker threads.
+void BM_MadeOnDemand(benchmark::State& state) {
+  const bool daily = state.range(0) == 1;
+  const int count = seeds_per_grade(daily ? 84 : 100);
+  const int threads = static_cast<int>(state.range(1));
+  std::vector<double> ms;
+  int missed = 0;
+  for (auto _ : state) {
+    ms.clear();
+    missed = 0;
+    double total = 0;
+    const long first_day = puzzle::parse_date("2027-01-04")->day_number();
+    for (int i = 0; i < count; ++i) {
+      const tool::Recipe recipe =
+          daily ? tool::daily_recipe(puzzle::Date::from_day_number(first_day + i)) : tool::past_pack_recipe(61 + i);
+      auto start = std::chrono::steady_clock::now();
+      auto made = tool::make(recipe, threads);
+      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!made) ++missed;
+      benchmark::DoNotOptimize(made);
+      ms.push_back(s * 1000);
+      total += s;
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["levels"] = count;
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.counters["worst_ms"] = percentile(ms, 1.0);
+  state.counters["missed"] = missed;
+}
+
+void kinds_and_threads(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"daily", "threads"});
+  const int worker = std::max(1, puzzle::generator_threads() - 1);
+  for (int daily : {0, 1}) {
+    b->Args({daily, 1});
+    if (worker > 1) b->Args({daily, worker});
+  }
+}
+
+BENCHMARK(BM_MadeOnDemand)->Apply(kinds_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -160,7 +160,7 @@ struct Autoplay::State {
         engine::ScriptPoint from = inside(stroke->from, stroke->to);
         engine::ScriptPoint to = inside(stroke->to, stroke->from);
         gesture.emplace();
-        gesture->set_board_height(taut::board::kBoardSurface);
+        gesture->set_plane(taut::board::kScriptBoard);
         gesture->add_drag(engine.time(), from, to, kDragSeconds);
         gesture->feed(engine);
         return;

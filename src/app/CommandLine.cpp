@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/FileIO.h"
+#include "puzzle/BoardCode.h"
 
 namespace app {
 
@@ -35,6 +36,10 @@ starts with --):
   --autoplay N          play N levels from the saved progress through the pointer
   --accept-boss         with --autoplay: accept boss offers and play them
   --fail-social-init    make the social-network start-up fail (to test that path)
+  --today YYYY-MM-DD    the date the daily puzzle is of (default: today's, local time)
+  --board CODE          play the board of a board code first (taut-levels code FILE
+                        makes one); a damaged code, or one whose board has not exactly one
+                        solution, is refused
   --assets DIR          the folder holding LevelData/ (default: share/taut beside the
                         installed binary, else the one the build was made with)
   --help, --version
@@ -164,6 +169,18 @@ const Option kOptions[] = {
                 std::to_string(kMaxWindowSide) + " pixels, got " + quoted(v);
        c.window_width = *w;
        c.window_height = *h;
+       return std::nullopt;
+     }},
+    {"--today", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       c.today = puzzle::parse_date(v);
+       if (!c.today) return "--today needs a date as YYYY-MM-DD, got " + quoted(v);
+       return std::nullopt;
+     }},
+    {"--board", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       puzzle::BoardCodeResult r = puzzle::decode_board_code(v);
+       if (!r.ok()) return "--board: " + r.error;
+       c.board_code = v;
+       c.board = r.value;
        return std::nullopt;
      }},
     {"--autoplay", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {

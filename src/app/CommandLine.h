@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/Date.h"
+#include "puzzle/Level.h"
 #include "util/Read.h"
 
 namespace app {
@@ -34,6 +36,9 @@ struct CommandLine {
   int window_width = 540, window_height = 960;  // --window-size
   bool accept_boss = false;
   bool fail_social = false;
+  std::optional<puzzle::Date> today;  // --today: the date the daily puzzle is of
+  std::string board_code;              // --board, read into `board` (refused when it is no board)
+  std::optional<puzzle::Level> board;
   PrefsCommand prefs;  // with Action::Prefs
 };
 

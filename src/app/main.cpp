@@ -17,6 +17,7 @@
 #include "app/DataFiles.h"
 #include "app/MakeBackend.h"
 #include "app/SceneDump.h"
+#include "app/SetUpGame.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
 #include "platform/Audio.h"
@@ -24,6 +25,7 @@
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/InputScript.h"
+#include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
@@ -79,7 +81,7 @@ std::optional<engine::FileLock> lock_data_dir(const std::string& dir, double wai
 int run_prefs(const app::CommandLine& line) {
   using Verb = app::PrefsCommand::Verb;
   if (!make_dirs(line.data_dir)) return usage_error("cannot create the data directory " + line.data_dir);
-  const std::string path = line.data_dir + "/prefs.txt";
+  const std::string path = engine::PreferenceStore::file_in(line.data_dir);
   const app::PrefsCommand& cmd = line.prefs;
   // Only the game sets a damaged file aside; the tool shows what still reads and says what is wrong.
   auto report_damage = [&](const engine::PreferenceStore& prefs) {
@@ -112,42 +114,23 @@ int run_prefs(const app::CommandLine& line) {
   return saved ? 0 : 1;
 }
 
-app::DataFiles start_log(const std::string& data_dir) {
-  app::DataFiles files(data_dir);
-  engine::LogConfig::set_file(files.log);
-  return files;
-}
-
 std::optional<engine::InputScript> load_script(const std::string& path) {
-  util::Read<engine::InputScript> script = engine::InputScript::load(path);
+  util::Read<engine::InputScript> script = engine::InputScript::load(path, taut::board::kScriptBoard);
   if (!script.ok()) {
     std::fprintf(stderr, "taut: %s\n", script.error.c_str());
     return std::nullopt;
   }
-  script.value->set_board_height(taut::board::kBoardSurface);
   return script.value;
 }
 
 scenes::Options scene_options(const app::CommandLine& line) {
   scenes::Options options;
   if (!line.assets.empty()) options.asset_dir = line.assets;
+  options.languages = engine::languages_from_environment();
+  options.today = line.today;
+  options.board_code = line.board_code;
+  options.board = line.board;
   return options;
-}
-
-// False when the asset folder cannot be played from (said on the terminal).
-bool set_up_game(engine::Engine& engine, const app::CommandLine& line, const app::DataFiles& files,
-                 scenes::Preparation content) {
-  engine.services().set_record_file(files.record);
-  engine.services().set_clock(app::wall_clock);
-  engine.services().set_social_init_fails(line.fail_social);
-  scenes::Registration reg = scenes::register_all(engine, scene_options(line), std::move(content));
-  if (!reg.asset_problem.empty()) {
-    std::fprintf(stderr, "taut: %s\n", engine::printable(reg.asset_problem).c_str());
-    return false;
-  }
-  engine::log_info("[app] " + std::to_string(reg.max_level) + " levels and " + std::to_string(reg.boss_level) +
-                   " boss levels");
-  return true;
 }
 
 struct RunEnd {
@@ -232,7 +215,7 @@ int play(const app::CommandLine& line, const std::string& font_dir) {
   std::optional<engine::FileLock> data_lock;
   if (read_only.empty() && !(data_lock = lock_data_dir(line.data_dir, 2.0))) return 1;
   if (!read_only.empty()) std::fprintf(stderr, "taut: %s; playing without saving\n", read_only.c_str());
-  const app::DataFiles files = start_log(line.data_dir);
+  const app::DataFiles files = app::start_log(line.data_dir);
   std::optional<engine::InputScript> script;
   if (!line.input.empty() && !(script = load_script(line.input))) return 2;
 
@@ -247,7 +230,11 @@ int play(const app::CommandLine& line, const std::string& font_dir) {
   }
   engine::Engine engine({line.data_dir, line.seed});
   if (!read_only.empty()) engine.prefs().mark_unsaved(read_only);
-  if (!set_up_game(engine, line, files, std::move(content))) return 2;
+  if (std::string problem = app::set_up_game(engine, files, scene_options(line), std::move(content), line.fail_social);
+      !problem.empty()) {
+    std::fprintf(stderr, "taut: %s\n", engine::printable(problem).c_str());
+    return 2;
+  }
   engine.set_backend(front.backend.get());
   std::unique_ptr<app::Autoplay> autoplay;
   if (line.autoplay > 0) autoplay = std::make_unique<app::Autoplay>(engine, line.autoplay, line.accept_boss);

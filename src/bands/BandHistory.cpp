@@ -80,6 +80,7 @@ void BandHistory::Undo() {
   const Move move = done.back();
   done.pop_back();
   undone.push_back(move);
+  ++undoCount;
   start_routine(GoTo(apply(committed, move.laid, move.off)));
 }
 

@@ -32,6 +32,8 @@ class BandHistory : public engine::Component {
 
   // Both only while a level is played and no band is being drawn or brought back.
   void Undo();
+  // Gestures taken back in this load (a daily result names them).
+  int UndoCount() const { return undoCount; }
   void Redo();
   bool CanUndo() const { return !done.empty() && !replaying; }
   bool CanRedo() const { return !undone.empty() && !replaying; }
@@ -45,6 +47,7 @@ class BandHistory : public engine::Component {
   engine::Routine GoTo(Board target);
 
   std::vector<Move> done, undone;
+  int undoCount = 0;
   Board committed;
   bool dirty = false;
   bool replaying = false;

@@ -30,6 +30,7 @@ class KeyboardPlay : public engine::Component {
   int CursorI() const { return ci; }
   int CursorJ() const { return cj; }
   bool Drawing() const { return static_cast<bool>(band); }
+  bool CursorShown() const { return placed; }
 
   void on_update() override;
 

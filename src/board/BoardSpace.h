@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/InputScript.h"
 #include "platform/Math.h"
 #include "puzzle/Level.h"
 
@@ -23,6 +24,9 @@ constexpr float row_of(float z) { return -z; }
 inline constexpr float kBandHeight = 0.25f;
 // Height of the cells' top faces, where the pointer's ray meets the board.
 inline constexpr float kBoardSurface = 0.15f;
+
+// What input scripts call the board, and the surface their board points lie on: "press board 1.5 -0.5".
+inline constexpr engine::ScriptPlane kScriptBoard{"board", kBoardSurface};
 
 // Physics layers of the board's parts.
 inline constexpr int kBoardLayer = 8;  // cells: the pointer's ray tests this layer only

@@ -92,9 +92,14 @@ void GameController::SettledRubberBand(const RubberBand& band) {
   if (band.PlacedCells() && !band.IsDestroyed()) {
     // A band still snapping shows the others its box from before the snap, so a band dragged
     // past it in that moment can miss the cells it is snapping onto. Whatever the new band
-    // covers goes, as it would had the drag found it.
-    for (const puzzle::Rect& off : play.place(*band.PlacedCells()))
-      if (RubberBand* other = BandOver(off); other && other != &band) other->DestroyMe();
+    // covers goes, as it would had the drag found it; each lifts itself off as it goes.
+    for (const puzzle::Rect& off : play.under(*band.PlacedCells()))
+      for (RubberBand* other : scene().find_objects_of_type<RubberBand>())
+        if (other != &band && other->IsSettled() && !other->IsDestroyed() && other->PlacedCells() == off) {
+          other->DestroyMe();
+          break;
+        }
+    play.place(*band.PlacedCells());
   }
   ScheduleBandChecks();
 }

@@ -33,8 +33,9 @@ class GameController : public Manager<GameController> {
   void SettledRubberBand(const RubberBand& band);
   void DeletedRubberBand(const RubberBand& band);
 
-  // The board in play: the level and the bands lying on it. The bands on the scene decide what
-  // stays (a band dragged over others pushes them off); this follows them, band by band.
+  // The board in play: the level and the bands lying on it, laid as a band settles and lifted as
+  // one goes. A band dragged over others pushes them off on the scene; one that settles over a
+  // band the drag missed pushes it off here, so the two always hold the same bands.
   const puzzle::Play& BoardInPlay() const { return play; }
   // The band on the scene that lies over `cells` as the board in play holds it, or none.
   RubberBand* BandOver(const puzzle::Rect& cells);

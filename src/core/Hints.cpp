@@ -4,6 +4,7 @@
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "core/Language.h"
 #include "platform/Log.h"
 
 namespace taut {
@@ -23,7 +24,10 @@ void Hints::ShowHint() {
     HideHint();
     return;
   }
-  Shown shown{hint, {}, {}};
+  const std::string number = hint.clue >= 0 && static_cast<std::size_t>(hint.clue) < play.level().clues.size()
+                                 ? std::to_string(play.level().clues[static_cast<std::size_t>(hint.clue)].value)
+                                 : "";
+  Shown shown{hint, {}, {}, TrFormat(hint.reason_words, {number})};
   const puzzle::Rect& r = hint.band;
   if (hint.kind == puzzle::Hint::Kind::WrongBand) {
     shown.from = shown.to = {board::column_x(r.col + r.w * 0.5f), board::kBandHeight, board::row_z(r.row + r.h * 0.5f)};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Signal.h"
@@ -18,6 +19,7 @@ class Hints : public engine::Component {
     puzzle::Hint hint;
     // A band to draw: the posts to press on and to let go over. A band to take away: its middle.
     engine::Vec3 from{}, to{};
+    std::string reason;  // the hint's reason in the language in use
   };
 
   engine::Signal<> OnHintShown;

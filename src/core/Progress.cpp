@@ -39,9 +39,18 @@ Progress Progress::Read(const engine::PreferenceStore& prefs) {
   p.sceneSavedBossLevel = read_optional(prefs, keys::kSceneSavedBossLevel);
   p.isBossLevel = prefs.get_int(keys::kIsBossLevel, 0) == 1;
   p.lastBossLevel = prefs.get_int(keys::kLastBossLevel, 0);
+  p.replayPack = prefs.get_int(keys::kAfterLastLevel, 0) == 1;
+  for (const auto& [key, value] : read_best_times(prefs, keys::kDailyPrefix)) {
+    const std::string digits = std::to_string(key);
+    if (digits.size() != 8) continue;
+    auto date = puzzle::parse_date(digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2));
+    if (date) p.dailies[date->day_number()] = DailyResult::Unpacked(value);
+  }
+  p.dailiesBefore = prefs.get_int(keys::kDailiesBefore, 0);
   p.firstLogin = prefs.get_int(keys::kFirst, 0) == 0;
   p.sound = prefs.get_int(keys::kSound, 0);
   p.vibrate = prefs.get_int(keys::kVibrate, 0);
+  p.language = prefs.get_int(keys::kLanguage, 0);
   p.bestTimes = read_best_times(prefs, keys::kBestTimePrefix);
   p.bossBestTimes = read_best_times(prefs, keys::kBossBestTimePrefix);
   return p;
@@ -73,6 +82,33 @@ bool Progress::SetLastBossLevel(engine::PreferenceStore& prefs, int level) {
   return prefs.set_int(keys::kLastBossLevel, level);
 }
 
+bool Progress::SetReplayPack(engine::PreferenceStore& prefs, bool on) {
+  replayPack = on;
+  return prefs.set_int(keys::kAfterLastLevel, on ? 1 : 0);
+}
+
+bool Progress::KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& date, const DailyResult& result,
+                         const puzzle::Date& today) {
+  const long day = date.day_number();
+  DailyResult kept = result;
+  if (auto it = dailies.find(day); it != dailies.end() && it->second.seconds <= result.seconds) kept = it->second;
+  dailies[day] = kept;
+  bool saved = prefs.set_int(keys::Daily(date.year, date.month, date.day), kept.Packed());
+  // A year back from today the record is only a count.
+  int moved = 0;
+  for (auto it = dailies.begin(); it != dailies.end() && it->first < today.day_number() - kDailyKeptDays;) {
+    const puzzle::Date old = puzzle::Date::from_day_number(it->first);
+    saved = prefs.delete_key(keys::Daily(old.year, old.month, old.day)) && saved;
+    it = dailies.erase(it);
+    ++moved;
+  }
+  if (moved > 0) {
+    dailiesBefore += moved;
+    saved = prefs.set_int(keys::kDailiesBefore, dailiesBefore) && saved;
+  }
+  return saved;
+}
+
 bool Progress::SetFirstLogin(engine::PreferenceStore& prefs, bool first) {
   firstLogin = first;
   return prefs.set_int(keys::kFirst, first ? 0 : 1);
@@ -86,6 +122,11 @@ bool Progress::SetSound(engine::PreferenceStore& prefs, int value) {
 bool Progress::SetVibrate(engine::PreferenceStore& prefs, int value) {
   vibrate = value;
   return prefs.set_int(keys::kVibrate, value);
+}
+
+bool Progress::SetLanguage(engine::PreferenceStore& prefs, int value) {
+  language = value;
+  return prefs.set_int(keys::kLanguage, value);
 }
 
 bool Progress::KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms) {

@@ -1,14 +1,16 @@
 // What the player has saved, as one value: the level counters and boss state, the first-login
-// flag, the two toggles and the best times. Read whole from the preference store when the game
-// scene is made (keys in core/SaveKeys.h); the scene writes these through it, so the value and
-// the store say the same while the scene lives. (The balances change coin by coin and are read
+// flag, the two toggles, the chosen language and the best times. Read whole from the preference
+// store when the game scene is made (keys in core/SaveKeys.h); the scene writes these through it,
+// so the value and the store say the same while the scene lives. (The balances change coin by coin and are read
 // where they are spent; the walkthrough keeps its own.)
 #pragma once
 
 #include <map>
 #include <optional>
 
+#include "core/Daily.h"
 #include "platform/Prefs.h"
+#include "puzzle/Date.h"
 
 namespace taut {
 
@@ -18,9 +20,15 @@ struct Progress {
   std::optional<int> sceneSavedBossLevel;
   bool isBossLevel = false;
   int lastBossLevel = 0;
+  bool replayPack = false;  // after the last level, the pack again rather than made levels
+  // The daily puzzle's results by day (puzzle::Date::day_number), and how many days were solved
+  // before the year kept.
+  std::map<long, DailyResult> dailies;
+  int dailiesBefore = 0;
   bool firstLogin = true;
   int sound = 0;    // 0 on; 1 (or anything else) off
   int vibrate = 0;  // the same
+  int language = 0;  // 0: the system's; else a language's number (core/Language.h)
   // Milliseconds by level number, regular and boss apart.
   std::map<int, int> bestTimes, bossBestTimes;
 
@@ -42,9 +50,15 @@ struct Progress {
   bool AdvanceBossLevel(engine::PreferenceStore& prefs);
   bool SetIsBossLevel(engine::PreferenceStore& prefs, bool on);
   bool SetLastBossLevel(engine::PreferenceStore& prefs, int level);
+  bool SetReplayPack(engine::PreferenceStore& prefs, bool on);
+  // Keeps the day's result (the better time when the day was solved before) and moves the
+  // results older than a year before today into the count.
+  bool KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& date, const DailyResult& result,
+                 const puzzle::Date& today);
   bool SetFirstLogin(engine::PreferenceStore& prefs, bool first);
   bool SetSound(engine::PreferenceStore& prefs, int value);
   bool SetVibrate(engine::PreferenceStore& prefs, int value);
+  bool SetLanguage(engine::PreferenceStore& prefs, int value);
   bool KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms);
 };
 

@@ -16,6 +16,17 @@ inline constexpr const char* kLastBossLevel = "lastBossLevel";  // the regular l
 
 inline constexpr const char* kFirst = "first";  // 0 or absent: the first login
 
+// After the last level of the pack: 0 or absent, new levels made from their number; 1, the pack
+// played again from its second level (the wrap-around).
+inline constexpr const char* kAfterLastLevel = "afterLastLevel";
+
+// The daily puzzle: one key per date solved, the prefix and the date's digits ("daily_20270104"),
+// holding the result packed in one integer (core/Daily.h). A result is kept for a year; older
+// ones are taken out and only counted, under kDailiesBefore.
+inline constexpr const char* kDailyPrefix = "daily_";
+inline constexpr const char* kDailiesBefore = "dailiesBefore";
+inline std::string Daily(int year, int month, int day) { return kDailyPrefix + std::to_string(year * 10000 + month * 100 + day); }
+
 // Balances.
 inline constexpr const char* kCoin = "coin";
 inline constexpr const char* kGem = "gem";
@@ -23,6 +34,10 @@ inline constexpr const char* kGem = "gem";
 // Toggles: 0 or absent on, 1 off.
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
+
+// The language the player chose: 0 or absent follows the system, else a language's number in
+// core/Language.cpp (a number no language has reads as 0).
+inline constexpr const char* kLanguage = "language";
 
 // The best time on a level, in milliseconds: the key is the prefix and the level's number. Only
 // the level in play keeps one, per kind (regular, boss).

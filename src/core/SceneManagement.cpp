@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Language.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -19,6 +20,7 @@ void SceneManagement::load(engine::Engine& engine) { engine.load_scene(kGameScen
 void SceneManagement::KeepWin() {
   if (winKept) return;
   winKept = true;
+  if (IsSideBoard()) return;
   if (_isBosLevel) progress.AdvanceBossLevel(engine().prefs());
   else progress.AdvanceLevel(engine().prefs());
 }
@@ -61,6 +63,10 @@ int SceneManagement::NextRegularIndex(const Progress& progress, int max_level) {
   return n > max_level ? RegularIndexFor(n, max_level) : progress.LevelNumber();
 }
 
+bool SceneManagement::IsMadeLevel(const Progress& progress, int n, int max_level) {
+  return n > max_level && !progress.replayPack;
+}
+
 bool SceneManagement::OfferDue(int n, int last_offer) { return n > 9 && n % 5 == 0 && n != last_offer; }
 
 void SceneManagement::on_create() {
@@ -76,6 +82,16 @@ void SceneManagement::on_create() {
   levelNumber = progress.LevelNumber();
   bossLevelNumber = progress.BossLevelNumber();
   int n = progress.RawLevel();
+  if (IsSideBoard()) {
+    if (!engine().has_template(SideBoard)) {
+      BoardPending = true;
+      PendingTemplate = SideBoard;
+      engine::log_info("[game] " + SideBoardName + " is still being made");
+      return;
+    }
+    instantiate_level(SideBoard);
+    return;
+  }
   if (IsBossLevel()) {
     instantiate_level(boss_level_template(NextBossIndex(progress, BossLevel)));
     if (auto* p = bossLevelPanel.get()) p->set_active(true);
@@ -84,6 +100,15 @@ void SceneManagement::on_create() {
       if (auto* o = off.get()) o->set_active(false);
     _isBosLevel = true;
     SetIsBossLevel(false);
+    return;
+  }
+  // A made board that is not ready yet: nothing is shown, not even the offer, which would be
+  // used up by the load that follows once the board is there.
+  const bool made = IsMadeLevel(progress, n, MaxLevel);
+  if (made && !engine().has_template(generated_level_template(n))) {
+    BoardPending = true;
+    PendingTemplate = generated_level_template(n);
+    engine::log_info("[game] level " + std::to_string(n) + " is still being made");
     return;
   }
   if (OfferDue(n, lastBossLevel())) {
@@ -103,7 +128,8 @@ void SceneManagement::on_create() {
       }, "OpenBossLevel");
     }
   }
-  instantiate_level(level_template(NextRegularIndex(progress, MaxLevel)));
+  if (made) instantiate_level(generated_level_template(n));
+  else instantiate_level(level_template(NextRegularIndex(progress, MaxLevel)));
 }
 
 void SceneManagement::on_start() {
@@ -123,7 +149,7 @@ void SceneManagement::instantiate_level(const std::string& path) {
   if (!level) {
     engine::log_info("[game] no level could be loaded from " + path + "; saying so on screen");
     if (engine::Text* text = levelMessage.get()) {
-      text->text = "This level could not be loaded. The log says why.";
+      text->text = Tr("This level could not be loaded. The log says why.");
       text->game_object().set_active(true);
     }
   }

@@ -4,6 +4,7 @@
 // scene holds it as one value, read when the scene was made.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/Progress.h"
@@ -27,6 +28,16 @@ class SceneManagement : public engine::Component {
   int MaxLevel = 5;
   int BossLevel = 5;
   bool _isBosLevel = false;
+  // True while the board of this load is still being made (a level past the pack that is not
+  // ready yet): no level is shown, and the scene is loaded again once it is there.
+  bool BoardPending = false;
+  std::string PendingTemplate;  // the template it waits for
+  // A board outside the progression that this load plays instead (the daily puzzle, a board
+  // given by its code), as a template, and what the caption calls it. The counters stay as they
+  // are and no boss level is offered.
+  std::string SideBoard;
+  std::string SideBoardName;
+  bool IsSideBoard() const { return !SideBoard.empty(); }
   engine::Ref<PopUpManager> bossLevelPopup;
   engine::Ref<engine::GameObject> bossLevelPanel;
   engine::Ref<engine::GameObject> bossLevelObjects;
@@ -59,6 +70,9 @@ class SceneManagement : public engine::Component {
   static int RegularIndexFor(int n, int max_level);
   static int BossIndexFor(int b, int boss_level);
   static bool OfferDue(int n, int last_offer);
+  // Whether regular level n (the raw counter) is made from its number rather than read from a
+  // file: past the last level, unless the player chose to replay the pack.
+  static bool IsMadeLevel(const Progress& progress, int n, int max_level);
   // The template index a load of the scene with this progress shows, boss or regular (the boss
   // one is also the level a boss offer made now would open).
   static int NextBossIndex(const Progress& progress, int boss_level);

@@ -16,10 +16,17 @@ class HapticDevice;
 // The frame time of repeatable runs: headless play, scripts, screenshots and tests.
 inline constexpr float kFixedFrameTime = 1.0f / 60;
 
+// How far in from each edge of the screen a notch, rounded corners or a home bar cover it, in
+// screen pixels: controls belong inside. Most screens have none.
+struct ScreenInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
   virtual Vec2 screen_size() const = 0;
+  virtual ScreenInsets safe_insets() const { return {}; }
   // Queues this frame's input events onto engine.input().
   virtual void poll(Engine& engine) = 0;
   // Draws the current scene; headless backends draw nothing.

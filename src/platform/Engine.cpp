@@ -37,9 +37,10 @@ Engine::Engine(EngineConfig config)
       haptics_(std::make_unique<Haptics>()),
       random_(std::make_unique<Random>(config_.seed)),
       services_(std::make_unique<Services>(*this)),
+      accessibility_(std::make_unique<Accessibility>()),
       contacts_(std::make_unique<ContactTracker>()) {
   if (config_.data_dir.empty()) prefs_ = std::make_unique<PreferenceStore>();
-  else prefs_ = std::make_unique<PreferenceStore>(config_.data_dir + "/prefs.txt");
+  else prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::file_in(config_.data_dir));
 }
 
 Engine::~Engine() {
@@ -213,7 +214,9 @@ bool Engine::frame_changed_anything() {
     // Not worked out for a frame that is drawn anyway; the next quiet one is drawn to know it.
     look_known_ = false;
   }
-  lively_ = watched || did_work_ || !input_->quiet();
+  // The next frame runs after a change, so that what a hook does in answer to it is drawn; a
+  // call or routine that changed nothing on screen (a periodic check) needs no such frame.
+  lively_ = watched || (did_work_ && draw) || !input_->quiet();
   did_work_ = tweens_ran_ = animating_ = redraw_ = false;
   seen_camera_ = pose;
   seen_screen_ = screen_size_;

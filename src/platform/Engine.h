@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Accessibility.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -145,6 +146,8 @@ class Engine {
   PreferenceStore& prefs() { return *prefs_; }
   Random& random() { return *random_; }
   Services& services() { return *services_; }
+  // What a screen reader is told; written by the game, mirrored by the page.
+  Accessibility& accessibility() { return *accessibility_; }
   Camera* main_camera() const;
   Vec2 screen_size() const { return screen_size_; }
   Backend* backend() const { return backend_; }
@@ -206,6 +209,7 @@ class Engine {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Services> services_;
+  std::unique_ptr<Accessibility> accessibility_;
   std::unique_ptr<ContactTracker> contacts_;
   Backend* backend_ = nullptr;
 };

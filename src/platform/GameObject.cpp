@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/CacheCheck.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
@@ -17,7 +18,12 @@ std::uint64_t Transform::world_changed_at() const {
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
   const std::uint64_t changed = std::max(moved_at_, parent_->transform().world_changed_at());
-  if (world_position_at_ != 0 && world_position_at_ >= changed) return world_position_;
+  if (world_position_at_ != 0 && world_position_at_ >= changed) {
+    if constexpr (kCheckCaches)
+      if (!same_bits(world_position_, parent_->transform().transform_point(local_position_)))
+        cache_mismatch("world position", "of " + owner_.name);
+    return world_position_;
+  }
   world_position_ = parent_->transform().transform_point(local_position_);
   world_position_at_ = clocks_.placement;
   return world_position_;
@@ -93,6 +99,11 @@ bool GameObject::active_in_hierarchy() const {
   if (active_known_at_ != now) {
     active_known_ = work_out_active();
     active_known_at_ = now;
+  }
+  if constexpr (kCheckCaches) {
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->transform_.parent()) active = o->active_;
+    if (active != active_known_) cache_mismatch("active_in_hierarchy", "of " + name);
   }
   return active_known_;
 }

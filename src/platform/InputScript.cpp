@@ -35,14 +35,14 @@ bool read_float(std::istringstream& in, float& out) {
   return true;
 }
 
-bool read_point(std::istringstream& in, ScriptPoint& p, bool optional, bool& present) {
+bool read_point(std::istringstream& in, std::string_view plane_word, ScriptPoint& p, bool optional, bool& present) {
   std::streampos at = in.tellg();
   std::string tok;
   present = false;
   if (!(in >> tok)) return optional;
   ScriptPoint r;
-  if (tok == "board") {
-    r.board = true;
+  if (!plane_word.empty() && tok == plane_word) {
+    r.on_plane = true;
     if (!read_float(in, r.value.x) || !read_float(in, r.value.y)) return false;
   } else {
     in.clear();
@@ -65,7 +65,7 @@ void InputScript::add(ScriptEvent e) {
 void InputScript::add_drag(double time, ScriptPoint from, ScriptPoint to, double seconds) {
   ScriptEvent e{ScriptEvent::Drag, time, from, {}, 0, 0};
   e.to = to;
-  if (!to.board && from.board) e.to.board = true;
+  if (!to.on_plane && from.on_plane) e.to.on_plane = true;
   e.seconds = std::max(0.0, seconds);
   add(std::move(e));
 }
@@ -85,8 +85,12 @@ double InputScript::ActiveDrag::due() const {
   return t + s + static_cast<double>(next - steps) / 60;
 }
 
-util::Read<InputScript> InputScript::parse(std::string_view text, std::string_view file) {
-  InputScript script;
+util::Read<InputScript> InputScript::parse(std::string_view text, std::string_view file, ScriptPlane plane) {
+  InputScript script(plane);
+  // How the messages spell a point: "board X Z" where the plane is called so.
+  const std::string word(plane.word.empty() ? "" : std::string(plane.word) + " ");
+  const std::string a_point = word.empty() ? "X Y" : "X Y or " + word + "X Z";
+  const std::string two_points = word.empty() ? "X1 Y1 X2 Y2" : word + "X1 Z1 X2 Z2";
   std::istringstream all{std::string(text)};
   std::string raw;
   int line_no = 0;
@@ -114,21 +118,21 @@ util::Read<InputScript> InputScript::parse(std::string_view text, std::string_vi
     bool present = false;
     if (cmd == "press" || cmd == "move") {
       ScriptPoint p;
-      if (!read_point(in, p, false, present)) return fail("expected X Y or board X Z");
+      if (!read_point(in, plane.word, p, false, present)) return fail("expected " + a_point);
       e.kind = cmd == "press" ? ScriptEvent::Press : ScriptEvent::Move;
       e.point = p;
     } else if (cmd == "release") {
       ScriptPoint p;
-      if (!read_point(in, p, true, present)) return fail("expected nothing, X Y or board X Z");
+      if (!read_point(in, plane.word, p, true, present)) return fail("expected nothing, " + a_point);
       e.kind = ScriptEvent::Release;
       if (present) e.point = p;
     } else if (cmd == "drag") {
       ScriptPoint a, b;
-      if (!read_point(in, a, false, present) || !read_point(in, b, false, present))
-        return fail("expected two points: drag board X1 Z1 X2 Z2 [SECONDS]");
-      // One "board" in front covers both points; a drag from a board point to a pixel is a typo.
-      if (a.board) b.board = true;
-      else if (b.board) return fail("a drag's points are both board points or both pixels");
+      if (!read_point(in, plane.word, a, false, present) || !read_point(in, plane.word, b, false, present))
+        return fail("expected two points: drag " + two_points + " [SECONDS]");
+      // One plane word in front covers both points; a drag from a point of the plane to a pixel is a typo.
+      if (a.on_plane) b.on_plane = true;
+      else if (b.on_plane) return fail("a drag's points are both " + word + "points or both pixels");
       double secs = 0.3;
       std::string tok;
       if (in >> tok) {
@@ -184,20 +188,20 @@ util::Read<InputScript> InputScript::parse(std::string_view text, std::string_vi
   return util::Read<InputScript>::of(std::move(script));
 }
 
-util::Read<InputScript> InputScript::load(const std::string& path) {
+util::Read<InputScript> InputScript::load(const std::string& path, ScriptPlane plane) {
   FileText file = read_small_file(path, kMaxFileBytes);
   if (!file.ok())
     return util::Read<InputScript>::fail(file.status == FileText::Status::Missing
                                              ? printable(path) + ": cannot open the input script"
                                              : file.error + " (an input script is a text file)");
-  return parse(file.text, path);
+  return parse(file.text, path, plane);
 }
 
-std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float board_height) {
-  if (!p.board) return Vec2{p.value.x, engine.screen_size().y - p.value.y};
+std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float plane_height) {
+  if (!p.on_plane) return Vec2{p.value.x, engine.screen_size().y - p.value.y};
   Camera* cam = engine.main_camera();
   if (!cam) return std::nullopt;
-  Vec3 s = cam->world_to_screen({p.value.x, board_height, p.value.y});
+  Vec3 s = cam->world_to_screen({p.value.x, plane_height, p.value.y});
   return Vec2{s.x, s.y};
 }
 
@@ -238,7 +242,7 @@ void InputScript::feed(Engine& engine) {
     } else if (k <= drag->steps) {
       step.kind = ScriptEvent::Move;
       float f = static_cast<float>(static_cast<double>(k) / static_cast<double>(drag->steps));
-      step.point = ScriptPoint{d.to.board, d.point->value + (d.to.value - d.point->value) * f};
+      step.point = ScriptPoint{d.to.on_plane, d.point->value + (d.to.value - d.point->value) * f};
     } else if (k == drag->steps + 1) {
       step.kind = ScriptEvent::Move;
       step.point = d.to;
@@ -255,9 +259,9 @@ void InputScript::play(Engine& engine, const ScriptEvent& e, std::optional<Scrip
   Input& in = engine.input();
   std::optional<Vec2> at;
   if (point) {
-    at = resolve_point(engine, *point, board_height_);
+    at = resolve_point(engine, *point, plane_.height);
     if (!at) {
-      log_info("[input] no main camera to project a board point; event skipped");
+      log_info("[input] no main camera to project a " + std::string(plane_.word) + " point; event skipped");
       return;
     }
   }

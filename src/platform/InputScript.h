@@ -1,7 +1,8 @@
 // Input scripts: timed pointer presses, moves, releases, drags, key presses and clicks on named
 // buttons, fed into the engine frame by frame. Positions are screen pixels measured from the
-// top-left corner (as in a screenshot), or "board X Z": a point on the board projected through
-// the main camera when the event is due.
+// top-left corner (as in a screenshot), or points (X, Z) of a plane of the world that the game
+// names (see ScriptPlane), projected through the main camera when the event is due. With a plane
+// named "board":
 //
 //   # seconds  command
 //   0.5 click PlayButton
@@ -25,9 +26,17 @@ namespace engine {
 
 class Engine;
 
+// The plane a game lets its scripts point at: the word that comes before such a point, and the
+// plane's height (y = height, the surface the pointer's ray meets). With no word, a script has
+// pixels only.
+struct ScriptPlane {
+  std::string_view word;
+  float height = 0;
+};
+
 struct ScriptPoint {
-  bool board = false;
-  Vec2 value;  // pixels (x, y from top) or board (x, z)
+  bool on_plane = false;
+  Vec2 value;  // pixels (x, y from top) or a point (x, z) of the plane
 };
 
 struct ScriptEvent {
@@ -50,9 +59,12 @@ class InputScript {
   static constexpr double kMaxSeconds = 1e8;
   static constexpr std::size_t kMaxFileBytes = 16 << 20;
 
+  InputScript() = default;
+  explicit InputScript(ScriptPlane plane) : plane_(plane) {}
+
   // Fails with "FILE:LINE: reason" for the first bad line.
-  static util::Read<InputScript> parse(std::string_view text, std::string_view file);
-  static util::Read<InputScript> load(const std::string& path);
+  static util::Read<InputScript> parse(std::string_view text, std::string_view file, ScriptPlane plane = {});
+  static util::Read<InputScript> load(const std::string& path, ScriptPlane plane = {});
 
   void add(ScriptEvent e);
   // Adds a press at `from`, one move per frame (60 per second) and a release at `to`.
@@ -61,7 +73,9 @@ class InputScript {
   // Queues every event due by the engine's current time (call before each step).
   void feed(Engine& engine);
   bool finished() const { return next_ >= events_.size() && drags_.empty(); }
-  void set_board_height(float h) { board_height_ = h; }
+  const ScriptPlane& plane() const { return plane_; }
+  // For a script made with add: a parsed one has the plane it was read with.
+  void set_plane(ScriptPlane plane) { plane_ = plane; }
   // When the last event is due, a drag's release included.
   double end_time() const;
   const std::vector<ScriptEvent>& events() const { return events_; }
@@ -79,11 +93,11 @@ class InputScript {
   std::vector<ActiveDrag> drags_;
   std::size_t next_ = 0;
   std::size_t added_ = 0;
-  float board_height_ = 0;
+  ScriptPlane plane_;
 };
 
-// Screen pixels (bottom-left origin) of a script point, through the main camera for board points.
-// Board points lie on the plane y = board_height (the surface the pointer's ray meets).
-std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float board_height = 0);
+// Screen pixels (bottom-left origin) of a script point, through the main camera for a point of
+// the plane y = plane_height.
+std::optional<Vec2> resolve_point(Engine& engine, const ScriptPoint& p, float plane_height);
 
 }  // namespace engine

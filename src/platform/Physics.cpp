@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/CacheCheck.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -32,7 +33,20 @@ void Collider::set_size(Vec3 s) {
 
 Bounds Collider::world_bounds() const {
   std::uint64_t changed = std::max(edited_at_, transform().world_changed_at());
-  if (bounds_at_ != 0 && bounds_at_ >= changed) return bounds_;
+  if (bounds_at_ != 0 && bounds_at_ >= changed) {
+    if constexpr (kCheckCaches) {
+      const Bounds slow = work_out_bounds();
+      if (!same_bits(slow.center, bounds_.center) || !same_bits(slow.size, bounds_.size))
+        cache_mismatch("collider world box", "of " + game_object().name);
+    }
+    return bounds_;
+  }
+  bounds_ = work_out_bounds();
+  bounds_at_ = game_object().clocks().placement;
+  return bounds_;
+}
+
+Bounds Collider::work_out_bounds() const {
   const Transform& t = transform();
   const Vec3 center = center_, size = size_;
   Vec3 half = size * 0.5f;
@@ -45,9 +59,7 @@ Bounds Collider::world_bounds() const {
     lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
     hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
   }
-  bounds_ = {(lo + hi) * 0.5f, hi - lo};
-  bounds_at_ = game_object().clocks().placement;
-  return bounds_;
+  return {(lo + hi) * 0.5f, hi - lo};
 }
 
 void Collider::on_create() {
@@ -259,6 +271,16 @@ void overlap_box(Scene& scene, Vec3 center, Vec3 half, std::vector<Collider*>& o
   if (half.x < 0 || half.y < 0 || half.z < 0) return;
   Bounds q{center, half * 2.0f};
   scene.box_index().overlapping(q, mask, out);
+  if constexpr (kCheckCaches) {
+    // Every live collider, in the order they came alive, each box made afresh.
+    std::vector<Collider*> slow;
+    for (Collider* c : scene.colliders())
+      if (usable(c, mask) && boxes_touch(q, c->work_out_bounds())) slow.push_back(c);
+    if (slow != out)
+      cache_mismatch("box query", "the box at (" + std::to_string(center.x) + ", " + std::to_string(center.y) + ", " +
+                                      std::to_string(center.z) + ") found " + std::to_string(out.size()) +
+                                      " colliders, the slow way " + std::to_string(slow.size()));
+  }
 }
 
 std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float max_distance, LayerMask mask) {

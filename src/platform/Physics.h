@@ -49,6 +49,9 @@ class Collider : public Component {
 
  private:
   friend class BoxIndex;
+  friend void overlap_box(Scene&, Vec3, Vec3, std::vector<Collider*>&, LayerMask);
+  // The world box from the transform as it stands, kept or not.
+  Bounds work_out_bounds() const;
   Vec3 center_{};
   Vec3 size_{1, 1, 1};
   std::uint64_t edited_at_ = 0;  // placement stamp of the last change of centre or size

@@ -66,6 +66,9 @@ class PreferenceStore {
   void set_on_saved(std::function<void()> fn) { on_saved_ = std::move(fn); }
 
   static constexpr const char* kHeader = "# taut preferences v1";
+  // The store's file in a data directory, for the game and the command-line tool alike.
+  static constexpr const char* kFileName = "prefs.txt";
+  static std::string file_in(const std::string& data_dir) { return data_dir + "/" + kFileName; }
   static constexpr std::size_t kMaxKeyLength = 200;
   // A file of a few hundred keys is a few kilobytes; anything near this is not ours.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;

@@ -179,25 +179,37 @@ GameObject* Scene::find(std::string_view name, bool include_inactive) {
   return found;
 }
 
+std::vector<Component*> Scene::walk_components(bool include_inactive) {
+  std::vector<Component*> out;
+  look_at_objects(include_inactive, [&](GameObject& o) {
+    for (auto& c : o.components_) out.push_back(c.get());
+    return true;
+  });
+  return out;
+}
+
 std::vector<Component*> Scene::components_in_order(bool include_inactive) {
   if (!include_inactive) return *live_components();
   Walk& walk = all_in_order_;
   if (walk.at != clocks_.hierarchy) {
     walk.found.clear();
-    look_at_objects(true, [&](GameObject& o) {
-      for (auto& c : o.components_) walk.found.push_back(c.get());
-      return true;
-    });
+    for (Component* c : walk_components(true)) walk.found.push_back(c);
     walk.at = clocks_.hierarchy;
   }
   std::vector<Component*> out;
   out.reserve(walk.found.size());
   for (void* c : walk.found) out.push_back(static_cast<Component*>(c));
+  if constexpr (kCheckCaches)
+    if (out != walk_components(true)) cache_mismatch("scene search", "every component in order");
   return out;
 }
 
 std::shared_ptr<const std::vector<Component*>> Scene::live_components() {
-  if (live_ && live_at_ == clocks_.hierarchy) return live_;
+  if (live_ && live_at_ == clocks_.hierarchy) {
+    if constexpr (kCheckCaches)
+      if (*live_ != walk_components(false)) cache_mismatch("scene search", "the live components");
+    return live_;
+  }
   // The old list is refilled in place only when no walk still holds it.
   if (!live_ || live_.use_count() > 1) live_ = std::make_shared<std::vector<Component*>>();
   live_->clear();

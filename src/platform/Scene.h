@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CacheCheck.h"
 #include "platform/GameObject.h"
 
 namespace engine {
@@ -65,7 +66,17 @@ class Scene {
       walk.found.assign(1, found);
       walk.at = clocks_.hierarchy;
     }
-    return static_cast<T*>(walk.found.front());
+    T* kept = static_cast<T*>(walk.found.front());
+    if constexpr (kCheckCaches) {
+      T* slow = nullptr;
+      for (Component* c : walk_components(false))
+        if (T* t = dynamic_cast<T*>(c); t && !c->destroy_pending()) {
+          slow = t;
+          break;
+        }
+      if (slow != kept) cache_mismatch("scene search", std::string("the first of ") + typeid(T).name());
+    }
+    return kept;
   }
   template <class T>
   std::vector<T*> find_objects_of_type() {
@@ -81,6 +92,12 @@ class Scene {
     std::vector<T*> out;
     out.reserve(walk.found.size());
     for (void* t : walk.found) out.push_back(static_cast<T*>(t));
+    if constexpr (kCheckCaches) {
+      std::vector<T*> slow;
+      for (Component* c : walk_components(false))
+        if (T* t = dynamic_cast<T*>(c); t && !c->destroy_pending()) slow.push_back(t);
+      if (slow != out) cache_mismatch("scene search", std::string("all of ") + typeid(T).name());
+    }
     return out;
   }
   GameObject* find_with_tag(std::string_view tag);
@@ -152,6 +169,9 @@ class Scene {
   // when the list is not as expected, so that it is walked afresh.
   bool splice_live(GameObject& root);
   void destroy_now(GameObject& obj);
+  // The components of the (active) objects in hierarchy order, walked afresh: the slow way the
+  // kept lists are checked against.
+  std::vector<Component*> walk_components(bool include_inactive);
   void remove_root(GameObject* o);
   void add_root(GameObject* o);
 

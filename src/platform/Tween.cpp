@@ -2,7 +2,9 @@
 #include "platform/Tween.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/CacheCheck.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
@@ -86,6 +88,23 @@ Tween& TweenManager::add(Object& target, float duration) {
 }
 
 Tween* const* TweenManager::first_of(uint64_t id) const {
+  Tween* const* first = chain_of(id);
+  if constexpr (kCheckCaches) {
+    // The chain holds exactly the running tweens of the target, in no particular order.
+    std::vector<const Tween*> chained, slow;
+    for (const Tween* t = first ? *first : nullptr; t; t = t->next_same_target_) chained.push_back(t);
+    for (const Tween* t : tweens_)
+      if (t->target_id_ == id) slow.push_back(t);
+    std::sort(chained.begin(), chained.end());
+    std::sort(slow.begin(), slow.end());
+    if (chained != slow)
+      cache_mismatch("tween lookup", "a target with " + std::to_string(slow.size()) + " tweens has " +
+                                         std::to_string(chained.size()) + " in its chain");
+  }
+  return first;
+}
+
+Tween* const* TweenManager::chain_of(uint64_t id) const {
   const std::size_t slot = id_slot(id);
   if (slot < by_slot_.size() && by_slot_[slot].first && by_slot_[slot].id == id) return &by_slot_[slot].first;
   if (displaced_.empty()) return nullptr;

@@ -98,6 +98,7 @@ class TweenManager {
   };
   // The head of the target's chain; null when it has none.
   Tween* const* first_of(uint64_t id) const;
+  Tween* const* chain_of(uint64_t id) const;  // first_of, unchecked
   std::vector<Chain> by_slot_;
   // The chains of a gone target whose slot a new object took before they were let go.
   std::unordered_map<uint64_t, Tween*> displaced_;

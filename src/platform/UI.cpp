@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/CacheCheck.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -124,19 +125,30 @@ void RectTransform::apply_layout() {
   last_ref_ = ref;
 }
 
+namespace {
+// The rectangles a canvas lays out, in order: every one beneath it but a nested canvas's own.
+void list_rects(Canvas& c, std::vector<RectTransform*>& out) {
+  out.clear();
+  c.game_object().look_depth_first(true, [&out](GameObject& o) {
+    if (auto* rt = o.get_component<RectTransform>())
+      if (!o.get_component<Canvas>()) out.push_back(rt);
+    return true;
+  });
+}
+}  // namespace
+
 void layout_canvases(Scene& scene, Vec2 screen) {
   for (Canvas* c : scene.find_objects_of_type<Canvas>()) {
     c->fit(screen);
     if (!c->screen_space) continue;
     // Laying out moves rectangles and changes no hierarchy, so the list stays good while it runs.
     if (c->listed_at_ != scene.hierarchy_clock()) {
-      c->laid_out_.clear();
-      c->game_object().look_depth_first(true, [c](GameObject& o) {
-        if (auto* rt = o.get_component<RectTransform>())
-          if (!o.get_component<Canvas>()) c->laid_out_.push_back(rt);
-        return true;
-      });
+      list_rects(*c, c->laid_out_);
       c->listed_at_ = scene.hierarchy_clock();
+    } else if constexpr (kCheckCaches) {
+      std::vector<RectTransform*> slow;
+      list_rects(*c, slow);
+      if (slow != c->laid_out_) cache_mismatch("canvas layout list", "of " + c->game_object().name);
     }
     for (RectTransform* rt : c->laid_out_) rt->apply_layout();
   }

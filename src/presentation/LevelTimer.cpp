@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/Language.h"
 #include "core/SceneManagement.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -48,6 +49,11 @@ void LevelTimer::Finish() {
   finished = true;
   auto* sm = scene().find_object_of_type<SceneManagement>();
   if (!sm) return;
+  // A board outside the progression keeps no best time of a level (the daily keeps its own).
+  if (sm->IsSideBoard()) {
+    if (engine::Text* t = winText.get()) t->text = "Time " + Format(elapsed);
+    return;
+  }
   const bool boss = sm->_isBosLevel;
   const int level = boss ? sm->BossLevelNumber() : sm->LevelNumber();
   const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));
@@ -55,7 +61,8 @@ void LevelTimer::Finish() {
   const bool record = best <= 0 || ms < best;
   if (record) sm->progress.KeepBestTime(engine().prefs(), boss, level, ms);
   if (engine::Text* t = winText.get())
-    t->text = "Time " + Format(elapsed) + (record ? "  New best!" : "  Best " + Format(best / 1000.0));
+    t->text = record ? TrFormat("Time %s  New best!", {Format(elapsed)})
+                     : TrFormat("Time %1$s  Best %2$s", {Format(elapsed), Format(best / 1000.0)});
 }
 
 }  // namespace taut

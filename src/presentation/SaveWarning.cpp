@@ -1,6 +1,7 @@
 // Shows or hides the unsaved-progress line as the preference store's writes fail or work again.
 #include "presentation/SaveWarning.h"
 
+#include "core/Language.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Prefs.h"
@@ -8,7 +9,7 @@
 namespace taut {
 
 std::string SaveWarning::Message(const std::string& problem) {
-  return "Progress cannot be saved (" + engine::printable(problem) + ")";
+  return TrFormat("Progress cannot be saved (%s)", {engine::printable(problem)});
 }
 
 void SaveWarning::Refresh() {

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "core/SceneManagement.h"
+#include "core/Language.h"
 #include "platform/Scene.h"
 
 namespace taut {
 
 void TextManager::on_start() {
   const SceneManagement* sm = scene().find_object_of_type<SceneManagement>();
-  if (auto* t = levelText.get()) t->text = "Level " + std::to_string(sm ? sm->LevelNumber() : 1);
+  if (auto* t = levelText.get())
+    t->text = sm && sm->IsSideBoard() ? std::string(Tr(sm->SideBoardName.c_str()))
+                                      : TrFormat("Level %d", {std::to_string(sm ? sm->LevelNumber() : 1)});
 }
 
 }  // namespace taut

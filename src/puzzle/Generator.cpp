@@ -192,7 +192,7 @@ bool clue_count_ok(std::size_t n, const GenerateOptions& options) {
 
 int generator_threads() {
   if (!util::kHaveThreads) return 1;
-  return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostUsefulThreads));
+  return int(std::clamp(util::usable_cores(), 1u, kMostUsefulThreads));
 }
 
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed) {

@@ -42,9 +42,9 @@ struct GenerateOptions {
   int threads = 1;
 };
 
-// Threads worth giving the generator on this machine: its cores, up to the point past which the
-// levels graded ahead are mostly thrown away (a kept change makes every one after it moot).
-// One in a build without threads.
+// Threads worth giving the generator here: the cores this process may run on (util::usable_cores),
+// up to the point past which the levels graded ahead are mostly thrown away (a kept change makes
+// every one after it moot). One in a build without threads.
 int generator_threads();
 
 // difficulty is a grade, 1..kMaxGrade (see Grader.h). Empty when no level was found in the

@@ -277,16 +277,24 @@ constexpr int kLongChain = 1000;  // far more steps than any board has numbers a
 constexpr std::string_view kLabels[] = {"unsound",  "single fit", "lonely cell", "common cells",
                                         "what if", "long chain", "guess"};
 
-std::string hint_reason(int step, int number) {
-  const std::string n = std::to_string(number);
+constexpr const char* kWrongBandReason = "This band cannot be part of the answer";
+
+const char* hint_reason_words(int step) {
   switch (step) {
-    case 2: return "Only the " + n + " can reach this cell";
-    case 3: return "The other numbers need their sure cells, so the " + n + " fits here only";
-    case 4: return "Any other band for this " + n + " soon runs into a dead end";
-    case 5: return "Any other band for this " + n + " runs into a dead end in the end";
-    case 6: return "Nothing simpler settles it: this " + n + " goes here";
-    default: return "This " + n + " fits in one place only";
+    case 2: return "Only the %d can reach this cell";
+    case 3: return "The other numbers need their sure cells, so the %d fits here only";
+    case 4: return "Any other band for this %d soon runs into a dead end";
+    case 5: return "Any other band for this %d runs into a dead end in the end";
+    case 6: return "Nothing simpler settles it: this %d goes here";
+    default: return "This %d fits in one place only";
   }
+}
+
+std::string with_number(std::string_view words, int number) {
+  std::string out(words);
+  const std::size_t at = out.find("%d");
+  if (at != std::string::npos) out.replace(at, 2, std::to_string(number));
+  return out;
 }
 
 }  // namespace
@@ -378,7 +386,8 @@ Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
     if (at == solution.first.end()) {
       hint.kind = Hint::Kind::WrongBand;
       hint.band = band;
-      hint.reason = "This band cannot be part of the answer";
+      hint.reason_words = kWrongBandReason;
+      hint.reason = kWrongBandReason;
       return hint;
     }
     done[std::size_t(at - solution.first.begin())] = 1;
@@ -405,7 +414,8 @@ Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
       hint.clue = best;
       hint.band = table.all[std::size_t(state.only_band(best))].rect;
       hint.step = std::max(1, state.last_cut(best));
-      hint.reason = hint_reason(hint.step, level.clues[std::size_t(best)].value);
+      hint.reason_words = hint_reason_words(hint.step);
+      hint.reason = with_number(hint.reason_words, level.clues[std::size_t(best)].value);
       return hint;
     }
     if (state.solved() || state.dead()) break;

@@ -60,6 +60,8 @@ struct Hint {
   int clue = -1;  // Band: index into level.clues of the number the band belongs to
   int step = 0;   // Band: the grader's step (1..kMaxGrade) that leaves the number this band only
   std::string reason;  // one short line for the player
+  // The same words with the number left as "%d": what a translation of the reason is found by.
+  const char* reason_words = "";
 };
 
 // Drawn bands that are no part of the level's answer come first, in the order given; then the

@@ -16,11 +16,17 @@ bool Play::fits(const Rect& band) const {
          band.row + band.h <= level_.height();
 }
 
-std::vector<Rect> Play::place(const Rect& band) {
+std::vector<Rect> Play::under(const Rect& band) const {
   std::vector<Rect> off;
   if (!fits(band)) return off;
   for (const Rect& lying : bands_)
     if (share_a_cell(lying, band)) off.push_back(lying);
+  return off;
+}
+
+std::vector<Rect> Play::place(const Rect& band) {
+  std::vector<Rect> off = under(band);
+  if (!fits(band)) return off;
   std::erase_if(bands_, [&](const Rect& lying) { return share_a_cell(lying, band); });
   bands_.push_back(band);
   return off;

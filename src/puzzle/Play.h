@@ -24,6 +24,8 @@ class Play {
   // along an edge stays); returns those, in the order they lay. A band that covers no cell or
   // leaves the board is never laid: the game takes a band that small away at once.
   std::vector<Rect> place(const Rect& band);
+  // What laying `band` would take off, in the order they lie; nothing changes.
+  std::vector<Rect> under(const Rect& band) const;
   // Takes `band` off; false when it was not lying there.
   bool remove(const Rect& band);
   // The band over a cell, or none.

@@ -17,6 +17,15 @@ inline constexpr const char* kRetry = "RetryButton";  // on the lose card
 inline constexpr const char* kExitBoss = "ExitBossButton";
 inline constexpr const char* kBossPlay = "BossPlayButton";  // the boss offer's two answers
 inline constexpr const char* kNoThanks = "NoThanksButton";
+inline constexpr const char* kDaily = "DailyButton";        // the menu's and the win card's
+inline constexpr const char* kShare = "ShareButton";        // on the daily's win card
+inline constexpr const char* kSettings = "SettingsButton";  // the menu's; the panel's own follow
+inline constexpr const char* kSettingsSound = "SettingsSound";
+inline constexpr const char* kSettingsVibration = "SettingsVibration";
+inline constexpr const char* kSettingsAfterLast = "SettingsAfterLast";
+inline constexpr const char* kSettingsReset = "SettingsReset";
+inline constexpr const char* kSettingsResetYes = "SettingsResetYes";
+inline constexpr const char* kSettingsClose = "SettingsClose";
 // The walkthrough's closing word's button: a walkthrough pop-up's button is named after the
 // pop-up ("Closing") and "Button".
 inline constexpr const char* kClosingPopUp = "Closing";

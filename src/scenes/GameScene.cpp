@@ -8,16 +8,20 @@
 #include "bands/ItemManager.h"
 #include "board/BoardSpace.h"
 #include "core/GameController.h"
+#include "core/Language.h"
 #include "core/GameManager.h"
 #include "core/Hints.h"
 #include "core/FirstSceneLoad.h"
 #include "core/Progress.h"
 #include "core/SceneManagement.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
 #include "presentation/LevelTimer.h"
+#include "presentation/Narrator.h"
 #include "presentation/PopUpManager.h"
 #include "presentation/SaveWarning.h"
 #include "presentation/Settings.h"
@@ -25,7 +29,9 @@
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
+#include "scenes/BoardMaker.h"
 #include "scenes/CameraRig.h"
+#include "scenes/DailyPlay.h"
 #include "scenes/ControlNames.h"
 #include "scenes/HintLink.h"
 #include "scenes/HistoryLink.h"
@@ -49,6 +55,14 @@ namespace L = look;
 namespace C = controls;
 
 namespace {
+// Controls are sized for a finger on the smallest phone screens: the reference frame is drawn at a
+// third of its size on a 360 by 640 screen, so 148 units there are just over 48 pixels, and 30
+// units keep neighbours 10 pixels apart.
+constexpr float kRoundControl = 148;
+constexpr float kControlGap = 30;
+// Captions keep the size they had on the shorter controls, so every language still fits its box.
+constexpr float kCaption = 54;
+
 constexpr int kAudioSources = 16;
 
 template <class T>
@@ -201,16 +215,37 @@ taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSc
   sm.MaxLevel = config.max_level;
   sm.BossLevel = config.boss_level;
   sm.progress = progress;
+  if (config.run) {
+    sm.SideBoard = config.run->side_board;
+    sm.SideBoardName = config.run->side_board_name;
+  }
   return sm;
 }
 
+// The day's puzzle, from the menu or the win card: the loads play it until the player goes back
+// to the levels. It moves no counter.
+void open_daily(engine::Engine& engine, const GameSceneConfig& config) {
+  if (!config.run) return;
+  config.run->side_board = taut::daily_template(config.today.text());
+  config.run->side_board_name = "Daily";
+  config.run->daily = config.today;
+  if (config.maker) config.maker->want_daily(config.today);
+  engine::log_info("[game] daily " + config.today.text() + " opened");
+  engine.load_scene(taut::kGameScene);
+}
+
+void back_to_levels(engine::Engine& engine, const GameSceneConfig& config) {
+  if (config.run) *config.run = RunState{config.run->menu_shown, "", "", std::nullopt};
+  engine.load_scene(taut::kGameScene);
+}
+
 // Menu: title and the play control.
-Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress) {
+Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress, const GameSceneConfig& config) {
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
   ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
-  ui::label(menu, "Tagline", "Stretch a band over every number", {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
-  ui::label(menu, "MenuLevel", "Level " + std::to_string(progress.LevelNumber()), {0.5f, 0.5f},
+  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
+  ui::label(menu, "MenuLevel", taut::TrFormat("Level %d", {std::to_string(progress.LevelNumber())}), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
   // with a pill of the panel's colour inside. The walkthrough switches it on for a new player.
@@ -219,8 +254,13 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   ui::image(play_glow, L::kAccentLight, ring.y * 0.5f);
   ui::image(ui::rect(play_glow, "PlayGlowGap", {0.5f, 0.5f}, {0, 0}, gap), L::kPanel, gap.y * 0.5f);
   play_glow.set_active(false);
-  GameObject& play = ui::button(menu, C::kPlay, "Play", {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
+  GameObject& play = ui::button(menu, C::kPlay, taut::Tr("Play"), {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
+  ui::button(menu, C::kDaily, "Daily", {0.5f, 0.5f}, {0, -420}, {400, kRoundControl}, L::kCardShade, L::kInk,
+             [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui, kCaption);
+  const int streak = taut::DailyStreak(progress.dailies, config.today);
+  ui::label(menu, "DailyStreak", streak > 0 ? "Daily streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") : "",
+            {0.5f, 0.5f}, {0, -530}, {800, 70}, 42, L::kMuted);
   return {menu, play, play_glow};
 }
 
@@ -233,7 +273,7 @@ struct GamePanel {
 // In-game screen: level caption, balances, toggles and restart.
 GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
-  auto& level_label = ui::label(game_panel, "LevelText", "Level 1", {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
+  auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
   ui::image(coin_chip, L::kChip, 48);
   ui::image(ui::rect(coin_chip, "CoinIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kAccent, 0, sp.coin);
@@ -246,13 +286,14 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   auto& settings = scene.create_object("Settings").add_component<taut::Settings>();
   settings.soundSprites = {sp.sound_on, sp.sound_off};
   settings.vibrateSprites = {sp.vibrate_on, sp.vibrate_off};
-  GameObject& sound_btn = ui::icon_button(game_panel, C::kSound, sp.sound_on, {0, 0}, {150, 150}, 130,
+  GameObject& sound_btn = ui::icon_button(game_panel, C::kSound, sp.sound_on, {0, 0}, {130, 130}, kRoundControl,
                                           L::kIconControl, L::kTextLight, [&settings] { settings.SoundOnOff(); }, &settings);
-  GameObject& vib_btn = ui::icon_button(game_panel, C::kVibrate, sp.vibrate_on, {0, 0}, {310, 150}, 130,
+  GameObject& vib_btn = ui::icon_button(game_panel, C::kVibrate, sp.vibrate_on, {0, 0},
+                                        {130 + kRoundControl + kControlGap, 130}, kRoundControl,
                                         L::kIconControl, L::kTextLight, [&settings] { settings.VibrateOnOff(); }, &settings);
   settings.soundImage = engine::Ref<engine::Image>(sound_btn.transform().child(0)->get_component<engine::Image>());
   settings.vibrateImage = engine::Ref<engine::Image>(vib_btn.transform().child(0)->get_component<engine::Image>());
-  ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-150, 150}, 130, L::kIconControl,
+  ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-130, 130}, kRoundControl, L::kIconControl,
                   L::kTextLight, [&sm] { sm.RestartScene(); }, &sm);
   game_panel.set_active(false);
 
@@ -263,16 +304,16 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
 
 // The row of play controls above the toggles: undo, hint, redo.
 constexpr float kControlRowY = 330;
-constexpr Vec2 kControlSize{240, 130};
+constexpr Vec2 kControlSize{240, kRoundControl};
 
 // Undo and redo of whole gestures, either side of the hint control.
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
   const engine::Color fill = L::kPlayControl;
-  GameObject& undo = ui::button(game_panel, C::kUndo, "Undo", {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
-                                L::kTextLight, [&history] { history.Undo(); }, &history);
-  GameObject& redo = ui::button(game_panel, C::kRedo, "Redo", {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
-                                L::kTextLight, [&history] { history.Redo(); }, &history);
+  GameObject& undo = ui::button(game_panel, C::kUndo, taut::Tr("Undo"), {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
+                                L::kTextLight, [&history] { history.Undo(); }, &history, kCaption);
+  GameObject& redo = ui::button(game_panel, C::kRedo, taut::Tr("Redo"), {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
+                                L::kTextLight, [&history] { history.Redo(); }, &history, kCaption);
   auto& link = history.game_object().add_component<HistoryLink>();
   link.history = engine::Ref<taut::BandHistory>(&history);
   link.undoButton = engine::Ref<engine::Button>(undo.get_component<engine::Button>());
@@ -285,8 +326,8 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   auto& hints = root.add_component<taut::Hints>();
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
-  ui::button(game_panel, C::kHint, "Hint", {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
-             [&hints] { hints.ShowHint(); }, &hints);
+  ui::button(game_panel, C::kHint, taut::Tr("Hint"), {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
+             [&hints] { hints.ShowHint(); }, &hints, kCaption);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
   ui::image(reason, L::kHintBar, 55);
   auto& text = ui::label(reason, "HintText", "", {0.5f, 0.5f}, {0, 0}, {960, 100}, 42, L::kTextLight, true);
@@ -303,19 +344,44 @@ struct WinPanel {
   engine::Text& time;
 };
 
-WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp, const GameSceneConfig& config) {
   GameObject& win = ui::stretch(canvas, "WinPanel");
   // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
   ui::image(win, L::kDimmer).raycast_target = true;
-  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 820});
+  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 960});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
-  ui::label(win_card, "WinTitle", "Level complete!", {0.5f, 0.5f}, {0, 60}, {800, 120}, 84, L::kInk, true);
-  ui::label(win_card, "WinSub", "Every number is happy.", {0.5f, 0.5f}, {0, -25}, {800, 70}, 46, L::kInkSoft);
-  // The time line keeps a clear band of card above the control, so it reads as a result of its own.
-  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -95}, {800, 60}, 44, L::kInk, true);
-  ui::button(win_card, C::kNext, "Next level", {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
-             [&sm] { sm.LoadNextScene(); }, &sm);
+  const bool daily = config.run && config.run->daily && sm.IsSideBoard();
+  ui::label(win_card, "WinTitle", daily ? "Daily solved!" : taut::Tr("Level complete!"), {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
+            L::kInk, true);
+  ui::label(win_card, "WinSub", taut::Tr("Every number is happy."), {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
+  auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -15}, {800, 60}, 44, L::kInk, true);
+  auto& share = ui::label(win_card, "ShareText", "", {0.5f, 0.5f}, {0, -80}, {820, 60}, 38, L::kInkSoft);
+  engine::Engine& engine = canvas.scene().engine();
+  if (sm.IsSideBoard()) {
+    ui::button(win_card, C::kNext, "Back to the levels", {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
+               [&engine, config] { back_to_levels(engine, config); }, &sm);
+  } else {
+    ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
+               [&sm] { sm.LoadNextScene(); }, &sm);
+    // The day's puzzle waits behind the level just won, which is kept already.
+    ui::button(win_card, C::kDaily, "Daily puzzle", {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
+               [&sm, &engine, config] {
+                 sm.KeepWin();
+                 open_daily(engine, config);
+               }, &sm, 50);
+  }
+  if (daily) {
+    auto& play = canvas.scene().create_object("DailyPlay").add_component<DailyPlay>();
+    play.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+    play.hints = engine::Ref<taut::Hints>(canvas.scene().find_object_of_type<taut::Hints>());
+    play.history = engine::Ref<taut::BandHistory>(canvas.scene().find_object_of_type<taut::BandHistory>());
+    play.shareText = engine::Ref<engine::Text>(&share);
+    play.date = *config.run->daily;
+    play.today = config.today;
+    ui::button(win_card, C::kShare, "Share", {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
+               [&play] { play.Share(); }, &play, 50);
+  }
   win.set_active(false);
   return {win, time};
 }
@@ -326,8 +392,8 @@ GameObject& build_lose_panel(GameObject& canvas, taut::SceneManagement& sm) {
   ui::image(lose, L::kDimmer);
   GameObject& lose_card = ui::rect(lose, "LoseCard", {0.5f, 0.5f}, {0, 0}, {860, 620});
   ui::image(lose_card, L::kCard, 60);
-  ui::label(lose_card, "LoseTitle", "Not this time", {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
-  ui::button(lose_card, C::kRetry, "Try again", {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
+  ui::label(lose_card, "LoseTitle", taut::Tr("Not this time"), {0.5f, 0.5f}, {0, 120}, {800, 120}, 84, L::kInk, true);
+  ui::button(lose_card, C::kRetry, taut::Tr("Try again"), {0.5f, 0}, {0, 150}, {560, 160}, L::kAccent, L::kInk,
              [&sm] { sm.RestartScene(); }, &sm);
   lose.set_active(false);
   return lose;
@@ -340,14 +406,14 @@ struct BossBanner {
 
 // The boss level's banner with its exit control, and the decoration shown only in a boss level.
 BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
-  GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
-  ui::image(boss_panel, L::kBoss, 60);
-  ui::label(boss_panel, "BossTitle", "Boss level", {0.5f, 0.5f}, {-50, 0}, {360, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, C::kExitBoss, "Leave", {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
-             [&sm] { sm.ExitBossLevel(); }, &sm);
+  GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -265}, {760, 156});
+  ui::image(boss_panel, L::kBoss, 78);
+  ui::label(boss_panel, "BossTitle", taut::Tr("Boss level"), {0.5f, 0.5f}, {-50, 0}, {360, 100}, 56, L::kTextLight, true);
+  ui::button(boss_panel, C::kExitBoss, taut::Tr("Leave"), {1, 0.5f}, {-130, 0}, {230, kRoundControl}, L::kCard, L::kInk,
+             [&sm] { sm.ExitBossLevel(); }, &sm, 44);
   boss_panel.set_active(false);
   // The crown rides on the banner's left end rather than under it: the boss board keeps that height.
-  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {-300, -260}, {100, 80});
+  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {-300, -265}, {100, 80});
   ui::image(boss_decor, L::kAccent, 0, sp.crown);
   boss_decor.set_active(false);
   return {boss_panel, boss_decor};
@@ -365,14 +431,16 @@ std::string boss_offer_line(const GameSceneConfig& config, const taut::Progress&
     return sizes[static_cast<std::size_t>(index - 1)];
   };
   std::optional<puzzle::GridSize> b = size_of(config.boss_sizes, boss), r = size_of(config.regular_sizes, regular);
-  if (!b) return "A tougher puzzle awaits.";
+  const int n = progress.RawLevel();
+  if (taut::SceneManagement::IsMadeLevel(progress, n, std::max(1, config.max_level))) r = tool::past_pack_recipe(n).size;
+  if (!b) return taut::Tr("A tougher puzzle awaits.");
   const int bw = puzzle::grid_width(*b), bh = puzzle::grid_height(*b);
-  const std::string cells = std::to_string(bw) + " by " + std::to_string(bh);
-  if (!r) return "A " + cells + " board, a tougher puzzle.";
+  const std::vector<std::string> cells = {std::to_string(bw), std::to_string(bh)};
+  if (!r) return taut::TrFormat("A %1$d by %2$d board, a tougher puzzle.", cells);
   const int boss_area = bw * bh, here = puzzle::grid_width(*r) * puzzle::grid_height(*r);
-  if (boss_area > here) return "A bigger board: " + cells + ", a tougher puzzle.";
-  if (boss_area < here) return "A smaller board: " + cells + ", a tougher puzzle.";
-  return "A " + cells + " board like this one, a tougher puzzle.";
+  if (boss_area > here) return taut::TrFormat("A bigger board: %1$d by %2$d, a tougher puzzle.", cells);
+  if (boss_area < here) return taut::TrFormat("A smaller board: %1$d by %2$d, a tougher puzzle.", cells);
+  return taut::TrFormat("A %1$d by %2$d board like this one, a tougher puzzle.", cells);
 }
 
 // The boss offer: one card holding everything it asks, its two answers included. The card and
@@ -387,17 +455,17 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   GameObject& offer_card = ui::rect(popup, "OfferCard", {0.5f, 0.5f}, {0, 0}, card);
   ui::image(offer_card, L::kCard, 60);
   ui::image(ui::rect(offer_card, "OfferCrown", {0.5f, 1}, {0, -110}, {180, 140}), L::kBoss, 0, sp.crown);
-  ui::label(offer_card, "OfferTitle", "A boss level appears!", {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
-  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 80}, {800, 80}, 42,
+  ui::label(offer_card, "OfferTitle", taut::Tr("A boss level appears!"), {0.5f, 0.5f}, {0, 180}, {820, 110}, 70, L::kInk, true);
+  ui::label(offer_card, "OfferSub", boss_offer_line(config, progress), {0.5f, 0.5f}, {0, 70}, {800, 100}, 42,
             L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
   // The answers are the card's own children in its lower half: drawn after it, and scaled with it,
   // so they never part from it as the card pops in or shrinks away.
-  GameObject& boss_play = ui::button(offer_card, C::kBossPlay, "Play boss", {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
+  GameObject& boss_play = ui::button(offer_card, C::kBossPlay, taut::Tr("Play boss"), {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(offer_card, C::kNoThanks, "No thanks", {0.5f, 0.5f}, {0, -300}, {440, 120},
-                                     L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
+  GameObject& no_thanks = ui::button(offer_card, C::kNoThanks, taut::Tr("No thanks"), {0.5f, 0.5f}, {0, -300}, {440, kRoundControl},
+                                     L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr, 50);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
   popup_mgr.bgAlpha = L::kOfferDimmer.a;
@@ -454,6 +522,7 @@ void build_level_timer(engine::Scene& scene, const Menu& menu, const WinPanel& w
   auto& timer = scene.create_object("LevelTimer").add_component<taut::LevelTimer>();
   timer.pausedBy = {engine::Ref<GameObject>(&menu.panel), popup.popUp};
   timer.winText = engine::Ref<engine::Text>(&win.time);
+  if (auto* daily = scene.find_object_of_type<DailyPlay>()) daily->timer = engine::Ref<taut::LevelTimer>(&timer);
 }
 
 // Keyboard play: a ring that marks the post under the cursor, and the buttons Enter presses, the
@@ -476,6 +545,18 @@ void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
       if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
 }
 
+// What a screen reader hears: the board, the cursor's cell, the controls and what happens.
+void build_narrator(engine::Scene& scene, GameObject& canvas) {
+  auto& narrator = scene.create_object("Narrator").add_component<taut::Narrator>();
+  narrator.keyboard = engine::Ref<taut::KeyboardPlay>(scene.find_object_of_type<taut::KeyboardPlay>());
+  narrator.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
+  narrator.canvas = engine::Ref<GameObject>(&canvas);
+  narrator.controlLabels = {{C::kSound, taut::Tr("Sound")},
+                            {C::kVibrate, taut::Tr("Vibration")},
+                            {C::kRestart, taut::Tr("Restart")},
+                            {C::kClosing, taut::Tr("OK")}};
+}
+
 }  // namespace
 
 void build_start_scene(engine::Scene& scene) {
@@ -488,33 +569,127 @@ void build_start_scene(engine::Scene& scene) {
   boot.add_component<taut::FirstSceneLoad>();
 }
 
+// The settings panel, from the menu: the two toggles, what comes after the last level, and
+// forgetting everything saved behind a second tap. Each control names its state.
+void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
+                          const GameSceneConfig& config) {
+  GameObject& panel = ui::stretch(canvas, "SettingsPanel");
+  ui::image(panel, L::kDimmer).raycast_target = true;
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  ui::image(card, L::kCard, 60);
+  ui::label(card, "SettingsTitle", "Settings", {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
+  auto* settings = scene.find_object_of_type<taut::Settings>();
+  engine::Engine& engine = scene.engine();
+  auto caption = [&scene](const char* name) -> engine::Text* {
+    engine::GameObject* label = scene.find(std::string(name) + "Label", true);
+    return label ? label->get_component<engine::Text>() : nullptr;
+  };
+  // Every caption from the saved values, after each change.
+  auto refresh = [&sm, caption] {
+    if (auto* t = caption(C::kSettingsSound)) t->text = sm.progress.sound == 0 ? "Sound: on" : "Sound: off";
+    if (auto* t = caption(C::kSettingsVibration)) t->text = sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off";
+    if (auto* t = caption(C::kSettingsAfterLast))
+      t->text = sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards";
+  };
+  const Vec2 size{780, kRoundControl};
+  ui::button(card, C::kSettingsSound, "", {0.5f, 1}, {0, -290}, size, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm, kCaption);
+  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, {0, -462}, size, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->VibrateOnOff(); refresh(); }, &sm, kCaption);
+  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, {0, -634}, size, L::kCardShade, L::kInk,
+             [&sm, &engine, refresh] {
+               sm.progress.SetReplayPack(engine.prefs(), !sm.progress.replayPack);
+               refresh();
+             }, &sm, kCaption);
+  // The second tap, in the place of the first.
+  GameObject& confirm = ui::button(card, C::kSettingsResetYes, "Yes, forget every level and record", {0.5f, 1},
+                                   {0, -806}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
+                                     engine.prefs().delete_all();
+                                     engine::log_info("[game] progress reset");
+                                     back_to_levels(engine, config);
+                                   }, &sm, kCaption);
+  confirm.set_active(false);
+  GameObject& reset = ui::button(card, C::kSettingsReset, "Reset progress", {0.5f, 1}, {0, -806}, size, L::kCardShade,
+                                 L::kNumberRed, [&scene, &confirm] {
+                                   if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
+                                   confirm.set_active(true);
+                                 }, &sm, kCaption);
+  ui::button(card, C::kSettingsClose, "Close", {0.5f, 0}, {0, 120}, {420, kRoundControl}, L::kAccent, L::kInk,
+             [&panel, &reset, &confirm] {
+               confirm.set_active(false);
+               reset.set_active(true);
+               panel.set_active(false);
+             }, &sm, kCaption);
+  panel.set_active(false);
+  ui::button(menu, C::kSettings, "Settings", {0.5f, 0.5f}, {0, -660}, {400, kRoundControl}, L::kPanel, L::kMuted,
+             [&panel, refresh] {
+               refresh();
+               panel.set_active(true);
+             }, &sm, 46);
+}
+
+// The ring shown while a board past the pack is still being made, and what waits for it.
+void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm,
+                       const GameSceneConfig& config) {
+  GameObject& ring = ui::rect(canvas, "MakingBoard", {0.5f, 0.5f}, {0, 0}, {700, 420});
+  ui::image(ring, L::kCard, 60);
+  GameObject& spinner = ui::rect(ring, "MakingBoardRing", {0.5f, 0.5f}, {0, 60}, {120, 120});
+  ui::image(spinner, L::kAccent, 30);
+  ui::label(ring, "MakingBoardText", "Making a new board", {0.5f, 0.5f}, {0, -110}, {660, 90}, 48, L::kInk, true);
+  ring.set_active(false);
+  auto& maker = scene.create_object("BoardMaker").add_component<BoardMaker>();
+  maker.maker = config.maker;
+  maker.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+  maker.ring = engine::Ref<GameObject>(&ring);
+  maker.spinner = engine::Ref<GameObject>(&spinner);
+}
+
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
-  const bool menu_shown = !config.run || !config.run->menu_shown;
-  if (config.run) config.run->menu_shown = true;
   // The saved progress is read once, here; the scene's components take it from SceneManagement.
   const taut::Progress progress = taut::Progress::Read(scene.engine().prefs());
+  taut::UseLanguage(taut::ChooseLanguage(progress.language, config.languages));
+  // A board past the pack that is done is published before SceneManagement looks for it; the
+  // run's first one is waited for, as the level files are.
+  engine::Engine& engine = scene.engine();
+  const int n = progress.RawLevel();
+  const bool made = !progress.isBossLevel && taut::SceneManagement::IsMadeLevel(progress, n, std::max(1, config.max_level));
+  const std::string side = config.run ? config.run->side_board : "";
+  const std::string needed = !side.empty() ? side : made ? taut::generated_level_template(n) : "";
+  const bool first_load = config.run && !config.run->menu_shown;
+  if (config.maker) {
+    if (side.empty() && made) config.maker->want(n);
+    if (!side.empty() && config.run->daily) config.maker->want_daily(*config.run->daily);
+    config.maker->publish(engine, needed, first_load);
+  }
+  // A load that waits for its board is loaded again: the menu waits for that one.
+  const bool pending = !needed.empty() && !engine.has_template(needed);
+  const bool menu_shown = !config.run || !config.run->menu_shown;
+  if (config.run && !pending) config.run->menu_shown = true;
   Sprites sp;
   build_camera(scene);
   Managers m = build_managers(scene, sp, menu_shown);
   build_boards(scene, m.gc);
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config, progress);
-  Menu menu = build_menu(canvas, m.ui, progress);
+  Menu menu = build_menu(canvas, m.ui, progress, config);
   GamePanel game = build_game_panel(scene, canvas, sm, sp);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
-  WinPanel win = build_win_panel(canvas, sm, sp);
+  WinPanel win = build_win_panel(canvas, sm, sp, config);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config, progress);
   wire_screens(m.ui, menu, game, win.panel, lose);
-  build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
+  if (side.empty()) build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
+  build_board_maker(scene, canvas, sm, config);
+  build_settings_panel(scene, canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);
   build_level_timer(scene, menu, win, popup);
   build_keyboard_play(scene, sm);
+  build_narrator(scene, canvas);
 }
 
 }  // namespace scenes

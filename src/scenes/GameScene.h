@@ -3,9 +3,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Scene.h"
+#include "puzzle/Date.h"
 #include "puzzle/Level.h"
+#include "scenes/LevelMaker.h"
 
 namespace scenes {
 
@@ -13,6 +16,12 @@ namespace scenes {
 // afterwards).
 struct RunState {
   bool menu_shown = false;  // the title menu greets the player once, at launch
+  // A board outside the progression that the loads play until the player goes back to the
+  // levels (empty: the regular game), as a template, and what it is called; the daily's date
+  // when it is the daily puzzle.
+  std::string side_board;
+  std::string side_board_name;
+  std::optional<puzzle::Date> daily;
 };
 
 struct GameSceneConfig {
@@ -25,6 +34,13 @@ struct GameSceneConfig {
   std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
   // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
+  // The system's languages, most wanted first (platform/Locale.h); none: English, unless the
+  // player chose another.
+  std::vector<std::string> languages;
+  // The levels past the pack, made ahead (see LevelMaker.h); none: those loads wait forever.
+  std::shared_ptr<LevelMaker> maker;
+  // The player's today, whose daily puzzle the menu and the win card open.
+  puzzle::Date today;
 };
 
 void build_start_scene(engine::Scene& scene);

@@ -27,7 +27,7 @@ void HintLink::Show() {
   if (engine::SpriteRenderer* picture = m->hand.get()) picture->transform().set_local_scale(engine::Vec3::one());
   m->game_object().set_active(false);
   m->game_object().set_active(true);
-  if (engine::Text* t = reasonText.get()) t->text = shown.hint.reason;
+  if (engine::Text* t = reasonText.get()) t->text = shown.reason;
   if (engine::GameObject* p = reasonPanel.get()) p->set_active(true);
 }
 

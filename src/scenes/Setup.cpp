@@ -3,9 +3,11 @@
 // template, so the game says on screen that the level cannot be loaded, as for any missing one.
 #include "scenes/Setup.h"
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
+#include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -66,6 +68,15 @@ int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, s
   }
   return count;
 }
+
+// The player's today: the local calendar date.
+puzzle::Date local_today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return puzzle::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 }  // namespace
 
 Preparation prepare(const Options& options) {
@@ -113,6 +124,22 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.first_level = first_level;
   config.regular_sizes = regular_sizes;
   config.boss_sizes = boss_sizes;
+  config.languages = options.languages;
+  config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
+  config.today = options.today ? *options.today : local_today();
+  if (options.board) {
+    const std::string path = taut::board_template(options.board_code);
+    engine.register_template(path, [level = *options.board, path](engine::Scene& scene, engine::GameObject* parent)
+                                       -> engine::GameObject& { return build_level(scene, parent, level, path); });
+    config.run->side_board = path;
+    config.run->side_board_name = "Shared board";
+    engine::log_info("[levels] board " + options.board_code + ": " + std::to_string(options.board->width()) + "x" +
+                     std::to_string(options.board->height()));
+  }
+  // The first board of the run is started now, while the window opens.
+  const taut::Progress saved = taut::Progress::Read(engine.prefs());
+  if (taut::SceneManagement::IsMadeLevel(saved, saved.RawLevel(), std::max(1, config.max_level)))
+    config.maker->want(saved.RawLevel());
   engine.register_scene(taut::kStartScene, [](engine::Scene& s) { build_start_scene(s); });
   engine.register_scene(taut::kGameScene, [config](engine::Scene& s) { build_game_scene(s, config); });
   return reg;

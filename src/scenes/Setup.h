@@ -3,10 +3,12 @@
 #pragma once
 
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "puzzle/Date.h"
 #include "puzzle/LevelFile.h"
 #include "puzzle/LevelNames.h"
 
@@ -17,6 +19,14 @@ struct Options {
   // Which levels ship is decided by the files; these override the counts the scene is given.
   int max_level_override = 0;
   int boss_level_override = 0;
+  // The system's languages, most wanted first; the game speaks the first it has (or the one the
+  // player chose). None: English.
+  std::vector<std::string> languages;
+  // The day the daily puzzle is of; none: the machine's local date.
+  std::optional<puzzle::Date> today;
+  // A board given by its code, played first (taut --board); the code must have been read.
+  std::string board_code;
+  std::optional<puzzle::Level> board;
 };
 
 struct Registration {

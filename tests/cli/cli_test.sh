@@ -45,6 +45,7 @@ case "$case_name" in
     ;;
   ten_wraps_and_offers_boss)
     five_pack
+    "$taut" prefs set afterLastLevel 1 --data-dir "$D"
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
     run --seconds 1 --assets "$work/pack"
     expect_in 'level template: LevelData/Level2' "$work/err"
@@ -53,6 +54,7 @@ case "$case_name" in
     ;;
   offer_accepted_then_regular)
     five_pack
+    "$taut" prefs set afterLastLevel 1 --data-dir "$D"
     "$taut" prefs set SceneSaved 10 --data-dir "$D"
     # The launch opens on the title menu; the offer comes with the board.
     printf '0.5 click PlayButton\n1.0 click BossPlayButton\n' >"$work/script"
@@ -190,6 +192,23 @@ SCRIPT
     expect_in 'level 7 won' "$work/err"
     [ "$(grep -c '"name":"Mark_[0-9]*_[0-9]*","tag":"Untagged","layer":0,"active":true' "$work/scene.json")" = 9 ] \
       || fail "every number should be satisfied"
+    ;;
+  menu_speaks_the_system_language)
+    # The environment the suite runs in is English; each run here says which language it asks for.
+    LANG=de_DE.UTF-8 run --dump-scene "$work/de.json"
+    expect_in '"text":"Spielen"' "$work/de.json"
+    expect_in '"text":"Spanne ein Band über jede Zahl"' "$work/de.json"
+    LANGUAGE=pt_BR:fr LANG=fr_FR.UTF-8 run --dump-scene "$work/pt.json"
+    expect_in '"text":"Jogar"' "$work/pt.json"
+    LANGUAGE=de LC_ALL=C run --dump-scene "$work/c.json"
+    expect_in '"text":"Play"' "$work/c.json"
+    # A choice saved in settings (language 4, French) wins over the system's.
+    "$taut" prefs set language 4 --data-dir "$D"
+    LANG=de_DE.UTF-8 run --dump-scene "$work/fr.json"
+    expect_in '"text":"Jouer"' "$work/fr.json"
+    "$taut" prefs set language 99 --data-dir "$D"
+    LANG=es_MX.UTF-8 run --dump-scene "$work/es.json"
+    expect_in '"text":"Jugar"' "$work/es.json"
     ;;
   prefs_tool)
     "$taut" prefs set coin 42 --data-dir "$D"
@@ -552,6 +571,52 @@ ROWS
     printf 'size x3_3\ngrid\n3 . .\n. 3 .\n. . 3\n' >"$work/two.level"
     if "$levels" code "$work/two.level" 2>"$work/err"; then fail "a board with two solutions got a code"; fi
     expect_in "no board code: the board of this code has more than one solution" "$work/err"
+    ;;
+  made_level_past_the_pack)
+    # Level 61 is made from its number: the same board in two data folders, the one the tool makes.
+    "$levels" level 61 >"$work/61.level" || fail "taut-levels level 61 failed"
+    size=$(sed -n 's/^size x//p' "$work/61.level" | tr _ x)
+    [ "$size" = 9x9 ] || [ "$size" = 9x12 ] || fail "level 61 is $size"
+    # The numbered cells as the scene names them, Number_<column>_<row>, in reading order.
+    awk '/^grid/{g=1;next} g&&NF{for(c=1;c<=NF;c++) if($c!=".") printf "Number_%d_%d\n", c-1, r; r++}' \
+      "$work/61.level" >"$work/61.cells"
+    printf '0.5 click PlayButton\n' >"$work/script"
+    for d in one two; do
+      "$taut" prefs set SceneSaved 61 --data-dir "$work/$d"
+      "$taut" --headless --data-dir "$work/$d" --seconds 1 --input "$work/script" --dump-scene "$work/$d.json" >"$work/out" 2>"$work/err" ||
+        fail "the run over $d failed"
+      expect_in "[levels] generated level 61: seed 61, $size, grade " "$work/err"
+      expect_in "level template: Generated/Level61" "$work/err"
+      expect_in '"name":"Generated/Level61"' "$work/$d.json"
+      expect_in "\"name\":\"Board_x${size/x/_}\",\"tag\":\"Untagged\",\"layer\":0,\"active\":true" "$work/$d.json"
+      grep -oE '"name":"Number_[0-9]+_[0-9]+"' "$work/$d.json" | sed 's/"name":"//; s/"$//' >"$work/$d.cells"
+      diff "$work/61.cells" "$work/$d.cells" >/dev/null || fail "the board of level 61 in $d is not the one the tool makes"
+    done
+    # The wrap-around is still there for a player who chose to replay the pack.
+    "$taut" prefs set afterLastLevel 1 --data-dir "$work/one"
+    "$taut" --headless --data-dir "$work/one" --seconds 1 >"$work/out" 2>"$work/err" || fail "the replaying run failed"
+    expect_in "level template: LevelData/Level2" "$work/err"
+    expect_not_in "generated level" "$work/err"
+    ;;
+  board_and_day_on_the_command_line)
+    # A board code plays that board first; a damaged one is refused before anything is played.
+    code=$("$levels" code "$assets/LevelData/Level45.level") || fail "code failed"
+    run --seconds 1 --board "$code" --dump-scene "$work/scene.json" || fail "the board run failed"
+    expect_in "level template: Board/$code" "$work/err"
+    expect_in '"text":"Shared board"' "$work/scene.json"
+    if run --seconds 1 --board "${code%?}"; then fail "a cut code was played"; fi
+    expect_in "taut: --board: the board code is damaged" "$work/err"
+    expect_not_in "level template" "$work/err"
+    # The day is fixed from the command line: the menu's Daily opens that day's puzzle (made on a
+    # worker, so the run gives it time).
+    printf '0.5 click DailyButton\n' >"$work/script"
+    run --seconds 20 --today 2027-01-04 --input "$work/script" || fail "the daily run failed"
+    expect_in "[levels] generated daily 2027-01-04: seed " "$work/err"
+    expect_in ", 5x5, grade 2" "$work/err"
+    expect_in "level template: Daily/2027-01-04" "$work/err"
+    [ "$("$taut" prefs get SceneSaved --data-dir "$D" || echo absent)" = absent ] || fail "the daily moved the counter"
+    if run --seconds 1 --today 2027-02-30; then fail "a day that does not exist was taken"; fi
+    expect_in '--today needs a date as YYYY-MM-DD, got "2027-02-30"' "$work/err"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,14 @@
 #include "platform/Services.h"
 #include "platform/UI.h"
 #include "presentation/VisualManager.h"
+#include "puzzle/Level.h"
+
+namespace puzzle {
+// Bands print as their cells in the failures of the game tests.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{" << r.col << "," << r.row << " " << r.w << "x" << r.h << "}";
+}
+}  // namespace puzzle
 #include "tutorial/TutorialSaveKeys.h"
 
 namespace testing_game {
@@ -62,7 +72,7 @@ class BandTest : public GameFixture {
     }
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     ASSERT_EQ(reg_.max_level, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     play();
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
@@ -172,6 +182,14 @@ inline std::string board_state(engine::Scene& scene) {
     out << "\n";
   }
   return out.str();
+}
+
+// Bands as cells, sorted, so that two lists of the same bands compare equal whatever their order.
+inline std::vector<puzzle::Rect> sorted_cells(std::vector<puzzle::Rect> bands) {
+  std::sort(bands.begin(), bands.end(), [](const puzzle::Rect& a, const puzzle::Rect& b) {
+    return std::tie(a.col, a.row, a.w, a.h) < std::tie(b.col, b.row, b.w, b.h);
+  });
+  return bands;
 }
 
 #define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tol)           \

@@ -34,7 +34,7 @@ class BoardFrame : public BandTest {
   // A returning player on shipped level n: straight into play, the walkthrough behind them.
   void start_returning(int n) {
     script_ = engine::InputScript{};
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     start();
     eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     eng().prefs().set_int(taut::keys::kSceneSaved, n);
@@ -64,7 +64,7 @@ TEST_F(BoardFrame, TheHintsReasonComesAndGoesOverAStillBoard) {
 TEST_F(BoardFrame, TheWalkthroughsWordsComeAndGoOverAStillBoard) {
   // A new player: the drag hint is up over level 1 until its number is covered.
   start();
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   seconds(2);

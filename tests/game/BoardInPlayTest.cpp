@@ -2,6 +2,7 @@
 // undo, redo, restart and the win, and after every move each number's verdict on the scene (its
 // colour) is the board in play's, the bands lying are the same cells, and both agree on the win.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,6 @@
 #include "platform/Prefs.h"
 #include "puzzle/Play.h"
 #include "tutorial/TutorialSaveKeys.h"
-
-namespace testing_game {
-namespace {
-
-using puzzle::Rect;
-
-}  // namespace
-}  // namespace testing_game
-
-namespace puzzle {
-// Bands print as their cells in the failures below.
-inline void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.col << "," << r.row << " " << r.w << "x" << r.h << "}"; }
-}  // namespace puzzle
 
 namespace testing_game {
 namespace {
@@ -64,7 +52,7 @@ class BoardInPlay : public BandTest, public ::testing::WithParamInterface<PlayCa
     start("", options);
     ASSERT_EQ(reg_.rejected, 0) << "the test's level did not load";
     eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     play();
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
@@ -133,13 +121,7 @@ class BoardInPlay : public BandTest, public ::testing::WithParamInterface<PlayCa
       EXPECT_EQ(b->GetGridCounts(), cells.area()) << "a band's cells are not one rectangle";
       lying.push_back(cells);
     }
-    std::vector<Rect> held = play.bands();
-    auto order = [](const Rect& a, const Rect& b) {
-      return std::tie(a.col, a.row, a.w, a.h) < std::tie(b.col, b.row, b.w, b.h);
-    };
-    std::sort(lying.begin(), lying.end(), order);
-    std::sort(held.begin(), held.end(), order);
-    EXPECT_EQ(lying, held) << "the bands on the scene are not the board in play's";
+    EXPECT_EQ(sorted_cells(lying), sorted_cells(play.bands())) << "the bands on the scene are not the board in play's";
     EXPECT_EQ(gm().GameStatus == taut::GameStatus::Win, play.won());
   }
 

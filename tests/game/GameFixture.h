@@ -81,7 +81,7 @@ class GameFixture : public ::testing::Test {
   // Draws a band with the pointer from board point (x1, z1) to (x2, z2), then lets it settle.
   void drag(float x1, float z1, float x2, float z2, double secs = 0.25) {
     script_ = engine::InputScript{};
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     script_.add_drag(engine_->time(), {true, {x1, z1}}, {true, {x2, z2}}, secs);
     step(static_cast<int>(secs * 60) + 4);
   }

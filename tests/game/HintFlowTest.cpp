@@ -22,7 +22,7 @@ class HintFlow : public BandTest {
   // The shipped level 7, loaded the way a returning player reaches it: straight into play.
   void start_level_seven() {
     start();
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     eng().prefs().set_int(taut::keys::kSceneSaved, 7);
     eng().load_scene(taut::kGameScene);
     step(3);
@@ -43,7 +43,8 @@ class HintFlow : public BandTest {
     taut::Hints::Shown shown = *hints().Current();
     EXPECT_TRUE(on("HintHand"));
     EXPECT_TRUE(on("HintPanel"));
-    EXPECT_EQ(named("HintText").get_component<engine::Text>()->text, shown.hint.reason);
+    EXPECT_EQ(named("HintText").get_component<engine::Text>()->text, shown.reason);
+    EXPECT_EQ(shown.reason, shown.hint.reason) << "in English the screen says what the puzzle worked out";
     EXPECT_VEC3_NEAR(pos_of(hand().A), shown.from.x, shown.from.y, shown.from.z, 1e-5f);
     EXPECT_VEC3_NEAR(pos_of(hand().B), shown.to.x, shown.to.y, shown.to.z, 1e-5f);
     return shown;

@@ -126,12 +126,8 @@ class Observer {
         note(e, "a band over " + cells_text(*b->PlacedCells()) + " claims " + std::to_string(b->GetGridCounts()) +
                     " cells");
     }
-    std::vector<puzzle::Rect> held = play.bands();
-    auto order = [](const puzzle::Rect& a, const puzzle::Rect& b) {
-      return std::tie(a.col, a.row, a.w, a.h) < std::tie(b.col, b.row, b.w, b.h);
-    };
-    std::sort(lying.begin(), lying.end(), order);
-    std::sort(held.begin(), held.end(), order);
+    lying = sorted_cells(lying);
+    const std::vector<puzzle::Rect> held = sorted_cells(play.bands());
     if (lying != held) {
       std::string a, b;
       for (auto& r : lying) a += " " + cells_text(r);
@@ -342,13 +338,13 @@ TEST_P(MonkeyTest, KeepsTheRules) {
   const MonkeyCase& c = GetParam();
   const std::string dir = fresh_dir("monkey-" + c.what);
   {
-    engine::PreferenceStore prefs(dir + "/prefs.txt");
+    engine::PreferenceStore prefs(engine::PreferenceStore::file_in(dir));
     prefs.set_int(taut::keys::kSceneSaved, c.level);
     prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     if (c.boss) prefs.set_int(taut::keys::kIsBossLevel, 1);
   }
   start(dir);
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   auto* props = scene().find_object_of_type<taut::LevelProperties>();

@@ -68,7 +68,7 @@ TEST_F(PlayFlow, PlayPressedAtOnceLeavesNoHighlightOverTheBoard) {
 // is down, comes back a while after it lifts, and stays away once the first number is covered.
 TEST_F(PlayFlow, TheWalkthroughsHandStepsAsideWhileAFingerIsDown) {
   start();
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   tap("PlayButton");
   seconds(1);

@@ -1,20 +1,28 @@
 // Level progression across real reloads of the Game scene: which template each saved state shows,
 // the boss offer, and the controls for next, restart and leaving a boss level.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "GameFixture.h"
+#include "board/LevelProperties.h"
 #include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
+#include "core/SceneNames.h"
+#include "platform/Log.h"
+#include "platform/Threads.h"
 #include "platform/UI.h"
 #include "presentation/PopUpManager.h"
 #include "puzzle/Check.h"
+#include "puzzle/tool/Pack.h"
+#include "scenes/BoardMaker.h"
 #include "tutorial/TutorialSaveKeys.h"
 
 using namespace testing_game;
@@ -63,6 +71,7 @@ TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
   prefs.set_int(taut::keys::kFirst, 1);
   prefs.set_int(taut::keys::kSound, 1);
   prefs.set_int(taut::keys::kVibrate, 3);
+  prefs.set_int(taut::keys::kLanguage, 3);
   prefs.set_int(taut::keys::BestTime(false, 12), 4200);
   prefs.set_int(taut::keys::BestTime(true, 2), 9000);
   prefs.set_int(std::string(taut::keys::kBestTimePrefix) + "x1", 5);  // no level's
@@ -75,6 +84,7 @@ TEST(ProgressRecord, ReadsEveryKeyAndTheAbsentOnesAsTheGameDoes) {
   EXPECT_FALSE(p.firstLogin);
   EXPECT_EQ(p.sound, 1);
   EXPECT_EQ(p.vibrate, 3);
+  EXPECT_EQ(p.language, 3);
   EXPECT_EQ(p.bestTimes, (std::map<int, int>{{12, 4200}}));
   EXPECT_EQ(p.BestTime(true, 2), 9000);
   EXPECT_EQ(p.BestTime(true, 3), 0);
@@ -95,6 +105,7 @@ TEST(ProgressRecord, WritesLeaveTheValueAndTheStoreAlike) {
       {"first login", [&] { p.SetFirstLogin(prefs, false); }},
       {"sound", [&] { p.SetSound(prefs, 1); }},
       {"vibrate", [&] { p.SetVibrate(prefs, 1); }},
+      {"language", [&] { p.SetLanguage(prefs, 5); }},
       {"best time", [&] { p.KeepBestTime(prefs, false, 4, 6000); }},
   };
   for (const auto& [what, write] : writes) {
@@ -120,13 +131,26 @@ class Progression : public GameFixture {
     data_ = fresh_dir("progression-data");
   }
   // Starts (or restarts) the game over the same data directory, as a new run of the program does.
-  void run() {
+  // The five templates wrap round, as they do when the player chose to replay the pack.
+  void run(bool replay_pack = true) {
     scenes::Options o;
     o.asset_dir = pack_;
     start(data_, o);
+    if (replay_pack) prefs().set_int(taut::keys::kAfterLastLevel, 1);
     step(2);
   }
   std::string shown() { return sm()->level ? sm()->level->name : ""; }
+  // A made board is searched for on a worker, whose time is the machine's, not the frames':
+  // frames are stepped until the level is there or a minute has gone by.
+  bool step_until_board() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      step();
+      if (sm() && sm()->level) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
   SceneManagement* sm() { return scene().find_object_of_type<SceneManagement>(); }
   engine::PreferenceStore& prefs() { return eng().prefs(); }
   bool offer_visible() { return scene().find("BossPopUp") != nullptr; }
@@ -450,4 +474,70 @@ TEST_F(GameFixture, ALevelThatCannotLoadSaysSoOnScreen) {
   start("", options);
   step(2);
   EXPECT_FALSE(scene().find("LevelMessage", true)->active_self());
+}
+
+// Past the pack the board is made from the level number; the counter, the offers and the boss
+// sequence go on as before.
+TEST_F(Progression, PastThePackEachLevelIsMadeFromItsNumber) {
+  engine::LogCapture log;
+  run(false);
+  prefs().set_int("SceneSaved", 6);
+  sm()->RestartScene();
+  // The board may still be on its way: the load waits for it and is made again once it is there.
+  ASSERT_TRUE(step_until_board());
+  EXPECT_EQ(shown(), taut::generated_level_template(6));
+  const tool::Recipe recipe = tool::past_pack_recipe(6);
+  auto made = tool::make(recipe);
+  ASSERT_TRUE(made.has_value());
+  auto* props = scene().find_object_of_type<taut::LevelProperties>();
+  ASSERT_NE(props, nullptr);
+  EXPECT_EQ(props->level, made->level);
+  EXPECT_TRUE(props->GridSize == puzzle::GridSize::x9_9 || props->GridSize == puzzle::GridSize::x9_12);
+  EXPECT_EQ(log.count("[levels] generated level 6: seed 6, " + std::to_string(made->level.width()) + "x" +
+                      std::to_string(made->level.height()) + ", grade " + std::to_string(recipe.difficulty)),
+            1);
+  EXPECT_EQ(prefs().get_int("SceneSaved"), 6);
+
+  // The next one is made while this one is played: once it is done, Next shows it at once. A
+  // build without threads makes it in line as the scene is built, which shows it at once too.
+  auto* maker = scene().find_object_of_type<scenes::BoardMaker>();
+  ASSERT_TRUE(maker && maker->maker);
+  if (engine::kHaveThreads) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!maker->maker->published(taut::generated_level_template(7)) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      maker->maker->publish(eng());
+    }
+    ASSERT_TRUE(maker->maker->published(taut::generated_level_template(7)));
+  }
+  sm()->LoadNextScene();
+  step(1);
+  EXPECT_EQ(shown(), taut::generated_level_template(7));
+  EXPECT_FALSE(log.contains("level 7 is still being made"));
+  EXPECT_EQ(prefs().get_int("SceneSaved"), 7);
+}
+
+TEST_F(Progression, PastThePackTheOfferAndTheBossLevelsAreAsBefore) {
+  run(false);
+  prefs().set_int("SceneSaved", 10);
+  prefs().set_int("SceneSavedBossLevel", 6);  // beyond five: 6 mod 5 + 1
+  sm()->RestartScene();
+  ASSERT_TRUE(step_until_board());
+  EXPECT_EQ(shown(), taut::generated_level_template(10));
+  EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
+  step(30);
+  ASSERT_TRUE(offer_visible());
+  reload_via("BossPlayButton");
+  EXPECT_EQ(shown(), taut::boss_level_template(2));
+  // The boss won, the same made level 10 comes back, without a second offer.
+  sm()->LoadNextScene();
+  ASSERT_TRUE(step_until_board());
+  EXPECT_EQ(shown(), taut::generated_level_template(10));
+  EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 7);
+  EXPECT_FALSE(offer_visible());
+  // Choosing to replay the pack brings the wrap-around back for the same counter.
+  prefs().set_int(taut::keys::kAfterLastLevel, 1);
+  sm()->RestartScene();
+  step(2);
+  EXPECT_EQ(shown(), taut::level_template(2));
 }

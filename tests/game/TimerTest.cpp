@@ -30,7 +30,7 @@ TEST_F(Timer, StandsStillUnderTheMenuAndAPopUpAndReportsTheBest) {
   const std::string data = fresh_dir("timer-data");
   start(data, o);
   eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);  // its closing word would be a pop-up too
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   seconds(2);  // on the menu
   EXPECT_DOUBLE_EQ(timer().Elapsed(), 0);
   tap("PlayButton");
@@ -79,7 +79,7 @@ TEST_F(Timer, RunsWhileTheWalkthroughsClosingWordIsOpen) {
   scenes::Options o;
   o.asset_dir = make_pack("timer-closing", 2, 1);
   start(fresh_dir("timer-closing-data"), o);
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   tap("PlayButton");
   stroke(0.1f, -0.1f, 2.95f, -2.95f);  // the first match: only the closing word is left
@@ -107,12 +107,14 @@ TEST_F(Timer, OnlyTheLevelInPlayKeepsABestTimeSoTheStoreDoesNotGrowLevelByLevel)
   auto& prefs = eng().prefs();
   prefs.set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
   prefs.set_int(taut::keys::kCoin, 7);
+  // The two 3x3 levels again and again, not made boards.
+  prefs.set_int(taut::keys::kAfterLastLevel, 1);
   // What a store written before looks like: a best time for every level passed.
   for (int n = 1; n <= 30; ++n) prefs.set_int(taut::keys::BestTime(false, n), 5000 + n);
   prefs.set_int(taut::keys::BestTime(true, 2), 9000);
   prefs.set_int(taut::keys::kSceneSaved, 31);
   eng().load_scene(taut::kGameScene);
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
 
   auto best_times = [&] {
     std::vector<std::string> keys;

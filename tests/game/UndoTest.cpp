@@ -22,7 +22,7 @@ class Undo : public BandTest {
     options.asset_dir = level_dir(kOpen3x3);
     start("", options);
     eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
-    script_.set_board_height(taut::board::kBoardSurface);
+    script_.set_plane(taut::board::kScriptBoard);
     step(1);
     tap("PlayButton");
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);

@@ -16,7 +16,7 @@ TEST_F(BandTest, CoveringTheNineWinsAndNextStoresTheNextLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
   engine::LogCapture log;
   start();
-  script_.set_board_height(taut::board::kBoardSurface);
+  script_.set_plane(taut::board::kScriptBoard);
   step(2);
   play();
   engine::Ref<taut::RubberBand> band(stroke(0.1f, -0.1f, 2.95f, -2.95f));
@@ -71,11 +71,10 @@ class Scripts : public BandTest, public ::testing::WithParamInterface<ScriptCase
 
 TEST_P(Scripts, PlayTheFirstShippedLevel) {
   ASSERT_TRUE(shipped_level_one()) << "the level pack is missing (being rebuilt?)";
-  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what);
+  auto parsed = engine::InputScript::parse(GetParam().script, GetParam().what, taut::board::kScriptBoard);
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   start();
   script_ = *parsed.value;
-  script_.set_board_height(taut::board::kBoardSurface);
   ASSERT_GT(step_until(600, [&] { return script_.finished(); }), 0);
   seconds(1.5);
   EXPECT_EQ(gm().GameStatus, GetParam().wins ? taut::GameStatus::Win : taut::GameStatus::Playing);

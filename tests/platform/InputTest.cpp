@@ -23,6 +23,9 @@ using engine::ScriptEvent;
 using engine::Vec2;
 using engine_test::EngineTest;
 
+// The engine knows no board: these scripts call a plane of their own so, lying at y = 0.
+constexpr engine::ScriptPlane kBoard{"board", 0};
+
 // "P" pressed, "H" held, "R" released, then the pointer, then the keys down.
 std::string state(const Input& in) {
   std::string s;
@@ -114,7 +117,7 @@ TEST(InputScript, AcceptsEveryCommand) {
       "3.5 key Escape\n"
       "1.0 press board 0.5 -0.5\n"
       "4.0 quit\n";
-  auto script = InputScript::parse(text, "s.txt");
+  auto script = InputScript::parse(text, "s.txt", kBoard);
   ASSERT_TRUE(script.ok()) << script.error;
   const auto& ev = script.value->events();
   ASSERT_EQ(ev.size(), 9u);
@@ -130,9 +133,9 @@ TEST(InputScript, AcceptsEveryCommand) {
     EXPECT_EQ(ev[i].line, lines[i]) << i;
   }
   EXPECT_EQ(ev[0].name, "PlayButton");
-  EXPECT_TRUE(ev[1].point && ev[1].point->board);
+  EXPECT_TRUE(ev[1].point && ev[1].point->on_plane);
   EXPECT_EQ(ev[1].point->value, Vec2(0.5f, -0.5f));
-  EXPECT_TRUE(ev[2].point && !ev[2].point->board);
+  EXPECT_TRUE(ev[2].point && !ev[2].point->on_plane);
   EXPECT_EQ(ev[2].point->value, Vec2(270, 480));
   EXPECT_FALSE(ev[4].point);
   EXPECT_EQ(ev[5].point->value, Vec2(5, 6));
@@ -150,7 +153,7 @@ TEST(InputScript, ArrowsAndLettersWithCtrlOrShift) {
                {"Ctrl+Shift+Z", engine::key::Ctrl | engine::key::Shift | 'Z'},
                {"Shift+h", engine::key::Shift | 'H'}, {"z", 'Z'}};
   for (const Case& c : cases) {
-    auto script = InputScript::parse(std::string("1 key ") + c.name + "\n", "s.txt");
+    auto script = InputScript::parse(std::string("1 key ") + c.name + "\n", "s.txt", kBoard);
     ASSERT_TRUE(script.ok()) << c.name << ": " << script.error;
     EXPECT_EQ(script.value->events().at(0).key, c.key) << c.name;
   }
@@ -158,15 +161,16 @@ TEST(InputScript, ArrowsAndLettersWithCtrlOrShift) {
 
 TEST(InputScript, ADragIsOneEventWhateverItsLength) {
   // A drag of almost a year, the longest a script may run, and a short one before it.
-  auto script = InputScript::parse("1.0 drag board 0.1 -0.1 2.9 -2.9 30000000\n0.5 drag 0 0 10 10\n", "s.txt");
+  auto script =
+      InputScript::parse("1.0 drag board 0.1 -0.1 2.9 -2.9 30000000\n0.5 drag 0 0 10 10\n", "s.txt", kBoard);
   ASSERT_TRUE(script.ok()) << script.error;
   const auto& ev = script.value->events();
   ASSERT_EQ(ev.size(), 2u);
   EXPECT_EQ(ev[0].kind, ScriptEvent::Drag);
   EXPECT_NEAR(ev[0].seconds, 0.3, 1e-9);  // the default
-  EXPECT_FALSE(ev[0].point->board);
+  EXPECT_FALSE(ev[0].point->on_plane);
   EXPECT_EQ(ev[1].kind, ScriptEvent::Drag);
-  EXPECT_TRUE(ev[1].point->board && ev[1].to.board);
+  EXPECT_TRUE(ev[1].point->on_plane && ev[1].to.on_plane);
   EXPECT_EQ(ev[1].to.value, Vec2(2.9f, -2.9f));
   EXPECT_NEAR(ev[1].seconds, 30000000, 1e-6);
   // The run lasts until the long drag's release, two frames after its end.
@@ -218,7 +222,7 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto script = InputScript::parse(c.text, "s.txt");
+    auto script = InputScript::parse(c.text, "s.txt", kBoard);
     EXPECT_FALSE(script.ok());
     EXPECT_EQ(script.error, c.error);
   }
@@ -235,7 +239,7 @@ TEST(InputScript, OnlyAFileOfReasonableSizeIsRead) {
       {"/", "/ is a folder, not a file (an input script is a text file)"},
   };
   for (const Case& c : cases) {
-    const auto loaded = InputScript::load(c.path);
+    const auto loaded = InputScript::load(c.path, kBoard);
     EXPECT_FALSE(loaded.ok()) << c.path;
     EXPECT_EQ(loaded.error, c.error);
   }
@@ -259,7 +263,7 @@ class ScriptPlayTest : public EngineTest {
 
   // Plays the script to its end (and a few frames more), keeping each frame's input.
   void play(const std::string& text, int extra_frames = 5) {
-    auto script = InputScript::parse(text, "play.txt");
+    auto script = InputScript::parse(text, "play.txt", kBoard);
     ASSERT_TRUE(script.ok()) << script.error;
     int after_end = 0;
     for (int guard = 0; guard < 2000 && after_end < extra_frames; ++guard) {
@@ -334,7 +338,7 @@ TEST_F(ScriptPlayTest, ADragMovesTheSameDistanceEveryFrame) {
 
 TEST_F(ScriptPlayTest, AVeryLongDragIsMadeFrameByFrame) {
   load([](engine::Scene& s) { s.create_object("Empty"); });
-  auto script = InputScript::parse("0 drag 0 0 1800000000 0 30000000\n", "s.txt");
+  auto script = InputScript::parse("0 drag 0 0 1800000000 0 30000000\n", "s.txt", kBoard);
   ASSERT_TRUE(script.ok()) << script.error;
   for (int i = 0; i < 61; ++i) {
     script.value->feed(engine);
@@ -374,7 +378,7 @@ TEST_F(ScriptPlayTest, BoardPointsGoThroughTheMainCameraAndPressWhatIsThere) {
     other = &b.add_component<Pressable>();
   });
   engine::ScriptPoint centre{true, {0, 0}};
-  auto at = engine::resolve_point(engine, centre);
+  auto at = engine::resolve_point(engine, centre, 0);
   ASSERT_TRUE(at);
   EXPECT_NEAR(at->x, 270, 1e-3);
   EXPECT_NEAR(at->y, 480, 1e-3);

@@ -6,6 +6,7 @@
 #include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
 #include "puzzle/Solver.h"
+#include "util/Threads.h"
 
 namespace {
 
@@ -16,6 +17,27 @@ struct Request {
   int difficulty;
   std::uint64_t seed;
 };
+
+#if defined(__linux__)
+// Pinned to one core (as taskset or a container pins it), the generator starts no helper
+// threads that would only wait for one another.
+TEST(Generator, TakesOnlyTheCoresItMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned pinned = util::usable_cores();
+  const int threads = puzzle::generator_threads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(pinned, 1u);
+  EXPECT_EQ(threads, 1);
+  EXPECT_EQ(util::usable_cores(), static_cast<unsigned>(CPU_COUNT(&all)));
+}
+#endif
 
 TEST(Generator, MakesUniqueLevelsOfTheSizeAndGradeAsked) {
   const Request requests[] = {

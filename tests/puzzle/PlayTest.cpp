@@ -1,5 +1,5 @@
-// The board in play: what laying a band takes off, what lifting one does, and each number's
-// verdict on the bands that lie, on small boards drawn as pictures.
+// The board in play: what laying a band takes off (and what it would), what lifting one does, and
+// each number's verdict on the bands that lie, on small boards drawn as pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,9 +40,12 @@ TEST_P(PlayTest, LaysLiftsAndJudges) {
   puzzle::Play play(puzzle_test::board("x3_3", c.rows));
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& s = c.steps[i];
-    if (s.lay)
+    if (s.lay) {
+      const puzzle::Play before = play;
+      EXPECT_EQ(play.under(s.band), s.off) << "step " << i;
+      EXPECT_EQ(play, before) << "asking what a band would take off changes nothing";
       EXPECT_EQ(play.place(s.band), s.off) << "step " << i;
-    else
+    } else
       EXPECT_EQ(play.remove(s.band), s.lifted) << "step " << i;
   }
   EXPECT_EQ(play.bands(), c.lying);

@@ -143,7 +143,7 @@ class BoardLook : public ::testing::Test {
     std::optional<puzzle::Stroke> s = level.stroke_for(r);
     ASSERT_TRUE(s.has_value());
     script = engine::InputScript{};
-    script.set_board_height(space::kBoardSurface);
+    script.set_plane(space::kScriptBoard);
     const Vec3 a = space::post_position(s->from.i, s->from.j), b = space::post_position(s->to.i, s->to.j);
     script.add_drag(eng->time(), {true, {a.x, a.z}}, {true, {b.x, b.z}}, 0.3);
     step(settle_frames);

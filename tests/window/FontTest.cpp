@@ -27,11 +27,27 @@ std::vector<GlyphQuad> lay_out(const Font& font, const std::string& text, bool b
   return font.layout(r);
 }
 
-// Every character the labels may use: printable ASCII and the few others, as UTF-8.
+void append_utf8(std::string& s, char32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Every character the labels may use: printable ASCII, the few signs and the letters of Latin-1
+// and Latin Extended-A (the game's languages and their neighbours), as UTF-8.
 std::string all_label_characters() {
   std::string s;
   for (char c = 33; c < 127; ++c) s += c;
   s += "\u00A9\u00B0\u00B7\u00D7\u2013\u2014\u2018\u2019\u201C\u201D\u2022\u2026\u20AC\u2190\u2191\u2192\u2193\u2605\u2713\u2715";
+  for (char32_t c = 0xA1; c <= 0x17F; ++c)
+    if (c != 0xA9 && c != 0xAD && c != 0xB0 && c != 0xB7 && c != 0xD7) append_utf8(s, c);  // no soft hyphen
   return s;
 }
 
@@ -46,7 +62,7 @@ TEST(FontTest, EveryLabelCharacterOfBothFacesHasItsOwnPlaceInTheAtlas) {
   auto baked = font->take_new_glyphs();
   // One quad per character and one glyph baked for each; none fell back to '?' for want of room.
   EXPECT_EQ(quads, baked.size());
-  EXPECT_GE(baked.size(), 2u * (94 + 15));  // the faces lack at most a few of the extras
+  EXPECT_GE(baked.size(), 2u * (94 + 15 + 218));  // the faces lack at most a few of the extras
   for (std::size_t i = 0; i < baked.size(); ++i) {
     const auto& a = baked[i];
     ASSERT_EQ(a.pixels.size(), static_cast<std::size_t>(a.w * a.h));
@@ -78,7 +94,7 @@ TEST(FontTest, ACharacterOutsideTheLabelSetIsDrawnAsAQuestionMark) {
   auto font = load();
   ASSERT_NE(font, nullptr);
   auto question = lay_out(*font, "?", false);
-  for (const char* other : {"\u00E9", "\u4E2D"}) {
+  for (const char* other : {"\u0410", "\u4E2D"}) {  // Cyrillic, Chinese
     auto quads = lay_out(*font, other, false);
     ASSERT_EQ(quads.size(), 1u) << other;
     EXPECT_EQ(quads[0].u0, question[0].u0) << other;

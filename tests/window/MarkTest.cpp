@@ -54,7 +54,7 @@ TEST_F(MarkTest, ASatisfiedNumberWearsARingThatShowsInTheFrame) {
   ASSERT_NE(mark, nullptr);
   EXPECT_FALSE(mark->active_self()) << "no mark before the number is satisfied";
 
-  script.set_board_height(taut::board::kBoardSurface);
+  script.set_plane(taut::board::kScriptBoard);
   // The 3 along the top row: satisfied, while the 6 keeps the level going (no win card on top).
   script.add_drag(eng->time(), {true, {0.08f, -0.08f}}, {true, {2.92f, -0.92f}}, 0.3);
   run(2.5);

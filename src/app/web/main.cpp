@@ -1,13 +1,15 @@
 // The browser entry: loads the saved folder, starts the game on the page's canvas and runs one
-// engine step per animation frame. It also gives the page a small read-only view (frames drawn,
-// recent log lines, where a board point or a button is on the canvas) for its tests and its
-// loading indicator; the game itself never learns it is in a browser.
+// engine step per animation frame while the screen can change. It also gives the page a small
+// read-only view (frames drawn, recent log lines, where a board point or a button is on the
+// canvas) for its tests and its loading indicator; the game itself never learns it is in a
+// browser.
 #include <emscripten/emscripten.h>
 
 #include <memory>
 #include <string>
 
 #include "app/DataFiles.h"
+#include "app/SetUpGame.h"
 #include "board/BoardSpace.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
@@ -17,8 +19,11 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
+#include "platform/backends/web/AccessibleMirror.h"
+#include "platform/backends/web/Locale.h"
 #include "platform/backends/web/Storage.h"
 #include "platform/backends/web/WebBackend.h"
+#include "puzzle/BoardCode.h"
 #include "scenes/Setup.h"
 
 // The page keeps the last lines of the log for its own checks and for a player's bug report;
@@ -48,6 +53,15 @@ EM_JS(void, taut_web_install_view, (), {
         "log": (Module["tautLog"] || []).slice()
       };
     },
+    // The saved values this tab holds, as {key: value}.
+    "saved": function() {
+      var out = {};
+      UTF8ToString(Module["_taut_web_saved_values"]()).split("\n").forEach(function(line) {
+        var at = line.indexOf(" ");
+        if (line && line[0] !== "#" && at > 0) out[line.slice(0, at)] = parseInt(line.slice(at + 1), 10);
+      });
+      return out;
+    },
     "boardPoint": function(x, z) { return point(Module["_taut_web_board_point"](x, z)); },
     "buttonPoint": function(name) {
       return point(Module["ccall"]("taut_web_button_point", "number", ["string"], [name]));
@@ -67,6 +81,16 @@ EM_JS(void, taut_web_first_frame, (), {
   if (Module["onTautFirstFrame"]) Module["onTautFirstFrame"]();
 });
 
+// The text after "#board=" in the page's address, written into out (at most size bytes with its
+// end); the length it needs, 0 when the address names no board.
+EM_JS(int, taut_web_board_code, (char* out, int size), {
+  var hash = location.hash || "";
+  if (hash.indexOf("#board=") != 0) return 0;
+  var code = hash.substring(7);
+  if (size > 0) stringToUTF8(code, out, size);
+  return lengthBytesUTF8(code);
+});
+
 namespace {
 
 // Both folders are the page's own: the data folder is kept in IndexedDB, the levels are packed
@@ -80,31 +104,37 @@ struct App {
 };
 App* g_app = nullptr;
 
-void frame(void* user) {
-  App& a = *static_cast<App*>(user);
-  a.engine->step(a.backend->next_frame_dt(*a.engine));
-  if (a.backend->frames_presented() == 1) taut_web_first_frame();
-}
-
 void start(bool storage_ok, void*) {
   // The engine keeps both files from growing without bound, as on the desktop.
-  const app::DataFiles files(kDataDir);
-  engine::LogConfig::set_file(files.log);
+  const app::DataFiles files = app::start_log(kDataDir);
   engine::LogConfig::add_listener([](const std::string& line) { taut_web_log_line(line.c_str()); });
   if (!storage_ok) engine::log_info("[web] saved progress could not be read; this visit saves in memory only");
 
   auto owned = std::make_unique<App>();
   App* a = owned.get();
   a->engine = std::make_unique<engine::Engine>(engine::EngineConfig{kDataDir, 1});
-  a->engine->prefs().set_on_saved(engine::web::request_persist);
-  a->engine->services().set_record_file(files.record);
-  a->engine->services().set_clock(app::wall_clock);
+  engine::web::share_preferences(a->engine->prefs());
   scenes::Options options;
   options.asset_dir = kAssetDir;
-  scenes::Registration reg = scenes::register_all(*a->engine, options);
-  if (!reg.asset_problem.empty()) {
-    engine::log_info("[web] cannot start: " + reg.asset_problem);
-    taut_web_started(0, reg.asset_problem.c_str());
+  options.languages = engine::web::browser_languages();
+  // A link to a board opens that board; a code that is refused is said, and nothing is played.
+  if (const int length = taut_web_board_code(nullptr, 0); length > 0) {
+    std::string code(std::size_t(length) + 1, '\0');
+    taut_web_board_code(code.data(), length + 1);
+    code.resize(std::size_t(length));
+    puzzle::BoardCodeResult board = puzzle::decode_board_code(code);
+    if (!board.ok()) {
+      const std::string why = "this board link cannot be played: " + board.error;
+      engine::log_info("[web] " + why);
+      taut_web_started(0, why.c_str());
+      return;
+    }
+    options.board_code = code;
+    options.board = board.value;
+  }
+  if (std::string problem = app::set_up_game(*a->engine, files, options, scenes::prepare(options)); !problem.empty()) {
+    engine::log_info("[web] cannot start: " + problem);
+    taut_web_started(0, problem.c_str());
     return;
   }
 
@@ -119,8 +149,16 @@ void start(bool storage_ok, void*) {
   a->engine->load_scene(taut::kStartScene);
   g_app = owned.release();  // lives as long as the page
   taut_web_started(1, "");
-  // One engine step per animation frame; the page keeps running after main returns.
-  emscripten_set_main_loop_arg(frame, a, 0, 0);
+  // One engine step per animation frame while the screen can change; the page keeps running
+  // after main returns.
+  bool first_told = false;
+  a->backend->run(*a->engine, [a, first_told]() mutable {
+    engine::web::mirror_accessibility(*a->engine, *a->backend);
+    if (!first_told && a->backend->frames_presented() >= 1) {
+      first_told = true;
+      taut_web_first_frame();
+    }
+  });
 }
 
 float g_point[2];
@@ -153,6 +191,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_button_point(const char* name) {
     return css_point({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
   }
   return nullptr;
+}
+
+// The store's values in its own file format; empty before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* taut_web_saved_values() {
+  static std::string text;
+  text = g_app ? engine::serialise_prefs(g_app->engine->prefs().values()) : std::string();
+  return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int taut_web_frames() {

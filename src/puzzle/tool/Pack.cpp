@@ -124,11 +124,15 @@ const std::vector<PackEntry>& pack_recipe() {
   return entries;
 }
 
+int pack_regular_count() {
+  int regular = 0;
+  for (const Stage& stage : regular_stages()) regular += int(stage.grades.size());
+  return regular;
+}
+
 Recipe past_pack_recipe(int level_number) {
   const auto count = long(std::size(kPastPack));
-  long regular = 0;
-  for (const Stage& stage : regular_stages()) regular += long(stage.grades.size());
-  long index = (long(level_number) - regular - 1) % count;
+  long index = (long(level_number) - pack_regular_count() - 1) % count;
   if (index < 0) index += count;
   const Board& board = kPastPack[std::size_t(index)];
   Recipe recipe{board.size, board.grade, std::uint64_t(level_number < 0 ? 0 : level_number), {}};

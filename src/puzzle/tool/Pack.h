@@ -37,6 +37,8 @@ struct Recipe {
 // Level n past the end of the pack (n > 60 for the shipped one): the pack's last boards and
 // grades in a repeating order, seeded by n, so every player meets the same level n.
 Recipe past_pack_recipe(int level_number);
+// The pack's regular levels, 60 for the shipped one: the last level that is a file.
+int pack_regular_count();
 // The puzzle of a day: easy early in the week, hard at the weekend, seeded by the date.
 Recipe daily_recipe(const puzzle::Date& date);
 

@@ -48,6 +48,8 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    --search plain makes the long-chain levels of the search before the
                    tuned one (the default), which the shipped pack was made with.
   daily YYYY-MM-DD  print that day's puzzle as a level file (the same on every run and machine).
+  level N          print level N past the pack's end (N above its 60 regular levels) as the
+                   game makes it, from its number.
   code FILE        print the board code of a level: its size, numbers and posts in one short
                    word that a link or a message can carry.
   decode CODE      print the level of a board code; a damaged code, or one whose board has not
@@ -486,6 +488,25 @@ int cmd_daily(const std::string& text) {
   return 0;
 }
 
+int cmd_level(const std::string& text) {
+  const auto first = std::uint64_t(tool::pack_regular_count() + 1);
+  auto n = to_number(text, first, INT32_MAX);
+  if (!n) {
+    return usage_error("level: expected a level number from " + std::to_string(first) + " to " + std::to_string(INT32_MAX) +
+                       " (the pack's own levels are its files), got \"" + text + "\"");
+  }
+  const tool::Recipe recipe = tool::past_pack_recipe(int(*n));
+  auto made = tool::make(recipe, puzzle::generator_threads());
+  if (!made) {
+    std::cerr << "taut-levels: level: no level found for level " << *n << "\n";
+    return 1;
+  }
+  std::cout << level_text(made->level, "level " + std::to_string(*n) + ": " + std::string(puzzle::grid_size_name(recipe.size)) +
+                                           ", grade " + std::to_string(recipe.difficulty) + ", seed " +
+                                           std::to_string(made->seed));
+  return 0;
+}
+
 int cmd_code(const std::string& path) {
   puzzle::LoadResult loaded = puzzle::load_playable_level(path);
   if (!loaded.ok()) {
@@ -536,12 +557,13 @@ int main(int argc, char** argv) {
     if (rest.size() != 1) return usage_error("pack takes one folder and, optionally, --force");
     return cmd_pack(rest[0], forced);
   }
-  static const std::vector<std::string> single = {"check", "solve", "grade", "daily", "code", "decode"};
+  static const std::vector<std::string> single = {"check", "solve", "grade", "daily", "level", "code", "decode"};
   if (std::find(single.begin(), single.end(), command) == single.end()) return usage_error("unknown command " + command);
   if (rest.size() != 1) return usage_error(command + " takes exactly one argument");
   if (command == "check") return cmd_check(rest[0]);
   if (command == "solve") return cmd_solve(rest[0]);
   if (command == "daily") return cmd_daily(rest[0]);
+  if (command == "level") return cmd_level(rest[0]);
   if (command == "code") return cmd_code(rest[0]);
   if (command == "decode") return cmd_decode(rest[0]);
   return cmd_grade(rest[0]);

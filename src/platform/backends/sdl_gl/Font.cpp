@@ -23,11 +23,14 @@ constexpr int kPadding = 6;        // texels of distance field around each glyph
 constexpr int kOnEdge = 128;
 constexpr float kDistScale = static_cast<float>(kOnEdge) / kPadding;
 
-// ASCII, and beyond it only what the game's labels use; anything else is drawn as '?'.
+// ASCII and the few signs the labels use are baked ahead; the letters of the languages the game
+// speaks (Latin-1 and Latin Extended-A) as text first asks for them. Anything else is drawn as '?'.
+constexpr char32_t kLatinFirst = 0x00A0, kLatinLast = 0x017F;
 constexpr char32_t kExtras[] = {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                                 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x2715};
 bool bakeable(char32_t c) {
   if (c >= 32 && c < 127) return true;
+  if (c >= kLatinFirst && c <= kLatinLast) return true;
   for (char32_t extra : kExtras)
     if (c == extra) return true;
   return false;
@@ -320,25 +323,24 @@ struct Ch {
   Color color;
   bool bold;
 };
+// One laid-out line: [begin, end) of the characters, and its advance.
+struct Line {
+  std::size_t begin, end;
+  float width;
+};
 }  // namespace
 
-std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
-  std::vector<GlyphQuad> out;
-  if (r.text.empty() || r.font_size <= 0) return out;
-  const float k = r.font_size / kBakePx;
+static std::vector<Ch> chars_of(const TextLayoutRequest& r) {
   std::vector<Ch> chars;
   for (TextRun& run : parse_rich_text(r.text, r.color, r.rich, r.bold))
     for (char32_t c : run.text) chars.push_back({c, run.color, run.bold});
+  return chars;
+}
 
-  auto advance_of = [&](std::size_t i) {
-    const Glyph* g = glyph(chars[i].bold, chars[i].c);
-    float a = g ? g->advance * k : 0;
-    if (i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold) a += kern(chars[i].bold, chars[i].c, chars[i + 1].c) * k;
-    return a;
-  };
-
-  // Lines as [begin, end) ranges of chars, breaking at line feeds and, when wrapping, at spaces.
-  struct Line { std::size_t begin, end; float width; };
+// The characters after the markup and their lines, breaking at line feeds and, when wrapping, at
+// the last space that keeps a line inside the box.
+template <class Advance>
+static std::vector<Line> break_lines(const std::vector<Ch>& chars, const TextLayoutRequest& r, Advance advance_of) {
   std::vector<Line> lines;
   const float max_w = r.box_max_x - r.box_min_x;
   std::size_t begin = 0;
@@ -362,6 +364,22 @@ std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
     lines.push_back({begin, end, w});
     begin = end + 1;
   }
+  return lines;
+}
+
+std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
+  std::vector<GlyphQuad> out;
+  if (r.text.empty() || r.font_size <= 0) return out;
+  const float k = r.font_size / kBakePx;
+  const std::vector<Ch> chars = chars_of(r);
+
+  auto advance_of = [&](std::size_t i) {
+    const Glyph* g = glyph(chars[i].bold, chars[i].c);
+    float a = g ? g->advance * k : 0;
+    if (i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold) a += kern(chars[i].bold, chars[i].c, chars[i + 1].c) * k;
+    return a;
+  };
+  const std::vector<Line> lines = break_lines(chars, r, advance_of);
 
   const Face& regular = *faces_[0];
   const float line_h = (regular.ascent - regular.descent + regular.line_gap) * k;
@@ -383,6 +401,26 @@ std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
     }
   }
   return out;
+}
+
+TextExtent Font::measure(const TextLayoutRequest& r) const {
+  TextExtent e;
+  if (r.text.empty() || r.font_size <= 0) return e;
+  const float k = r.font_size / kBakePx;
+  const std::vector<Ch> chars = chars_of(r);
+  auto advance_of = [&](std::size_t i) {
+    const Glyph* g = glyph(chars[i].bold, chars[i].c);
+    float a = g ? g->advance * k : 0;
+    if (i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold) a += kern(chars[i].bold, chars[i].c, chars[i + 1].c) * k;
+    return a;
+  };
+  const std::vector<Line> lines = break_lines(chars, r, advance_of);
+  const Face& regular = *faces_[0];
+  const float line_h = (regular.ascent - regular.descent + regular.line_gap) * k;
+  for (const Line& line : lines) e.width = std::max(e.width, line.width);
+  e.lines = static_cast<int>(lines.size());
+  e.height = static_cast<float>(e.lines - 1) * line_h + r.font_size;
+  return e;
 }
 
 }  // namespace engine::sdl_gl

@@ -1,8 +1,9 @@
 // Text: DejaVu Sans (regular and bold) baked into a signed-distance atlas, so one atlas serves a
 // 20-pixel caption, a 200-pixel title and a number lying on the board equally crisply; and the
 // layout of plain and rich text (<color=#RRGGBB>, <b>) into glyph quads. A glyph is baked the
-// first time text asks for it; the build bakes every label character ahead (Prebaked.h), so a
-// start with the same font files bakes none.
+// first time text asks for it; the build bakes ASCII and the labels' signs ahead (Prebaked.h), so
+// an English start with the same font files bakes none, and another language bakes its accented
+// letters as they first show.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,13 @@ struct TextLayoutRequest {
   bool wrap = false;
 };
 
+// How much room laid-out text takes: its widest line's advance and the height from the first
+// line's ascender to the last one's descender, in the request's units.
+struct TextExtent {
+  float width = 0, height = 0;
+  int lines = 0;
+};
+
 // One span of text with its own colour and weight, after the markup is read.
 struct TextRun {
   std::u32string text;
@@ -50,9 +58,10 @@ class Font {
   static std::unique_ptr<Font> load(const std::string& regular_path, const std::string& bold_path, std::string* error);
   ~Font();
 
-  // The atlas has a fixed size and starts empty (zero); every glyph baked since the last call is
+  // The atlas has a fixed size, room for both faces of ASCII, the signs, Latin-1 and Latin
+  // Extended-A, and starts empty (zero); every glyph baked since the last call is
   // handed over once, for the caller to copy into its texture.
-  static constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
+  static constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
   struct NewGlyph {
     int x, y, w, h;                 // texels, rows top-down
     std::vector<uint8_t> pixels;    // w * h distance values
@@ -80,6 +89,8 @@ class Font {
   static constexpr float kEdge = 0.5f;
 
   std::vector<GlyphQuad> layout(const TextLayoutRequest& r) const;
+  // The room layout(r) takes, wrapped as it would be; a word wider than the box stays whole.
+  TextExtent measure(const TextLayoutRequest& r) const;
 
  private:
   struct Face;

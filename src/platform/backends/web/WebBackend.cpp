@@ -4,6 +4,7 @@
 #include "WebBackend.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -17,28 +18,81 @@
 #include "platform/backends/sdl_gl/Renderer.h"
 #include "platform/backends/sdl_gl/Screenshot.h"
 
-// Web Audio. A script processor node asks for samples on the page's own thread, between frames,
-// so the mixer needs no lock. The context starts suspended until the player's first gesture, as
-// browsers require; the listeners here resume it on that gesture. Returns the sample rate, or 0
-// when the page has no Web Audio.
-EM_JS(int, taut_web_audio_open, (int frames), {
+// Web Audio. The mixer runs on the page's own thread, between frames, so it needs no lock: each
+// frame tops up a queue of mixed blocks that an audio worklet plays in order on the audio
+// thread, with silence when the queue runs dry. The worklet reports how much it has played, so
+// the queue stays a few blocks long. The context starts suspended until the player's first
+// gesture, as browsers require; the listeners here resume it on that gesture. Returns the sample
+// rate, or 0 when the page has no Web Audio with worklets (then it plays silently).
+EM_JS(int, taut_web_audio_open, (), {
   var AC = window.AudioContext || window.webkitAudioContext;
-  if (!AC) return 0;
+  if (!AC || typeof AudioWorkletNode === "undefined") return 0;
   var ctx;
   try { ctx = new AC(); } catch (e) { return 0; }
-  var node = ctx.createScriptProcessor(frames, 0, 1);
-  node.onaudioprocess = function(e) {
-    var out = e.outputBuffer.getChannelData(0);
-    var at = Module["_taut_web_audio_pull"](out.length) >> 2;
-    out.set(HEAPF32.subarray(at, at + out.length));
-  };
-  node.connect(ctx.destination);
+  if (!ctx.audioWorklet) { ctx.close(); return 0; }
+  var feed = {ctx: ctx, node: null, sent: 0, played: 0};
+  var processor = [
+    "class TautFeed extends AudioWorkletProcessor {",
+    "  constructor() {",
+    "    super();",
+    "    this.queue = []; this.at = 0; this.played = 0; this.unreported = 0; this.told = 0;",
+    "    this.port.onmessage = (e) => this.queue.push(e.data);",
+    "  }",
+    "  process(inputs, outputs) {",
+    "    const out = outputs[0][0];",
+    "    let i = 0;",
+    "    while (i < out.length && this.queue.length) {",
+    "      const block = this.queue[0], n = Math.min(out.length - i, block.length - this.at);",
+    "      out.set(block.subarray(this.at, this.at + n), i);",
+    "      i += n; this.at += n;",
+    "      if (this.at === block.length) { this.queue.shift(); this.at = 0; }",
+    "    }",
+    "    out.fill(0, i);",
+    "    this.played += i; this.unreported += out.length;",
+    // Nothing played, nothing to tell: a silent page's thread is not woken a hundred times a second.
+    "    if (this.unreported >= 512 && this.played !== this.told) {",
+    "      this.unreported = 0; this.told = this.played; this.port.postMessage(this.played);",
+    "    }",
+    "    return true;",
+    "  }",
+    "}",
+    "registerProcessor('taut-feed', TautFeed);"
+  ].join("\n");
+  var url = URL.createObjectURL(new Blob([processor], {type: "text/javascript"}));
+  ctx.audioWorklet.addModule(url).then(function() {
+    var node = new AudioWorkletNode(ctx, "taut-feed", {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+    node.port.onmessage = function(e) { feed.played = e.data; };
+    node.connect(ctx.destination);
+    feed.node = node;
+  }).catch(function(e) { console.warn("taut: the audio worklet did not load; playing silently", e); });
   Module["tautAudio"] = ctx;
+  Module["tautAudioFeed"] = feed;
   var resume = function() { if (ctx.state !== "running") ctx.resume(); };
   ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function(type) {
     window.addEventListener(type, resume, {capture: true, passive: true});
   });
   return ctx.sampleRate | 0;
+});
+
+// Sends the worklet mixed blocks of `block` frames until `ahead` frames wait to be played.
+EM_JS(void, taut_web_audio_feed, (int ahead, int block), {
+  var feed = Module["tautAudioFeed"];
+  if (!feed || !feed.node || feed.ctx.state !== "running") return;
+  while (feed.sent - feed.played < ahead) {
+    var at = Module["_taut_web_audio_pull"](block) >> 2;
+    var samples = HEAPF32.slice(at, at + block);
+    feed.node.port.postMessage(samples, [samples.buffer]);
+    feed.sent += block;
+  }
+});
+
+// The page's safe area (index.html measures it), in CSS pixels; zeros when it says none.
+EM_JS(void, taut_web_safe_area, (float* out), {
+  var a = Module["tautSafeArea"] || {};
+  HEAPF32[out >> 2] = +a.top || 0;
+  HEAPF32[(out >> 2) + 1] = +a.right || 0;
+  HEAPF32[(out >> 2) + 2] = +a.bottom || 0;
+  HEAPF32[(out >> 2) + 3] = +a.left || 0;
 });
 
 EM_JS(int, taut_web_audio_running, (), {
@@ -53,10 +107,13 @@ namespace engine::web {
 
 class WebAudio : public AudioDevice {
  public:
-  static constexpr int kFrames = 1024;  // about 21 ms at 48 kHz: a pop lands with its frame
+  static constexpr int kFrames = 512;  // one block sent to the worklet
+  // What waits to be played: about 43 ms at 48 kHz, so a pop lands within a few frames of its
+  // cause and a slow frame does not run the queue dry.
+  static constexpr int kAhead = 4 * kFrames;
 
   static std::unique_ptr<WebAudio> open() {
-    int rate = taut_web_audio_open(kFrames);
+    int rate = taut_web_audio_open();
     if (rate <= 0) return nullptr;
     std::unique_ptr<WebAudio> a(new WebAudio(rate));
     current_ = a.get();
@@ -72,7 +129,14 @@ class WebAudio : public AudioDevice {
   }
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
 
-  // The node asks for one buffer at a time, never more than it was created with.
+  void feed() { taut_web_audio_feed(kAhead, kFrames); }
+  // Whether anything is still to be fed: a still screen runs no frames, so the feeding goes on
+  // by a timer of its own until then.
+  bool sounding() const { return mixer_.voice_count() > 0; }
+  // How long what waits in the worklet's queue lasts, at the least.
+  double ahead_seconds() const { return static_cast<double>(kAhead - kFrames) / rate_; }
+
+  // One block at a time, never more than kFrames.
   float* pull(int frames) {
     std::size_t n = static_cast<std::size_t>(std::clamp(frames, 0, kFrames));
     mixer_.mix(buffer_.data(), n);
@@ -81,10 +145,11 @@ class WebAudio : public AudioDevice {
   static WebAudio* current() { return current_; }
 
  private:
-  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f) {}
+  explicit WebAudio(int rate) : mixer_(rate), buffer_(kFrames, 0.0f), rate_(rate) {}
   static inline WebAudio* current_ = nullptr;
   sdl_gl::Mixer mixer_;
   std::vector<float> buffer_;
+  int rate_;
 };
 
 // A phone's light, medium and soft impacts as vibration lengths; where the browser cannot
@@ -199,17 +264,31 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   auto key = [](int, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
     auto* me = static_cast<WebBackend*>(user);
     if (e->repeat) return EM_FALSE;
+    // A screen reader's button in focus takes its own Enter and Space (AccessibleMirror.h).
+    if (EM_ASM_INT({ return Module["tautA11yOwnsKey"] && Module["tautA11yOwnsKey"]() ? 1 : 0; })) return EM_FALSE;
     std::string k = e->key;
-    if (k == "Escape") me->keys_.push_back(key::Escape);
-    else if (k == "F1") me->keys_.push_back(key::F1);
-    else if (k == "F2") me->keys_.push_back(key::F2);
-    else if (k == "Enter") me->keys_.push_back('\r');
-    else if (k.size() == 1 && (std::isalnum(static_cast<unsigned char>(k[0])) || k[0] == ' '))
-      me->keys_.push_back(std::toupper(static_cast<unsigned char>(k[0])));
+    if (k == "Escape") me->key(key::Escape);
+    else if (k == "F1") me->key(key::F1);
+    else if (k == "F2") me->key(key::F2);
+    else if (k == "Enter") me->key('\r');
+    else if (k == "ArrowLeft") me->key(key::Left);
+    else if (k == "ArrowRight") me->key(key::Right);
+    else if (k == "ArrowUp") me->key(key::Up);
+    else if (k == "ArrowDown") me->key(key::Down);
+    else if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
+      me->key(std::toupper(static_cast<unsigned char>(k[0])) | (e->ctrlKey ? key::Ctrl : 0) | (e->shiftKey ? key::Shift : 0));
+    else if (k.size() == 1 && (std::isdigit(static_cast<unsigned char>(k[0])) || k[0] == ' '))
+      me->key(k[0]);
     else return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
     return EM_TRUE;
   };
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+  // A new size or orientation is drawn even on a still screen.
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                 [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
+                                   static_cast<WebBackend*>(user)->wake();
+                                   return EM_FALSE;
+                                 });
 
   b->last_ms_ = emscripten_get_now();
   return b;
@@ -225,6 +304,9 @@ WebBackend::~WebBackend() {
   emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  if (timer_) emscripten_clear_timeout(timer_);
+  if (feed_timer_) emscripten_clear_timeout(feed_timer_);
   renderer_.reset();  // GL objects go while their context is still current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -255,12 +337,92 @@ Vec2 WebBackend::to_css(Vec2 screen) const {
 }
 
 void WebBackend::queue(Pointer::Kind kind, Vec2 css) {
+  wake();
   // Moves between two button changes are folded into the last one, as the window does.
   if (kind == Pointer::Move && !pointer_.empty() && pointer_.back().kind == Pointer::Move) {
     pointer_.back().css = css;
     return;
   }
   pointer_.push_back({kind, css});
+}
+
+void WebBackend::click_control(const std::string& name) {
+  wake();
+  clicks_.push_back(name);
+}
+
+void WebBackend::key(int code) {
+  wake();
+  keys_.push_back(code);
+}
+
+void WebBackend::run(Engine& engine, std::function<void()> after_frame) {
+  engine_ = &engine;
+  after_frame_ = std::move(after_frame);
+  last_ms_ = emscripten_get_now();
+  wake();
+}
+
+void WebBackend::keep_feeding() {
+  if (!audio_ || !audio_->sounding() || feed_timer_) return;
+  feed_timer_ = emscripten_set_timeout(
+      [](void* user) {
+        auto* me = static_cast<WebBackend*>(user);
+        me->feed_timer_ = 0;
+        me->audio_->feed();
+        if (me->asleep_since_ms_ >= 0) me->keep_feeding();
+      },
+      audio_->ahead_seconds() * 500, this);
+}
+
+void WebBackend::wake() {
+  if (!engine_ || frame_asked_) return;
+  if (timer_) {
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
+  }
+  if (feed_timer_) {
+    emscripten_clear_timeout(feed_timer_);
+    feed_timer_ = 0;
+  }
+  frame_asked_ = true;
+  emscripten_request_animation_frame(
+      [](double, void* user) -> EM_BOOL {
+        static_cast<WebBackend*>(user)->animation_frame();
+        return EM_FALSE;
+      },
+      this);
+}
+
+void WebBackend::animation_frame() {
+  frame_asked_ = false;
+  Engine& engine = *engine_;
+  engine.step(next_frame_dt(engine));
+  if (audio_) audio_->feed();
+  if (after_frame_) after_frame_();
+  const double quiet = engine.next_change_time() - engine.time();
+  if (quiet <= 0 || !pointer_.empty() || !keys_.empty()) {
+    wake();
+    return;
+  }
+  // Nothing can change before `quiet` seconds: no frame is asked for until then, or until input.
+  asleep_since_ms_ = emscripten_get_now();
+  keep_feeding();
+  // The frame a timer is for runs in the timer's own task: it mostly draws nothing, and an
+  // animation frame asked for first would be a second task for the page's thread.
+  if (quiet < 1e7)
+    timer_ = emscripten_set_timeout(
+        [](void* user) {
+          auto* me = static_cast<WebBackend*>(user);
+          me->timer_ = 0;
+          if (me->frame_asked_) return;
+          if (me->feed_timer_) {
+            emscripten_clear_timeout(me->feed_timer_);
+            me->feed_timer_ = 0;
+          }
+          me->animation_frame();
+        },
+        quiet * 1000, this);
 }
 
 void WebBackend::poll(Engine& engine) {
@@ -277,6 +439,8 @@ void WebBackend::poll(Engine& engine) {
   pointer_.clear();
   for (int k : keys_) in.queue_key(k);
   keys_.clear();
+  for (std::string& name : clicks_) in.queue_click(std::move(name));
+  clicks_.clear();
 }
 
 void WebBackend::present(Engine& engine) {
@@ -287,8 +451,15 @@ void WebBackend::present(Engine& engine) {
   ++frames_;
 }
 
-float WebBackend::next_frame_dt(Engine&) {
+float WebBackend::next_frame_dt(Engine& engine) {
   double now = emscripten_get_now();
+  if (asleep_since_ms_ >= 0) {
+    // The time asleep passes on the clock without a frame; this frame keeps a frame's delta.
+    const double slept = std::max(0.0, now - asleep_since_ms_);
+    engine.pass_idle_time(slept / 1000.0);
+    last_ms_ += slept;
+    asleep_since_ms_ = -1;
+  }
   double dt = (now - last_ms_) / 1000.0;
   last_ms_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.1));
@@ -297,6 +468,14 @@ float WebBackend::next_frame_dt(Engine&) {
 bool WebBackend::save_screenshot(const std::string& png_path, std::string* error) {
   // The canvas has no depth or stencil, so the renderer always keeps the frame in its own target.
   return sdl_gl::save_frame_png(*renderer_, nullptr, png_path, error);
+}
+
+ScreenInsets WebBackend::safe_insets() const {
+  float css[4];
+  taut_web_safe_area(css);
+  fit_canvas();
+  const float sx = drawable_.x / css_.x, sy = drawable_.y / css_.y;
+  return {css[0] * sy, css[1] * sx, css[2] * sy, css[3] * sx};
 }
 
 AudioDevice* WebBackend::audio_device() { return audio_.get(); }

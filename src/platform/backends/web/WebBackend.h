@@ -3,6 +3,7 @@
 // navigator.vibrate for haptics. Built only by emscripten.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,17 +35,26 @@ class WebBackend : public Backend {
 
   // Drawing-buffer pixels: the canvas's CSS size times the device pixel ratio.
   Vec2 screen_size() const override;
+  // The page's env(safe-area-inset-*), as index.html measures it, in drawing-buffer pixels.
+  ScreenInsets safe_insets() const override;
   void poll(Engine& engine) override;
   void present(Engine& engine) override;
 
   // Page time since the previous call, at most 0.1 s so a hidden tab coming back does not make a
-  // band or a tween jump. Never waits: the browser's animation frames pace the page.
+  // band or a tween jump. Never waits: the browser's animation frames pace the page, and run()
+  // asks for none while nothing can change; the time it slept passes on the engine's clock.
   float next_frame_dt(Engine& engine) override;
+  // Runs `engine` one step per animation frame, then after_frame(). While nothing can change
+  // (engine.next_change_time()) it asks for no frames: input, a resize or a timer set for the
+  // next due change asks for the next one. Returns at once; the page keeps running.
+  void run(Engine& engine, std::function<void()> after_frame);
   // A PNG in the page's file system (the browser's own screenshot shows the same picture).
   bool save_screenshot(const std::string& png_path, std::string* error) override;
   AudioDevice* audio_device() override;  // nullptr when the page has no Web Audio
   HapticDevice* haptic_device() override;
   long frames_presented() const { return frames_; }
+  // Clicks the control named `name` at the next frame, as a screen reader's button does.
+  void click_control(const std::string& name);
 
   // Engine screen pixels (origin bottom-left) to the canvas's CSS pixels (origin top-left), the
   // units a page's own pointer events use.
@@ -59,6 +69,12 @@ class WebBackend : public Backend {
   void fit_canvas() const;
   // Browser events arrive between frames; they wait here for the next poll().
   void queue(Pointer::Kind kind, Vec2 css);
+  void key(int code);
+  // Asks for an animation frame unless one is asked for already.
+  void wake();
+  void animation_frame();
+  // While asleep, goes on handing sound to the audio thread until nothing sounds.
+  void keep_feeding();
 
   std::string canvas_;
   int context_ = 0;
@@ -67,6 +83,7 @@ class WebBackend : public Backend {
   std::unique_ptr<WebHaptics> haptics_;
   std::vector<Pointer> pointer_;
   std::vector<int> keys_;
+  std::vector<std::string> clicks_;
   mutable Vec2 drawable_{540, 960};
   mutable Vec2 css_{540, 960};
   bool mouse_down_ = false;
@@ -74,6 +91,12 @@ class WebBackend : public Backend {
   int finger_id_ = -1;
   long frames_ = 0;
   double last_ms_ = 0;
+  Engine* engine_ = nullptr;  // the one run() runs
+  std::function<void()> after_frame_;
+  bool frame_asked_ = false;
+  long timer_ = 0;              // set for the next due change while asleep; 0: none
+  long feed_timer_ = 0;         // set while asleep with sound still playing; 0: none
+  double asleep_since_ms_ = -1;  // when the last frame found nothing to change; < 0: awake
 };
 
 }  // namespace web

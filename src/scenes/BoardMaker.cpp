@@ -1,0 +1,35 @@
+#include "scenes/BoardMaker.h"
+
+#include "core/SceneNames.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace scenes {
+
+void BoardMaker::on_start() {
+  taut::SceneManagement* sm = sceneManagement.get();
+  if (!maker || !sm) return;
+  const int n = sm->LevelNumber();
+  // This level (a boss level comes back to it) and the one after it.
+  for (int k : {n, n + 1}) {
+    if (taut::SceneManagement::IsMadeLevel(sm->progress, k, sm->MaxLevel)) maker->want(k);
+  }
+}
+
+void BoardMaker::on_update() {
+  taut::SceneManagement* sm = sceneManagement.get();
+  if (!maker || !sm || !sm->BoardPending) return;
+  waited_ += engine().delta_time();
+  maker->publish(engine(), sm->PendingTemplate);
+  if (engine().has_template(sm->PendingTemplate)) {
+    engine::log_info("[game] " + sm->PendingTemplate + " is ready after " + std::to_string(int(waited_ * 1000)) + " ms");
+    engine().load_scene(taut::kGameScene);
+    return;
+  }
+  if (waited_ >= kRingDelay) {
+    if (auto* r = ring.get(); r && !r->active_self()) r->set_active(true);
+    if (auto* s = spinner.get()) s->transform().set_local_euler({0, 0, float(-engine().time() * 360.0)});
+  }
+}
+
+}  // namespace scenes

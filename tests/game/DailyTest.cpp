@@ -1,0 +1,172 @@
+// The daily puzzle: the record of results by date (kept a year, then counted), the streak, the
+// text to share, and a day played through the frame step from the title menu to the win card.
+#include <chrono>
+#include <thread>
+
+#include "GameFixture.h"
+#include "board/LevelProperties.h"
+#include "core/Daily.h"
+#include "core/Progress.h"
+#include "core/SaveKeys.h"
+#include "core/SceneManagement.h"
+#include "core/SceneNames.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/UI.h"
+#include "puzzle/Solver.h"
+#include "puzzle/tool/Pack.h"
+
+namespace testing_game {
+namespace {
+
+puzzle::Date day(const char* text) { return *puzzle::parse_date(text); }
+
+TEST(DailyRecord, AStreakCountsTheDaysInARowUpToToday) {
+  struct Case {
+    std::vector<const char*> solved;
+    const char* today;
+    int streak;
+  };
+  const Case cases[] = {
+      {{"2027-01-02", "2027-01-03", "2027-01-04"}, "2027-01-04", 3},
+      {{"2027-01-02", "2027-01-03", "2027-01-04"}, "2027-01-05", 3},  // today is not over yet
+      {{"2027-01-02", "2027-01-03", "2027-01-04"}, "2027-01-06", 0},  // a day missed
+      {{"2027-01-01", "2027-01-02", "2027-01-04"}, "2027-01-04", 1},  // a gap
+      {{"2026-12-31", "2027-01-01"}, "2027-01-01", 2},                // across the year's end
+      {{}, "2027-01-04", 0},
+  };
+  for (const Case& c : cases) {
+    std::map<long, taut::DailyResult> results;
+    for (const char* d : c.solved) results[day(d).day_number()] = {60, 0, 0};
+    EXPECT_EQ(taut::DailyStreak(results, day(c.today)), c.streak) << c.today << " after " << c.solved.size();
+  }
+}
+
+TEST(DailyRecord, TheShareTextNamesTheDateTheTimeAndTheHints) {
+  struct Case {
+    taut::DailyResult result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{133, 0, 4}, "Taut daily 2027-01-04 - 2:13 - no hints"},
+      {{59, 1, 0}, "Taut daily 2027-01-04 - 0:59 - 1 hint"},
+      {{3600, 3, 0}, "Taut daily 2027-01-04 - 60:00 - 3 hints"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(taut::ShareText(day("2027-01-04"), c.result), c.text);
+    EXPECT_EQ(taut::DailyResult::Unpacked(c.result.Packed()), c.result);
+  }
+  // What does not fit is held at the most the line keeps, never wrapped into another field.
+  EXPECT_EQ(taut::DailyResult::Unpacked(taut::DailyResult{99999, 300, 1000}.Packed()), (taut::DailyResult{32767, 255, 255}));
+}
+
+TEST(DailyRecord, ALineADateForAYearThenACount) {
+  engine::PreferenceStore prefs("");
+  taut::Progress progress = taut::Progress::Read(prefs);
+  const puzzle::Date today = day("2027-01-04");
+  ASSERT_TRUE(progress.KeepDaily(prefs, day("2025-12-01"), {100, 0, 0}, day("2025-12-01")));
+  ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-03"), {100, 2, 1}, today));
+  EXPECT_EQ(prefs.get_int("daily_20270103"), (taut::DailyResult{100, 2, 1}.Packed()));
+  // A day solved again keeps the better time.
+  ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-03"), {150, 0, 0}, today));
+  ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-04"), {80, 0, 0}, today));
+  ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-03"), {90, 1, 0}, today));
+  // The day more than a year back is a count now, and its line is gone.
+  EXPECT_FALSE(prefs.has_key("daily_20251201"));
+  EXPECT_EQ(prefs.get_int(taut::keys::kDailiesBefore), 1);
+  const taut::Progress read = taut::Progress::Read(prefs);
+  EXPECT_EQ(read, progress);
+  EXPECT_EQ(read.dailies.size(), 2u);
+  EXPECT_EQ(read.dailies.at(day("2027-01-03").day_number()), (taut::DailyResult{90, 1, 0}));
+  EXPECT_EQ(read.dailiesBefore, 1);
+  EXPECT_EQ(taut::DailyStreak(read.dailies, today), 2);
+}
+
+class DailyGame : public GameFixture {
+ protected:
+  // A player on level 3 whose today is 2027-01-04, at the title menu.
+  void start_on(const std::string& data) {
+    engine::PreferenceStore(data + "/prefs.txt").set_int(taut::keys::kSceneSaved, 3);
+    scenes::Options options;
+    options.today = day("2027-01-04");
+    start(data, options);
+    step(2);
+  }
+  std::string shown() {
+    auto* sm = scene().find_object_of_type<taut::SceneManagement>();
+    return sm && sm->level ? sm->level->name : "";
+  }
+  // The day's board is made on a worker, in the machine's time rather than the frames'.
+  bool step_until_board() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      step();
+      if (!shown().empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  std::string text_of(const std::string& name) {
+    engine::GameObject* o = scene().find(name, true);
+    auto* t = o ? o->get_component<engine::Text>() : nullptr;
+    return t ? t->text : "";
+  }
+  // Every band of the answer, post to post, as the player draws them.
+  void solve_board() {
+    auto* props = scene().find_object_of_type<taut::LevelProperties>();
+    ASSERT_NE(props, nullptr);
+    for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first) {
+      auto s = props->level.stroke_for(r);
+      ASSERT_TRUE(s.has_value());
+      const float dx = s->to.i > s->from.i ? 0.08f : -0.08f, dz = s->to.j > s->from.j ? 0.08f : -0.08f;
+      drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz));
+      step(30);
+    }
+  }
+};
+
+TEST_F(DailyGame, TheDayIsPlayedKeptAndSharedWithoutMovingTheCounter) {
+  engine::LogCapture log;
+  const tool::Recipe recipe = tool::daily_recipe(day("2027-01-04"));
+  auto made = tool::make(recipe);
+  ASSERT_TRUE(made.has_value());
+  // Two players, two data folders, one puzzle.
+  for (const char* who : {"one", "two"}) {
+    SCOPED_TRACE(who);
+    start_on(fresh_dir(std::string("daily-") + who));
+    ASSERT_TRUE(on("DailyButton"));
+    tap("DailyButton");
+    ASSERT_TRUE(step_until_board());
+    EXPECT_EQ(shown(), taut::daily_template("2027-01-04"));
+    auto* props = scene().find_object_of_type<taut::LevelProperties>();
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(props->level, made->level);
+    EXPECT_EQ(props->GridSize, recipe.size);
+    EXPECT_EQ(text_of("LevelText"), "Daily");
+    engine_.reset();
+  }
+
+  start_on(fresh_dir("daily-played"));
+  tap("DailyButton");
+  ASSERT_TRUE(step_until_board());
+  ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
+  seconds(2);
+  solve_board();
+  ASSERT_GT(step_until(240, [&] { return on("WinPanel"); }), 0);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 3) << "the daily moves no counter";
+  ASSERT_TRUE(eng().prefs().has_key("daily_20270104"));
+  const taut::DailyResult kept = taut::DailyResult::Unpacked(eng().prefs().get_int("daily_20270104"));
+  EXPECT_GE(kept.seconds, 2);
+  EXPECT_EQ(kept.hints, 0);
+  EXPECT_EQ(text_of("ShareText"), taut::ShareText(day("2027-01-04"), kept));
+  tap("ShareButton");
+  EXPECT_TRUE(log.contains("[game] share: Taut daily 2027-01-04 - "));
+  // Back to the levels: level 3 again, and the menu's streak counts the day.
+  tap("NextButton");
+  ASSERT_TRUE(step_until_board());
+  EXPECT_EQ(shown(), taut::level_template(3));
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 3);
+}
+
+}  // namespace
+}  // namespace testing_game

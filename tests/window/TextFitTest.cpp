@@ -1,0 +1,88 @@
+// Every message of every language laid out in each label it is shown in, with the real font and
+// the label's own box and size, wrapped as the renderer wraps it: none may run out of its box.
+// Placeholders get wide samples (two-digit numbers, a long system message).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "core/Catalogue.h"
+#include "core/Language.h"
+#include "core/SceneNames.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "platform/backends/sdl_gl/Font.h"
+#include "scenes/Setup.h"
+
+namespace {
+
+using engine::sdl_gl::Font;
+using engine::sdl_gl::TextLayoutRequest;
+
+// What a "%s" stands for in each label that takes one.
+const std::map<std::string, std::vector<std::string>> kTextSamples = {
+    {"WinTime", {"12:34", "12:34"}},
+    {"UnsavedText", {"No space left on device"}},
+};
+const std::vector<std::string> kNumberSamples = {"88", "88"};
+
+std::vector<std::string> words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+class TextFit : public window_test::WindowTest {};
+
+TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
+  std::string error;
+  auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf", &error);
+  ASSERT_NE(font, nullptr) << error;
+  int checked = 0;
+  for (const taut::Language& language : taut::Languages()) {
+    scenes::Options options;
+    options.languages = {language.code};
+    eng = std::make_unique<engine::Engine>();
+    eng->set_backend(backend.get());
+    scenes::register_all(*eng, options);
+    eng->load_scene(taut::kGameScene);
+    eng->step(1.0f / 60);
+    ASSERT_STREQ(taut::CurrentLanguage().code, language.code);
+    for (std::size_t m = 0; m < taut::catalogue::kMessageCount; ++m) {
+      const taut::catalogue::Message& message = taut::catalogue::kMessages[m];
+      for (const std::string& control : words(message.controls)) {
+        if (control == "spoken") continue;  // read out, never drawn
+        engine::GameObject* o = eng->scene()->find(control, /*include_inactive=*/true);
+        ASSERT_NE(o, nullptr) << message.id << " names " << control << ", which the scene lacks";
+        const engine::Text* label = o->get_component<engine::Text>();
+        const engine::RectTransform* rt = o->get_component<engine::RectTransform>();
+        ASSERT_TRUE(label && rt) << control << " is no label with a box";
+        auto sample = kTextSamples.find(control);
+        std::vector<std::string> args = sample != kTextSamples.end() ? sample->second : kNumberSamples;
+        const std::string text = taut::FillPlaceholders(taut::Tr(language, message.id), args);
+        TextLayoutRequest r;
+        r.text = text;
+        r.font_size = label->font_size;
+        r.bold = label->bold;
+        r.rich = label->rich_text;
+        r.box_min_x = 0;
+        r.box_min_y = 0;
+        r.box_max_x = rt->size().x;
+        r.box_max_y = rt->size().y;
+        r.wrap = true;
+        const engine::sdl_gl::TextExtent e = font->measure(r);
+        EXPECT_LE(e.width, rt->size().x) << language.code << " " << control << " \"" << text << "\" is too wide: " << e.width;
+        EXPECT_LE(e.height, rt->size().y) << language.code << " " << control << " \"" << text << "\" takes " << e.lines
+                                          << " lines, " << e.height << " of " << rt->size().y;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GE(checked, 5 * 30);
+}
+
+}  // namespace
