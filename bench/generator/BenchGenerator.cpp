@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "puzzle/Generator.h"
+#include "puzzle/Solver.h"
 #include "puzzle/tool/Pack.h"
 
 namespace {
@@ -74,6 +76,53 @@ void grades_and_threads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Generate9x12)->Apply(grades_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Boards past the game's, one thread: how the cost of a unique level and of solving it grows
+// with the board. solve_ms is the solver proving a made level unique (a limit of two), the
+// median over the levels made.
+void BM_GenerateLarge(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const int grade = static_cast<int>(state.range(2));
+  const int seeds = seeds_per_grade(static_cast<int>(state.range(3)));
+  const puzzle::GridSize size = *puzzle::grid_size_of(width, height);
+  std::vector<double> ms, solve_ms;
+  int missed = 0;
+  for (auto _ : state) {
+    ms.clear();
+    solve_ms.clear();
+    missed = 0;
+    double total = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      auto start = std::chrono::steady_clock::now();
+      auto level = puzzle::generate(size, grade, static_cast<std::uint64_t>(seed));
+      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ms.push_back(s * 1000);
+      total += s;
+      if (!level) {
+        ++missed;
+        continue;
+      }
+      start = std::chrono::steady_clock::now();
+      auto solved = puzzle::solve(*level, 2);
+      solve_ms.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000);
+      if (solved.count != 1) state.SkipWithError("a made level is not unique");
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["seeds"] = seeds;
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.counters["solve_ms"] = percentile(solve_ms, 0.5);
+  state.counters["missed"] = missed;
+}
+
+void large_boards(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "grade", "seeds"});
+  for (auto [w, h] : {std::pair{15, 20}, std::pair{20, 20}, std::pair{30, 30}})
+    for (int grade : {1, 2, 3}) b->Args({w, h, grade, 20});
+}
+
+BENCHMARK(BM_GenerateLarge)->Apply(large_boards)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The levels the game makes as it needs them, by their own recipes: levels 61 to 160 past the
 // pack, and the dailies of 2027's first twelve weeks. A level's time is the longest a player could

@@ -100,6 +100,7 @@ std::size_t max_board_code_length() {
 }
 
 std::string board_code(const Level& level) {
+  if (!is_game_size(level.size)) return {};
   const int w = level.width(), h = level.height();
   const bool bare_corners = !level.posts.empty() && !level.has_all_posts();
   BitWriter out;

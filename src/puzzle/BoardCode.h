@@ -19,6 +19,7 @@ using BoardCodeResult = util::Read<Level>;
 // The longest code any board of the game's sizes has; a longer one is refused unread.
 std::size_t max_board_code_length();
 
+// Empty for a board of a size the game has no board for: a code is for passing on a board to play.
 std::string board_code(const Level& level);
 
 // The board of a code, refused when the code is damaged, too long, or describes a board without

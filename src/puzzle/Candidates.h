@@ -3,7 +3,6 @@
 // number, stays on the board and can be drawn: posts at the two ends of one of its diagonals.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -11,17 +10,18 @@
 
 namespace puzzle {
 
-// The largest board is 9 x 12 = 108 cells; one bit per cell, index row * W + col.
-using CellSet = std::bitset<128>;
-
 struct CandidateTable;
 void build_candidates(const Level& level, CandidateTable& table);
 
 struct Candidate {
   Rect rect;
-  CellSet cells;
   int clue = 0;
 };
+
+// A set of cells of one board: bit (row * W + col) of words[0..n), where n is the board's
+// CandidateTable::cell_words. Sized by the board, not by the largest one, so that the steps over
+// a small board's sets are as short as the board.
+using CellWord = std::uint64_t;
 
 // One list of indices per clue, all kept in one block: a table is made for every level the
 // generator tries, and a vector per clue would be a few dozen allocations each time.
@@ -78,14 +78,17 @@ struct CandidateTable {
   bool overfull = false;
   // Words in one candidate set.
   int words = 0;
+  // Words in one cell set, and the cells of all[i] at cells[i * cell_words].
+  int cell_words = 0;
+  std::vector<CellWord> cells;
 
   int cell_index(int col, int row) const { return row * width + col; }
   int first_of(std::size_t clue) const { return by_clue.offset(clue); }
+  const CellWord* cells_of(std::size_t i) const { return cells.data() + i * std::size_t(cell_words); }
 };
 
 // Fills `table` for `level`, reusing its storage: the generator builds one per level it tries.
 void build_candidates(const Level& level, CandidateTable& table);
 CandidateTable build_candidates(const Level& level);
-CellSet rect_cells(const Rect& rect, int board_width);
 
 }  // namespace puzzle

@@ -50,7 +50,9 @@ struct Plan {
 };
 
 Plan plan_for(GridSize size, int difficulty, const GenerateOptions& options) {
-  const double root = std::sqrt(double(grid_width(size) * grid_height(size)));
+  // Past the game's largest board the bands stay its size: a longer side only adds more of them,
+  // and larger ones make the easy grades too loose to pin down.
+  const double root = std::sqrt(double(std::min(grid_width(size) * grid_height(size), 9 * 12)));
   Plan plan;
   if (options.search == Search::Tuned && difficulty >= kLongChainGrade) {
     // About 3 cells on 9 x 12, 2 on 5 x 9: smaller still is quicker, but a board of twos and

@@ -20,11 +20,34 @@ struct Scratch {
   std::vector<char> fresh;  // per clue: settled by this single-fit step; all 0 between steps
   std::vector<int> settled;  // the clues settled by this single-fit step
   std::vector<int> order;    // clues, fewest bands first
-  explicit Scratch(std::size_t clues) : fresh(clues), settled(), order() {
+  // Cell sets of the steps, kTempSets of the board's cell_words each.
+  std::vector<CellWord> temp;
+  static constexpr std::size_t kTempSets = 3;
+  Scratch(std::size_t clues, int cell_words)
+      : fresh(clues), settled(), order(), temp(kTempSets * std::size_t(cell_words)) {
     settled.reserve(clues);
     order.reserve(clues);
   }
 };
+
+// Cell sets of n words (see CellWord): the few operations the steps need.
+bool any_common(const CellWord* a, const CellWord* b, std::size_t n) {
+  for (std::size_t w = 0; w < n; ++w)
+    if (a[w] & b[w]) return true;
+  return false;
+}
+// a & b & ~c is not empty.
+bool any_common_outside(const CellWord* a, const CellWord* b, const CellWord* c, std::size_t n) {
+  for (std::size_t w = 0; w < n; ++w)
+    if (a[w] & b[w] & ~c[w]) return true;
+  return false;
+}
+// b covers all of a.
+bool covers(const CellWord* b, const CellWord* a, std::size_t n) {
+  for (std::size_t w = 0; w < n; ++w)
+    if ((a[w] & b[w]) != a[w]) return false;
+  return true;
+}
 
 // Calls f(index) for every member of `set` from index lo up to hi, in order. f may remove members
 // of the set; each is visited as it stood when its word was reached.
@@ -46,20 +69,29 @@ void for_each_in(const std::vector<Word>& set, int lo, int hi, F&& f) {
   }
 }
 
+// Fixed: the words in a cell set when known at compile time, else 0.
+template <std::size_t Fixed>
 class State {
  public:
   State(const CandidateTable& table, Scratch& scratch)
-      : t_(&table), s_(&scratch), alive_(std::size_t(table.words), ~Word(0)), num_(table.by_clue.size()) {
+      : t_(&table),
+        s_(&scratch),
+        n_(std::size_t(table.cell_words)),
+        alive_(std::size_t(table.words), ~Word(0)),
+        num_(table.by_clue.size()) {
     if (const std::size_t tail = table.all.size() % 64) alive_.back() = (Word(1) << tail) - 1;
     unsettled_ = int(num_.size());
     singles_.reserve(num_.size());
-    board_ = CellSet().set() >> (board_.size() - std::size_t(table.width * table.height));
+    const int cells = table.width * table.height;
+    board_.assign(n(), ~CellWord(0));
+    if (cells % 64) board_.back() = (CellWord(1) << (cells % 64)) - 1;
+    sets_.assign(2 * n() * num_.size(), 0);
     for (std::size_t k = 0; k < num_.size(); ++k) {
       num_[k].count = int(table.by_clue[k].size());
       if (num_[k].count == 0) dead_ = true;
       if (num_[k].count == 1) singles_.push_back(int(k));
       // Until it is first worked out, a number may reach anywhere.
-      num_[k].reach = board_;
+      std::copy(board_.begin(), board_.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
     }
   }
 
@@ -101,30 +133,31 @@ class State {
 
   // Step 1: numbers with one band left claim its cells.
   bool single_fit() {
-    CellSet claimed;
+    CellWord* claimed = s_->temp.data();
+    std::fill(claimed, claimed + n(), CellWord(0));
     std::vector<char>& fresh = s_->fresh;
     std::vector<int>& settled = s_->settled;
     settled.clear();
     // Only the numbers that came down to one band since the last step can settle now; which
     // order they settle in makes no difference.
     for (int k : singles_) {
-      Number& n = num_[std::size_t(k)];
-      if (n.settled || n.count != 1) continue;
-      n.settled = fresh[std::size_t(k)] = 1;
+      Number& number = num_[std::size_t(k)];
+      if (number.settled || number.count != 1) continue;
+      number.settled = fresh[std::size_t(k)] = 1;
       settled.push_back(k);
       --unsettled_;
-      const CellSet& band = t_->all[std::size_t(only_band(k))].cells;
-      if ((claimed & band).any()) dead_ = true;  // two forced bands collide: a dead end
-      claimed |= band;
+      const CellWord* band = t_->cells_of(std::size_t(only_band(k)));
+      if (any_common(claimed, band, n())) dead_ = true;  // two forced bands collide: a dead end
+      for (std::size_t w = 0; w < n(); ++w) claimed[w] |= band[w];
     }
     singles_.clear();
     if (settled.empty()) return false;
     for (std::size_t k = 0; k < num_.size(); ++k) {
       // What a number reaches only ever shrinks, so the cells it reached before its latest
       // losses rule most numbers out without working them out again.
-      if (fresh[k] || (num_[k].reach & claimed).none() || (reach(k) & claimed).none()) continue;
+      if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) continue;
       for_each_alive(int(k), [&](int i) {
-        if ((t_->all[std::size_t(i)].cells & claimed).any()) kill(i);
+        if (any_common(t_->cells_of(std::size_t(i)), claimed, n())) kill(i);
       });
     }
     for (int k : settled) fresh[std::size_t(k)] = 0;
@@ -134,25 +167,29 @@ class State {
   // Step 2: a cell that only one number still reaches must be under that number's band.
   bool lonely_cell() {
     if (!t_->cover_all) return false;
-    CellSet once, twice;
+    CellWord* once = s_->temp.data();
+    CellWord* twice = once + n();
+    CellWord* mine = twice + n();
+    std::fill(once, once + 2 * n(), CellWord(0));
     for (std::size_t k = 0; k < num_.size(); ++k) {
-      const CellSet& r = reach(k);
-      twice |= once & r;
-      once |= r;
+      const CellWord* r = reach(k);
+      for (std::size_t w = 0; w < n(); ++w) twice[w] |= once[w] & r[w], once[w] |= r[w];
     }
-    if ((board_ & ~once).any()) {
+    if (any_common_outside(board_.data(), board_.data(), once, n())) {
       dead_ = true;  // a cell nobody can reach: this line of play is wrong
       return false;
     }
-    CellSet only = once & ~twice;
+    CellWord* only = once;
+    for (std::size_t w = 0; w < n(); ++w) only[w] = once[w] & ~twice[w];
     bool progress = false;
     for (std::size_t k = 0; k < num_.size(); ++k) {
-      CellSet mine = reach(k) & only;
+      const CellWord* r = reach(k);
+      for (std::size_t w = 0; w < n(); ++w) mine[w] = r[w] & only[w];
       // Every band of the number covers its common cells, so only a lonely cell outside them
       // can take a band away.
-      if ((mine & ~common(k)).none()) continue;
+      if (!any_common_outside(mine, mine, common(k), n())) continue;
       for_each_alive(int(k), [&](int index) {
-        if ((t_->all[std::size_t(index)].cells & mine) != mine) kill(index), progress = true;
+        if (!covers(t_->cells_of(std::size_t(index)), mine, n())) kill(index), progress = true;
       });
     }
     return progress;
@@ -160,14 +197,20 @@ class State {
 
   // Step 3: cells every remaining band of a number covers are that number's alone.
   bool common_cells() {
-    CellSet owned;
-    for (std::size_t k = 0; k < num_.size(); ++k) owned |= common(k);
+    CellWord* owned = s_->temp.data();
+    CellWord* others = owned + n();
+    std::fill(owned, owned + n(), CellWord(0));
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      const CellWord* c = common(k);
+      for (std::size_t w = 0; w < n(); ++w) owned[w] |= c[w];
+    }
     bool progress = false;
     for (std::size_t k = 0; k < num_.size(); ++k) {
-      const CellSet others = owned & ~common(k);
-      if ((others & reach(k)).none()) continue;
+      const CellWord* c = common(k);
+      for (std::size_t w = 0; w < n(); ++w) others[w] = owned[w] & ~c[w];
+      if (!any_common(others, reach(k), n())) continue;
       for_each_alive(int(k), [&](int index) {
-        if ((t_->all[std::size_t(index)].cells & others).any()) kill(index), progress = true;
+        if (any_common(t_->cells_of(std::size_t(index)), others, n())) kill(index), progress = true;
       });
     }
     return progress;
@@ -228,31 +271,44 @@ class State {
   }
   // The cells a number's live bands cover, and those all of them cover; worked out again only
   // for the numbers that lost a band since.
-  const CellSet& reach(std::size_t clue) {
+  const CellWord* reach(std::size_t clue) {
     refresh(clue);
-    return num_[clue].reach;
+    return reach_set(clue);
   }
-  const CellSet& common(std::size_t clue) {
+  const CellWord* common(std::size_t clue) {
     refresh(clue);
-    return num_[clue].common;
+    return common_set(clue);
   }
+  // As last worked out, stale or not.
+  CellWord* reach_set(std::size_t clue) { return sets_.data() + 2 * n() * clue; }
+  CellWord* common_set(std::size_t clue) { return sets_.data() + 2 * n() * clue + n(); }
   void refresh(std::size_t clue) {
     if (!num_[clue].stale) return;
-    CellSet r, c;
+    CellWord* r = reach_set(clue);
+    CellWord* c = common_set(clue);
     bool any = false;
     for_each_alive(int(clue), [&](int index) {
-      const CellSet& cells = t_->all[std::size_t(index)].cells;
-      r |= cells;
-      c = any ? c & cells : cells;
-      any = true;
+      const CellWord* cells = t_->cells_of(std::size_t(index));
+      if (!any) {
+        std::copy(cells, cells + n(), r);
+        std::copy(cells, cells + n(), c);
+        any = true;
+        return;
+      }
+      for (std::size_t w = 0; w < n(); ++w) r[w] |= cells[w], c[w] &= cells[w];
     });
-    num_[clue].reach = r;
-    num_[clue].common = c;
+    if (!any) std::fill(r, r + n(), CellWord(0)), std::fill(c, c + n(), CellWord(0));
     num_[clue].stale = 0;
   }
 
   const CandidateTable* t_;
   Scratch* s_;
+  // Words in a cell set: fixed for the game's boards, so the steps' loops over them unroll.
+  std::size_t n() const {
+    if constexpr (Fixed > 0) return Fixed;
+    else return n_;
+  }
+  std::size_t n_;
   std::vector<Word> alive_;  // one bit per candidate
   // What the steps know of each number.
   struct Number {
@@ -260,14 +316,15 @@ class State {
     int last_cut = 0;  // see last_cut()
     char settled = 0;
     char stale = 1;  // reach and common predate its last lost band
-    CellSet reach;   // cells its live bands cover (while stale, a superset of them)
-    CellSet common;  // cells all of them cover
   };
   std::vector<Number> num_;
+  // Per number, the cells its live bands cover (while stale, a superset of them) and then the
+  // cells all of them cover: 2 * n() words each.
+  std::vector<CellWord> sets_;
   std::vector<int> singles_;  // numbers that came down to one band and may not be settled yet
   int unsettled_ = 0;
   int step_ = 0;
-  CellSet board_;
+  std::vector<CellWord> board_;
   bool dead_ = false;
 };
 
@@ -317,13 +374,14 @@ namespace {
 // guesses; without one, the solver is asked the first time the sure steps run out, among the
 // bands they left. Most levels never get there: when the sure steps alone settle every number,
 // that is the only solution.
+template <std::size_t Fixed>
 Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeStop stop) {
   Grade result;
   result.label = std::string(grade_label(0));
   if (table.overfull) return result;
 
-  Scratch scratch(table.by_clue.size());
-  State state(table, scratch);
+  Scratch scratch(table.by_clue.size(), table.cell_words);
+  State<Fixed> state(table, scratch);
   SolveResult found;
   const SolveResult* solution = known;
   auto unique = [&] {
@@ -363,14 +421,23 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
   return result;
 }
 
+// The game's boards take one or two words a cell set; any other, as many as it needs.
+Grade grade_any(const CandidateTable& table, const SolveResult* known, GradeStop stop) {
+  switch (table.cell_words) {
+    case 1: return grade_line<1>(table, known, stop);
+    case 2: return grade_line<2>(table, known, stop);
+    default: return grade_line<0>(table, known, stop);
+  }
+}
+
 }  // namespace
 
 Grade grade(const CandidateTable& table, const SolveResult& solution, GradeStop stop) {
   if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}, false};
-  return grade_line(table, &solution, stop);
+  return grade_any(table, &solution, stop);
 }
 
-Grade grade(const CandidateTable& table, GradeStop stop) { return grade_line(table, nullptr, stop); }
+Grade grade(const CandidateTable& table, GradeStop stop) { return grade_any(table, nullptr, stop); }
 
 }  // namespace puzzle
 
@@ -394,8 +461,9 @@ Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
   }
 
   CandidateTable table = build_candidates(level);
-  Scratch scratch(table.by_clue.size());
-  State state(table, scratch);
+  Scratch scratch(table.by_clue.size(), table.cell_words);
+  // Hints are asked for one at a time: the general sets are quick enough.
+  State<0> state(table, scratch);
   for (std::size_t k = 0; k < done.size(); ++k) {
     if (!done[k]) continue;
     for (int index : table.by_clue[k])

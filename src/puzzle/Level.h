@@ -8,15 +8,29 @@
 
 namespace puzzle {
 
-// The board sizes the game has boards for; the values are the game's own enumeration.
+// The board sizes the game has boards for; the values are the game's own enumeration. The
+// model, the solver, the grader and the generator also take any other board of up to
+// kMaxBoardSide cells a side (the tool makes such levels): its value is kOtherGridSize plus
+// width * 256 plus height, never one of the game's.
 enum class GridSize : int { x3_3 = 0, x5_5 = 1, x5_9 = 2, x9_9 = 3, x9_12 = 4 };
 
 inline constexpr GridSize kAllGridSizes[] = {GridSize::x3_3, GridSize::x5_5, GridSize::x5_9,
                                              GridSize::x9_9, GridSize::x9_12};
 
+inline constexpr int kMaxBoardSide = 30;
+inline constexpr int kMaxCells = kMaxBoardSide * kMaxBoardSide;
+inline constexpr int kOtherGridSize = 1 << 16;
+
+// The size of a board of width x height cells: one of the game's when it has those, empty when a
+// side is under 1 or over kMaxBoardSide.
+std::optional<GridSize> grid_size_of(int width, int height);
+bool is_game_size(GridSize size);
+
 int grid_width(GridSize size);   // columns
 int grid_height(GridSize size);  // rows
-std::string_view grid_size_name(GridSize size);  // "x5_9"
+// "x5_9" for the game's sizes, "20x20" for any other.
+std::string_view grid_size_name(GridSize size);
+// Takes the game's names and "WxH" for any board; "9x12" is the game's x9_12.
 std::optional<GridSize> grid_size_from_name(std::string_view name);
 
 // The farthest a player can comfortably stretch a band on this board, in cells (world units).

@@ -64,7 +64,7 @@ std::string size_list() {
     if (!list.empty()) list += ", ";
     list += grid_size_name(size);
   }
-  return list;
+  return list + " or WxH, each side 1 to " + std::to_string(kMaxBoardSide);
 }
 
 bool is_keyword(std::string_view token) {
@@ -101,6 +101,7 @@ class Parser {
     if (level_.has_all_posts()) level_.posts.clear();  // a full lattice is the default, say it once
     result.level.emplace(level_);
     result.grid_line = grid_line_;
+    result.size_line = size_line_;
     result.row_lines = row_lines_;
     return result;
   }

@@ -19,13 +19,14 @@ struct LoadResult {
   // Where each grid row came from, so that checks made after parsing can still point at a line.
   std::vector<int> row_lines;
   int grid_line = 0;
+  int size_line = 0;
 
   bool ok() const { return error.empty() && level.has_value(); }
   // "<file>:<line>: <reason>", or an empty string on success.
   std::string message() const;
 };
 
-// The largest board's file is well under a kilobyte; a much larger file is not a level.
+// The largest board's file (30 x 30) is a few kilobytes; a much larger file is not a level.
 inline constexpr std::size_t kMaxLevelFileBytes = 64 * 1024;
 
 LoadResult parse_level(std::string_view text, std::string_view file_name);

@@ -84,7 +84,14 @@ LevelSeries read_level_series(const std::string& asset_dir, bool boss) {
     const fs::path file = dir / (name_of(boss, n) + kLevelFileExtension);
     std::error_code ec;
     if (!fs::exists(file, ec)) break;
-    series.files.push_back(load_playable_level(file.string()));
+    LoadResult loaded = load_playable_level(file.string());
+    // The model reads boards of any size; the game has boards for its own sizes only.
+    if (loaded.ok() && !is_game_size(loaded.level->size)) {
+      loaded.error = "the game has no board of size " + std::string(grid_size_name(loaded.level->size));
+      loaded.line = loaded.size_line;
+      loaded.level.reset();
+    }
+    series.files.push_back(std::move(loaded));
   }
   // What the first missing number hides, by the same rule `taut-levels check` applies: the
   // series' own files, named as under the asset folder so the words name what the game looks for.

@@ -43,6 +43,7 @@ class Search {
         live_((clues_ + 1) * words_, 0),
         placed_(clues_, 0),
         choice_(clues_, -1),
+        covered_(std::size_t(table.cell_words), 0),
         remaining_(int(clues_)) {
     if (among) std::copy(among, among + words_, live_.begin());
     else for (std::size_t i = 0; i < table.all.size(); ++i) live_[i / 64] |= Word(1) << (i % 64);
@@ -88,7 +89,7 @@ class Search {
     if (table_.cover_all) {
       const std::size_t cells = std::size_t(table_.width * table_.height);
       for (std::size_t c = 0; c < cells && fewest > 1; ++c) {
-        if (covered_.test(c)) continue;
+        if ((covered_[c / 64] >> (c % 64)) & 1) continue;
         const Word* over = bands_over(c);
         auto [lo, hi] = span_[c];
         int n = 0;
@@ -146,14 +147,16 @@ class Search {
     }
     placed_[std::size_t(c.clue)] = 1;
     choice_[std::size_t(c.clue)] = index;
-    covered_ |= c.cells;
+    const CellWord* cells = table_.cells_of(std::size_t(index));
+    for (std::size_t w = 0; w < covered_.size(); ++w) covered_[w] |= cells[w];
     --remaining_;
   }
   void unplace(int index) {
     const Candidate& c = table_.all[std::size_t(index)];
     placed_[std::size_t(c.clue)] = 0;
     choice_[std::size_t(c.clue)] = -1;
-    covered_ &= ~c.cells;
+    const CellWord* cells = table_.cells_of(std::size_t(index));
+    for (std::size_t w = 0; w < covered_.size(); ++w) covered_[w] &= ~cells[w];
     ++remaining_;
   }
 
@@ -172,7 +175,7 @@ class Search {
   std::vector<Word> live_;  // (clues + 1) sets, one per depth
   std::vector<char> placed_;
   std::vector<int> choice_;
-  CellSet covered_;
+  std::vector<CellWord> covered_;
   int remaining_;
   int count_ = 0;
   std::vector<int> first_;

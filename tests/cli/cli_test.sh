@@ -23,7 +23,8 @@ five_pack() {
 # Runs a bash script as root of a mount namespace of its own, where a test may mount a tiny or a
 # read-only file system; the case is skipped (status 77) where the kernel allows no such namespace.
 in_own_mounts() {
-  unshare --user --map-root-user --mount true 2>/dev/null || { echo "skipped: no mount namespace here"; exit 77; }
+  unshare --user --map-root-user --mount sh -c "mount -t tmpfs tmpfs '$work'" 2>/dev/null ||
+    { echo "skipped: no mount namespace of our own here"; exit 77; }
   unshare --user --map-root-user --mount bash -euo pipefail -c "$1" _ "${@:2}"
 }
 
@@ -454,10 +455,10 @@ ROWS
     mkfifo "$work/fifo"
     for what in --screenshot --dump-scene; do
       for target in /dev/full "$work/fifo"; do
-        if timeout 60 "$taut" --data-dir "$D" --seconds 0.5 "$what" "$target" >"$work/out" 2>"$work/err"; then
-          fail "$what $target exited 0"
-        fi
-        [ "$?" != 124 ] || fail "$what $target hung"
+        rc=0
+        timeout 60 "$taut" --data-dir "$D" --seconds 0.5 "$what" "$target" >"$work/out" 2>"$work/err" || rc=$?
+        [ "$rc" != 0 ] || fail "$what $target exited 0"
+        [ "$rc" != 124 ] || fail "$what $target hung"
         expect_in "cannot write $target: it is a" "$work/err"
         expect_not_in "screenshot written" "$work/err"
       done
@@ -549,6 +550,30 @@ ROWS
     if cmp -s "$work/tuned/x5_9_d5_s13.level" "$work/plain/x5_9_d5_s13.level"; then fail "both searches made one level"; fi
     if "$levels" generate --size x5_9 --difficulty 5 --search blind --out "$work" 2>"$work/err"; then fail "an unknown search was accepted"; fi
     expect_in 'generate: --search must be tuned or plain, got "blind"' "$work/err"
+    ;;
+  level_generate_other_sizes)
+    # A board of a size the game has none of: made, solved, graded and checked by the tool alone.
+    mkdir "$work/made"
+    "$levels" generate --size 20x20 --difficulty 2 --seed 1 --out "$work/made" >/dev/null || fail "20x20 grade 2 was not made"
+    made="$work/made/20x20_d2_s1.level"
+    expect_in 'size 20x20' "$made"
+    "$levels" solve "$made" >"$work/out" || { cat "$work/out"; fail "the 20x20 level cannot be solved"; }
+    [ "$(grep -c '^[A-Za-z0-9]\( [A-Za-z0-9]\)\{19\}$' "$work/out")" = 20 ] || { cat "$work/out"; fail "no 20 by 20 solution grid"; }
+    "$levels" grade "$made" >"$work/out" || { cat "$work/out"; fail "the 20x20 level cannot be graded"; }
+    expect_in 'grade=2' "$work/out"
+    "$levels" check "$made" >"$work/out" || { cat "$work/out"; fail "the 20x20 level failed the check"; }
+    expect_in "OK unique grade=2" "$work/out"
+    # 9x12 is the game's own board, named as the game names it.
+    "$levels" generate --size 9x12 --difficulty 1 --seed 1 --out "$work/made" >/dev/null || fail "9x12 was not made"
+    [ -f "$work/made/x9_12_d1_s1.level" ] || { ls "$work/made"; fail "9x12 was not written as x9_12"; }
+    "$levels" generate --size 30x30 --difficulty 2 --seed 1 --out "$work/made" >/dev/null || fail "30x30 was not made"
+    # A code is for a board the game can play.
+    if "$levels" code "$made" 2>"$work/err"; then fail "a 20x20 board got a code"; fi
+    expect_in "no board code: codes carry only the game's board sizes, and this board is 20x20" "$work/err"
+    for bad in 31x5 0x4 5x 4x4x4 x4_4 05x5; do
+      if "$levels" generate --size "$bad" --difficulty 1 --out "$work" 2>"$work/err"; then fail "size $bad was accepted"; fi
+      expect_in 'generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12 or WxH (each side 1 to 30)' "$work/err"
+    done
     ;;
   levels_daily_and_board_codes)
     # A day's puzzle is the same text on every run, and a level the pack check passes.

@@ -454,6 +454,21 @@ TEST_F(GameFixture, ContentReadAheadIsRegisteredAndReportedAsIfReadThere) {
   EXPECT_TRUE(e.has_template(taut::boss_level_template(2)));
 }
 
+// The level tool makes boards of any size; the game has boards for its own five only.
+TEST_F(GameFixture, ALevelOfASizeTheGameHasNoBoardForIsRejected) {
+  const std::string root = make_pack("assets-other-size", 2, 1);
+  std::ofstream(root + "/LevelData/Level2.level") << "size 2x2\ngrid\n4 .\n. .\n";
+  scenes::Options options;
+  options.asset_dir = root;
+  engine::LogCapture log;
+  engine::Engine e;
+  scenes::Registration reg = scenes::register_all(e, options, scenes::prepare(options));
+  EXPECT_EQ(reg.rejected, 1);
+  EXPECT_TRUE(log.contains("Level2.level:1: the game has no board of size 2x2"));
+  EXPECT_TRUE(e.has_template(taut::level_template(1)));
+  EXPECT_FALSE(e.has_template(taut::level_template(2)));
+}
+
 TEST_F(GameFixture, ALevelThatCannotLoadSaysSoOnScreen) {
   const std::string root = make_pack("assets-bad", 1, 1);
   std::ofstream(root + "/LevelData/Level1.level") << "size x3_3\ngrid\n. . .\n. 7 .\n. . .\n";

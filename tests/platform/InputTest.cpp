@@ -228,6 +228,29 @@ TEST(InputScript, ABadLineIsNamedByFileAndLine) {
   }
 }
 
+// A plane's points are the game's word: without one, "board" is no point and the messages
+// offer pixels alone.
+TEST(InputScript, WithoutAPlaneAScriptHasPixelsOnly) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1 press board 1 1", "s.txt:1: expected X Y"},
+      {"1 release board 1 1", "s.txt:1: expected nothing, X Y"},
+      {"1 drag 0 0 1", "s.txt:1: expected two points: drag X1 Y1 X2 Y2 [SECONDS]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto script = InputScript::parse(c.text, "s.txt");
+    EXPECT_FALSE(script.ok());
+    EXPECT_EQ(script.error, c.error);
+  }
+  auto pixels = InputScript::parse("1 press 10 20\n", "s.txt");
+  ASSERT_TRUE(pixels.ok()) << pixels.error;
+  EXPECT_FALSE(pixels.value->events()[0].point->on_plane);
+}
+
 TEST(InputScript, OnlyAFileOfReasonableSizeIsRead) {
   struct Case {
     std::string path, error;

@@ -2,6 +2,8 @@
 // asked for, within the pack's limits, and the same level again for the same seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "puzzle/Check.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
@@ -59,6 +61,38 @@ TEST(Generator, MakesUniqueLevelsOfTheSizeAndGradeAsked) {
     for (const auto& clue : level->clues) {
       EXPECT_TRUE(clue.col >= 0 && clue.col < level->width() && clue.row >= 0 && clue.row < level->height());
     }
+  }
+}
+
+// Boards the game has no size for, up to the largest: the tool makes them for anyone's use.
+TEST(Generator, MakesBoardsOfOtherSizes) {
+  struct Other {
+    int width, height, difficulty;
+    std::uint64_t seed;
+  };
+  const Other requests[] = {{20, 20, 2, 1}, {15, 20, 3, 2}, {12, 7, 1, 3}, {30, 30, 2, 4}, {1, 6, 1, 5}};
+  for (const auto& r : requests) {
+    const GridSize size = *puzzle::grid_size_of(r.width, r.height);
+    SCOPED_TRACE(std::string(puzzle::grid_size_name(size)) + " grade " + std::to_string(r.difficulty));
+    auto level = puzzle::generate(size, r.difficulty, r.seed);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(level->width(), r.width);
+    EXPECT_EQ(level->height(), r.height);
+    const puzzle::SolveResult solved = puzzle::solve(*level);
+    EXPECT_EQ(solved.count, 1);
+    EXPECT_EQ(puzzle::grade(*level).value, r.difficulty);
+    EXPECT_EQ(puzzle::pack_problems(*level), std::vector<std::string>{});
+    // The solution covers every cell exactly once, each band over its own number.
+    std::vector<int> cover(std::size_t(r.width * r.height), 0);
+    ASSERT_EQ(solved.first.size(), level->clues.size());
+    for (std::size_t k = 0; k < solved.first.size(); ++k) {
+      const puzzle::Rect& band = solved.first[k];
+      EXPECT_EQ(band.area(), level->clues[k].value);
+      EXPECT_TRUE(band.contains(level->clues[k].col, level->clues[k].row));
+      for (int row = band.row; row < band.row + band.h; ++row)
+        for (int col = band.col; col < band.col + band.w; ++col) ++cover[std::size_t(row * r.width + col)];
+    }
+    EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), r.width * r.height);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -127,12 +128,54 @@ TEST(LevelFile, WritesWhatItReads) {
   }
   ASSERT_EQ(levels.size(), std::size(puzzle::kAllGridSizes));
   levels.push_back(puzzle_test::board("x3_3", ". . .\n. 9 .\n. . .\n", "+..+\n....\n....\n+..+\n"));
+  // Boards the game has no size for, the largest included, with bare corners.
+  levels.push_back(puzzle_test::board("2x3", "6 .\n. .\n. .\n", "+..\n...\n...\n..+\n"));
+  puzzle::Level largest;
+  largest.size = *puzzle::grid_size_of(30, 30);
+  for (int row = 0; row < 30; ++row) largest.clues.push_back({29, row, 30});
+  levels.push_back(largest);
   for (const auto& level : levels) {
     std::string text = puzzle::serialize_level(level);
     puzzle::LoadResult r = puzzle::parse_level(text, "round.level");
     ASSERT_TRUE(r.ok()) << r.message() << "\n" << text;
     EXPECT_EQ(*r.level, level) << text;
   }
+}
+
+// The game's five names, and WxH for any board up to 30 a side; a WxH of one of the game's
+// sizes is that size.
+TEST(LevelFile, SizeNames) {
+  struct Case {
+    const char* name;
+    int width, height;  // 0: refused
+    const char* written;
+  };
+  const Case cases[] = {
+      {"x9_12", 9, 12, "x9_12"}, {"9x12", 9, 12, "x9_12"}, {"3x3", 3, 3, "x3_3"}, {"20x20", 20, 20, "20x20"},
+      {"15x20", 15, 20, "15x20"}, {"30x1", 30, 1, "30x1"}, {"1x1", 1, 1, "1x1"}, {"12x9", 12, 9, "12x9"},
+      {"31x5", 0, 0, ""}, {"5x31", 0, 0, ""}, {"0x4", 0, 0, ""}, {"05x5", 0, 0, ""}, {"x4_4", 0, 0, ""},
+      {"4x", 0, 0, ""}, {"x", 0, 0, ""}, {"4x4x4", 0, 0, ""}, {"+4x4", 0, 0, ""}, {"4X4", 0, 0, ""}, {"", 0, 0, ""},
+      {"100x1", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto size = puzzle::grid_size_from_name(c.name);
+    if (c.width == 0) {
+      EXPECT_FALSE(size.has_value());
+      continue;
+    }
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(puzzle::grid_width(*size), c.width);
+    EXPECT_EQ(puzzle::grid_height(*size), c.height);
+    EXPECT_EQ(puzzle::grid_size_name(*size), c.written);
+    EXPECT_EQ(puzzle::is_game_size(*size), c.written[0] == 'x');
+    EXPECT_EQ(puzzle::grid_size_of(c.width, c.height), size);
+  }
+  EXPECT_FALSE(puzzle::grid_size_of(31, 2).has_value());
+  EXPECT_FALSE(puzzle::grid_size_of(2, 0).has_value());
+  // Another board stretches as a square one of its smaller side.
+  EXPECT_NEAR(puzzle::max_band_distance(*puzzle::grid_size_of(20, 12)), 12 * std::sqrt(2.0), 1e-9);
+  EXPECT_EQ(puzzle::max_band_distance(puzzle::GridSize::x9_12), 12.72);
 }
 
 TEST(LevelFile, LoadsFromDisk) {

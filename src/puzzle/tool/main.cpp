@@ -44,7 +44,8 @@ constexpr const char* kUsage = R"(usage: taut-levels COMMAND ...
                    [--min-clues N] [--max-clues N] [--search tuned|plain] [--force]
                    make K levels (seeds S, S+1, ...) and write them to DIR (default: .;
                    created if missing, but not its parents). SIZE is one of x3_3, x5_5,
-                   x5_9, x9_9, x9_12; N is a grade, 1 to 5; K is at most 100000.
+                   x5_9, x9_9, x9_12 (the game's boards) or WxH, columns by rows, each
+                   1 to 30 (20x20); N is a grade, 1 to 5; K is at most 100000.
                    --search plain makes the long-chain levels of the search before the
                    tuned one (the default), which the shipped pack was made with.
   daily YYYY-MM-DD  print that day's puzzle as a level file (the same on every run and machine).
@@ -209,9 +210,24 @@ std::optional<puzzle::Level> load_or_report(const std::string& path) {
   return loaded.level;
 }
 
-char band_letter(std::size_t k) {
+// One letter per band, in order. A large board has more bands than letters, so a letter comes
+// round again, but never on a band that touches another of the same letter: each band still
+// reads as one block in the grid.
+std::vector<char> band_letters(const std::vector<puzzle::Rect>& bands) {
   constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  return letters[k % letters.size()];
+  auto touch = [](const puzzle::Rect& a, const puzzle::Rect& b) {
+    return a.col <= b.col + b.w && b.col <= a.col + a.w && a.row <= b.row + b.h && b.row <= a.row + a.h;
+  };
+  std::vector<char> out(bands.size());
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    for (std::size_t tried = 0; tried < letters.size(); ++tried) {
+      out[k] = letters[(k + tried) % letters.size()];
+      bool clash = false;
+      for (std::size_t j = 0; j < k && !clash; ++j) clash = out[j] == out[k] && touch(bands[j], bands[k]);
+      if (!clash) break;
+    }
+  }
+  return out;
 }
 
 int cmd_solve(const std::string& path) {
@@ -228,10 +244,11 @@ int cmd_solve(const std::string& path) {
   std::cout << path << ": " << (result.count == 1 ? "unique solution" : "more than one solution; the first:") << "\n";
   const int w = level->width(), h = level->height();
   std::vector<std::string> grid(std::size_t(h), std::string(std::size_t(w), '.'));
+  const std::vector<char> letter = band_letters(result.first);
   for (std::size_t k = 0; k < result.first.size(); ++k) {
     const puzzle::Rect& r = result.first[k];
     for (int row = r.row; row < r.row + r.h; ++row) {
-      for (int col = r.col; col < r.col + r.w; ++col) grid[std::size_t(row)][std::size_t(col)] = band_letter(k);
+      for (int col = r.col; col < r.col + r.w; ++col) grid[std::size_t(row)][std::size_t(col)] = letter[k];
     }
   }
   for (const auto& line : grid) {
@@ -241,7 +258,7 @@ int cmd_solve(const std::string& path) {
   for (std::size_t k = 0; k < result.first.size(); ++k) {
     const puzzle::Clue& clue = level->clues[k];
     const puzzle::Rect& r = result.first[k];
-    std::cout << band_letter(k) << ": " << clue.value << " (column " << clue.col + 1 << ", row " << clue.row + 1
+    std::cout << letter[k] << ": " << clue.value << " (column " << clue.col + 1 << ", row " << clue.row + 1
               << ") -> " << r.w << "x" << r.h << " band from column " << r.col + 1 << ", row " << r.row + 1 << "\n";
   }
   return result.count == 1 ? 0 : 1;
@@ -340,7 +357,7 @@ int cmd_generate(const std::vector<std::string>& args) {
     if (std::find(known.begin(), known.end(), name) == known.end()) return usage_error("generate: unknown flag --" + name);
   }
   auto size = puzzle::grid_size_from_name(flags["size"]);
-  if (!size) return usage_error("generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12");
+  if (!size) return usage_error("generate: --size must be one of x3_3, x5_5, x5_9, x9_9, x9_12 or WxH (each side 1 to 30)");
   // One flag, its value and its range, so the check and the message cannot drift apart.
   auto number = [&](const std::string& flag, const std::string& fallback, std::uint64_t lo,
                     std::uint64_t hi) -> std::optional<std::uint64_t> {
@@ -515,6 +532,11 @@ int cmd_code(const std::string& path) {
   }
   // A code that would be refused when read back is no use to anybody.
   const std::string code = puzzle::board_code(*loaded.level);
+  if (code.empty()) {
+    std::cerr << path << ": no board code: codes carry only the game's board sizes, and this board is "
+              << puzzle::grid_size_name(loaded.level->size) << "\n";
+    return 1;
+  }
   puzzle::BoardCodeResult back = puzzle::decode_board_code(code);
   if (!back.ok()) {
     std::cerr << path << ": no board code: " << back.error << "\n";
