@@ -56,6 +56,8 @@ shot 10-landscape-menu    1.5  -               1000x560
 shot 11-past-the-pack     3.0  play            540x960  "${done_walkthrough[@]}" SceneSaved=61
 shot 12-daily-win         8.5  daily-win       540x960  "${done_walkthrough[@]}" --today=2027-01-04
 shot 13-settings          1.5  settings        540x960  "${done_walkthrough[@]}"
+shot 14-statistics        1.5  statistics      540x960  "${done_walkthrough[@]}" SceneSaved=23 SceneSavedBossLevel=3 \
+  daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04
 finish
 
 # The README shows three of them, drawn straight into a small window so the files stay small.

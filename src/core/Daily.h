@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Prefs.h"
 #include "puzzle/Date.h"
@@ -33,5 +34,11 @@ int DailyStreak(const std::map<long, DailyResult>& results, const puzzle::Date& 
 
 // "Taut daily 2027-01-04 - 2:13 - no hints": the date, the time and the hints, never the board.
 std::string ShareText(const puzzle::Date& date, const DailyResult& result);
+
+// What the statistics panel says, a line each: the levels and boss levels passed, the dailies
+// solved (the year kept and the count before it), the streak, the hints the dailies took, and the
+// best and median daily time on each board size. The pack keeps a best time for the level in play
+// only, so the times by board are the dailies'.
+std::vector<std::string> StatisticsLines(const Progress& progress, const puzzle::Date& today);
 
 }  // namespace taut

@@ -76,6 +76,18 @@ const Language& ChooseLanguage(int saved, const std::vector<std::string>& system
   return English();
 }
 
+int NextLanguageChoice(int saved) {
+  const Language* now = LanguageNumbered(saved);
+  if (!now) return kLanguages.front().number;
+  const std::size_t at = static_cast<std::size_t>(now - kLanguages.data());
+  return at + 1 < kLanguages.size() ? kLanguages[at + 1].number : 0;
+}
+
+std::string LanguageCaption(int saved) {
+  const Language* l = LanguageNumbered(saved);
+  return TrFormat("Language: %s", {l ? l->name : Tr("system")});
+}
+
 void UseLanguage(const Language& language) { g_current = &language; }
 const Language& CurrentLanguage() { return *g_current; }
 

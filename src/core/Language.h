@@ -27,6 +27,12 @@ const Language* LanguageForTags(const std::vector<std::string>& tags);
 // The saved choice when it names a language, else LanguageForTags, else English.
 const Language& ChooseLanguage(int saved, const std::vector<std::string>& system_tags);
 
+// The saved choice after `saved`: the system's (0), then each language in turn, then the
+// system's again.
+int NextLanguageChoice(int saved);
+// "Language: Deutsch", or "Language: system" for 0 (or a number no language has).
+std::string LanguageCaption(int saved);
+
 void UseLanguage(const Language& language);
 const Language& CurrentLanguage();
 

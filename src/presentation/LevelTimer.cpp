@@ -51,7 +51,7 @@ void LevelTimer::Finish() {
   if (!sm) return;
   // A board outside the progression keeps no best time of a level (the daily keeps its own).
   if (sm->IsSideBoard()) {
-    if (engine::Text* t = winText.get()) t->text = "Time " + Format(elapsed);
+    if (engine::Text* t = winText.get()) t->text = TrFormat("Time %s", {Format(elapsed)});
     return;
   }
   const bool boss = sm->_isBosLevel;

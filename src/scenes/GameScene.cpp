@@ -11,6 +11,7 @@
 #include "core/Language.h"
 #include "core/GameManager.h"
 #include "core/Hints.h"
+#include "core/Daily.h"
 #include "core/FirstSceneLoad.h"
 #include "core/Progress.h"
 #include "core/SceneManagement.h"
@@ -248,10 +249,12 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   play_glow.set_active(false);
   GameObject& play = ui::button(menu, C::kPlay, taut::Tr("Play"), {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
-  ui::button(menu, C::kDaily, "Daily", {0.5f, 0.5f}, {0, -420}, {400, 130}, L::kCardShade, L::kInk,
+  ui::button(menu, C::kDaily, taut::Tr("Daily"), {0.5f, 0.5f}, {0, -420}, {400, 130}, L::kCardShade, L::kInk,
              [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui);
   const int streak = taut::DailyStreak(progress.dailies, config.today);
-  ui::label(menu, "DailyStreak", streak > 0 ? "Daily streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") : "",
+  ui::label(menu, "DailyStreak", streak == 1  ? std::string(taut::Tr("Daily streak: 1 day"))
+                              : streak > 1 ? taut::TrFormat("Daily streak: %d days", {std::to_string(streak)})
+                                           : std::string(),
             {0.5f, 0.5f}, {0, -530}, {800, 70}, 42, L::kMuted);
   return {menu, play, play_glow};
 }
@@ -343,20 +346,20 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   const bool daily = config.run && config.run->daily && sm.IsSideBoard();
-  ui::label(win_card, "WinTitle", daily ? "Daily solved!" : taut::Tr("Level complete!"), {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
+  ui::label(win_card, "WinTitle", taut::Tr(daily ? "Daily solved!" : "Level complete!"), {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
             L::kInk, true);
   ui::label(win_card, "WinSub", taut::Tr("Every number is happy."), {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
   auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -15}, {800, 60}, 44, L::kInk, true);
   auto& share = ui::label(win_card, "ShareText", "", {0.5f, 0.5f}, {0, -80}, {820, 60}, 38, L::kInkSoft);
   engine::Engine& engine = canvas.scene().engine();
   if (sm.IsSideBoard()) {
-    ui::button(win_card, C::kNext, "Back to the levels", {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
+    ui::button(win_card, C::kNext, taut::Tr("Back to the levels"), {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
                [&engine, config] { back_to_levels(engine, config); }, &sm);
   } else {
     ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
-    ui::button(win_card, C::kDaily, "Daily puzzle", {0.5f, 0}, {0, 300}, {480, 120}, L::kCardShade, L::kInk,
+    ui::button(win_card, C::kDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, 120}, L::kCardShade, L::kInk,
                [&sm, &engine, config] {
                  sm.KeepWin();
                  open_daily(engine, config);
@@ -370,7 +373,7 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     play.shareText = engine::Ref<engine::Text>(&share);
     play.date = *config.run->daily;
     play.today = config.today;
-    ui::button(win_card, C::kShare, "Share", {0.5f, 0}, {0, 300}, {400, 120}, L::kCardShade, L::kInk,
+    ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, 120}, L::kCardShade, L::kInk,
                [&play] { play.Share(); }, &play);
   }
   win.set_active(false);
@@ -563,9 +566,9 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                           const GameSceneConfig& config) {
   GameObject& panel = ui::stretch(canvas, "SettingsPanel");
   ui::image(panel, L::kDimmer).raycast_target = true;
-  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340});
   ui::image(card, L::kCard, 60);
-  ui::label(card, "SettingsTitle", "Settings", {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
+  ui::label(card, "SettingsTitle", taut::Tr("Settings"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   auto* settings = scene.find_object_of_type<taut::Settings>();
   engine::Engine& engine = scene.engine();
   auto caption = [&scene](const char* name) -> engine::Text* {
@@ -574,10 +577,10 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
   };
   // Every caption from the saved values, after each change.
   auto refresh = [&sm, caption] {
-    if (auto* t = caption(C::kSettingsSound)) t->text = sm.progress.sound == 0 ? "Sound: on" : "Sound: off";
-    if (auto* t = caption(C::kSettingsVibration)) t->text = sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off";
+    if (auto* t = caption(C::kSettingsSound)) t->text = taut::Tr(sm.progress.sound == 0 ? "Sound: on" : "Sound: off");
+    if (auto* t = caption(C::kSettingsVibration)) t->text = taut::Tr(sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off");
     if (auto* t = caption(C::kSettingsAfterLast))
-      t->text = sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards";
+      t->text = taut::Tr(sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards");
   };
   const Vec2 size{780, 130};
   ui::button(card, C::kSettingsSound, "", {0.5f, 1}, {0, -290}, size, L::kCardShade, L::kInk,
@@ -590,28 +593,61 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                refresh();
              }, &sm);
   // The second tap, in the place of the first.
-  GameObject& confirm = ui::button(card, C::kSettingsResetYes, "Yes, forget every level and record", {0.5f, 1},
+  GameObject& confirm = ui::button(card, C::kSettingsResetYes, taut::Tr("Yes, forget every level and record"), {0.5f, 1},
                                    {0, -770}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
                                      engine.prefs().delete_all();
                                      engine::log_info("[game] progress reset");
                                      back_to_levels(engine, config);
                                    }, &sm);
   confirm.set_active(false);
-  GameObject& reset = ui::button(card, C::kSettingsReset, "Reset progress", {0.5f, 1}, {0, -770}, size, L::kCardShade,
+  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, {0, -770}, size, L::kCardShade,
                                  L::kNumberRed, [&scene, &confirm] {
                                    if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
                                    confirm.set_active(true);
                                  }, &sm);
-  ui::button(card, C::kSettingsClose, "Close", {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
+  // The language: the system's, then each in turn. The scene is made again in the new one, from
+  // the menu.
+  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, {0, -930}, size,
+             L::kCardShade, L::kInk, [&sm, &engine, config] {
+               sm.progress.SetLanguage(engine.prefs(), taut::NextLanguageChoice(sm.progress.language));
+               if (config.run) config.run->menu_shown = false;
+               engine.load_scene(taut::kGameScene);
+             }, &sm);
+  ui::button(card, C::kSettingsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
              [&panel, &reset, &confirm] {
                confirm.set_active(false);
                reset.set_active(true);
                panel.set_active(false);
              }, &sm);
   panel.set_active(false);
-  ui::button(menu, C::kSettings, "Settings", {0.5f, 0.5f}, {0, -660}, {400, 110}, L::kPanel, L::kMuted,
+  ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {-220, -660}, {400, 110}, L::kPanel, L::kMuted,
              [&panel, refresh] {
                refresh();
+               panel.set_active(true);
+             }, &sm);
+}
+
+// The statistics panel, from the menu: one line each, written from the saved record when it opens.
+void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
+                            const GameSceneConfig& config) {
+  GameObject& panel = ui::stretch(canvas, "StatisticsPanel");
+  ui::image(panel, L::kDimmer).raycast_target = true;
+  GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  ui::image(card, L::kCard, 60);
+  ui::label(card, "StatisticsTitle", taut::Tr("Statistics"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
+  // Five lines and one for each board the dailies were on (four).
+  constexpr int kLines = 9;
+  std::vector<engine::Text*> lines;
+  for (int i = 0; i < kLines; ++i)
+    lines.push_back(&ui::label(card, "StatisticsLine" + std::to_string(i), "", {0.5f, 1}, {0, -230 - 76.0f * i},
+                               {820, 70}, 42, i < 5 ? L::kInk : L::kInkSoft, i < 5));
+  ui::button(card, C::kStatisticsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
+             [&panel] { panel.set_active(false); }, &sm);
+  panel.set_active(false);
+  ui::button(menu, C::kStatistics, taut::Tr("Statistics"), {0.5f, 0.5f}, {220, -660}, {400, 110}, L::kPanel, L::kMuted,
+             [&panel, &sm, lines, today = config.today] {
+               const std::vector<std::string> text = taut::StatisticsLines(sm.progress, today);
+               for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->text = i < text.size() ? text[i] : "";
                panel.set_active(true);
              }, &sm);
 }
@@ -623,7 +659,7 @@ void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneMana
   ui::image(ring, L::kCard, 60);
   GameObject& spinner = ui::rect(ring, "MakingBoardRing", {0.5f, 0.5f}, {0, 60}, {120, 120});
   ui::image(spinner, L::kAccent, 30);
-  ui::label(ring, "MakingBoardText", "Making a new board", {0.5f, 0.5f}, {0, -110}, {660, 90}, 48, L::kInk, true);
+  ui::label(ring, "MakingBoardText", taut::Tr("Making a new board"), {0.5f, 0.5f}, {0, -110}, {660, 90}, 48, L::kInk, true);
   ring.set_active(false);
   auto& maker = scene.create_object("BoardMaker").add_component<BoardMaker>();
   maker.maker = config.maker;
@@ -672,6 +708,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
   build_settings_panel(scene, canvas, menu.panel, sm, config);
+  build_statistics_panel(canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);

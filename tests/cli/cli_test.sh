@@ -455,10 +455,10 @@ ROWS
     mkfifo "$work/fifo"
     for what in --screenshot --dump-scene; do
       for target in /dev/full "$work/fifo"; do
-        if timeout 60 "$taut" --data-dir "$D" --seconds 0.5 "$what" "$target" >"$work/out" 2>"$work/err"; then
-          fail "$what $target exited 0"
-        fi
-        [ "$?" != 124 ] || fail "$what $target hung"
+        rc=0
+        timeout 60 "$taut" --data-dir "$D" --seconds 0.5 "$what" "$target" >"$work/out" 2>"$work/err" || rc=$?
+        [ "$rc" != 0 ] || fail "$what $target exited 0"
+        [ "$rc" != 124 ] || fail "$what $target hung"
         expect_in "cannot write $target: it is a" "$work/err"
         expect_not_in "screenshot written" "$work/err"
       done

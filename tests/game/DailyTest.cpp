@@ -82,6 +82,34 @@ TEST(DailyRecord, ALineADateForAYearThenACount) {
   EXPECT_EQ(taut::DailyStreak(read.dailies, today), 2);
 }
 
+TEST(Statistics, OneLineEachFromTheSavedRecord) {
+  engine::PreferenceStore prefs("");
+  prefs.set_int(taut::keys::kSceneSaved, 23);
+  prefs.set_int(taut::keys::kSceneSavedBossLevel, 3);
+  prefs.set_int(taut::keys::kDailiesBefore, 5);
+  // Two Mondays (5x5), a Saturday (9x9) and a Sunday (9x12).
+  prefs.set_int("daily_20270104", taut::DailyResult{42, 1, 0}.Packed());
+  prefs.set_int("daily_20261228", taut::DailyResult{30, 0, 2}.Packed());
+  prefs.set_int("daily_20270102", taut::DailyResult{55, 1, 0}.Packed());
+  prefs.set_int("daily_20270103", taut::DailyResult{131, 0, 0}.Packed());
+  const std::vector<std::string> want = {
+      "Levels solved: 22",
+      "Boss levels solved: 2",
+      "Dailies solved: 9",
+      "Daily streak: 3 days",
+      "Hints in the dailies: 2",
+      "5x5 dailies: best 0:30, median 0:30 (2 days)",
+      "9x9 dailies: best 0:55, median 0:55 (1 day)",
+      "9x12 dailies: best 2:11, median 2:11 (1 day)",
+  };
+  EXPECT_EQ(taut::StatisticsLines(taut::Progress::Read(prefs), day("2027-01-04")), want);
+  // A fresh player.
+  engine::PreferenceStore fresh("");
+  EXPECT_EQ(taut::StatisticsLines(taut::Progress::Read(fresh), day("2027-01-04")),
+            (std::vector<std::string>{"Levels solved: 0", "Boss levels solved: 0", "Dailies solved: 0",
+                                      "Daily streak: 0 days", "Hints in the dailies: 0"}));
+}
+
 class DailyGame : public GameFixture {
  protected:
   // A player on level 3 whose today is 2027-01-04, at the title menu.

@@ -173,5 +173,36 @@ TEST_F(InALanguage, TheSavedChoiceWinsOverTheSystemAndTheHintSpeaksIt) {
   EXPECT_EQ(shown->reason, taut::FillPlaceholders(taut::Tr(taut::CurrentLanguage(), shown->hint.reason_words), {number}));
 }
 
+// The settings panel's language control: the system's, each language in turn, the system's again;
+// each choice is saved and the scene is made again in it, from the menu.
+TEST_F(InALanguage, TheSettingsPanelCyclesTheLanguagesAndMakesTheSceneAgainInIt) {
+  EXPECT_EQ(taut::NextLanguageChoice(0), 1);
+  EXPECT_EQ(taut::NextLanguageChoice(4), 5);
+  EXPECT_EQ(taut::NextLanguageChoice(5), 0);
+  EXPECT_EQ(taut::NextLanguageChoice(77), 1);
+  // A returning player, so no walkthrough holds the menu.
+  const std::string data = fresh_dir("language-data");
+  engine::PreferenceStore(data + "/prefs.txt").set_int(taut::keys::kSceneSaved, 3);
+  scenes::Options options;
+  options.languages = {"de_DE"};
+  start(data, options);
+  step(2);
+  tap("SettingsButton");
+  EXPECT_EQ(text_of("SettingsLanguageLabel"), "Sprache: System");
+  const std::vector<std::pair<int, std::string>> turns = {
+      {1, "Play"}, {2, "Jugar"}, {3, "Spielen"}, {4, "Jouer"}, {5, "Jogar"}, {0, "Spielen"}};
+  for (const auto& [number, play] : turns) {
+    const uint64_t loads = eng().scene_loads();
+    tap("SettingsLanguage");
+    step(2);
+    EXPECT_EQ(eng().prefs().get_int(taut::keys::kLanguage, -1), number);
+    EXPECT_EQ(eng().scene_loads(), loads + 1);
+    EXPECT_TRUE(on("MenuPanel")) << "back on the menu, in language " << number;
+    EXPECT_EQ(text_of("PlayButtonLabel"), play);
+    tap("SettingsButton");
+  }
+  EXPECT_EQ(text_of("SettingsLanguageLabel"), "Sprache: System");
+}
+
 }  // namespace
 }  // namespace testing_game

@@ -1,5 +1,6 @@
-// The settings panel from the title menu: each control changes its saved value and says the new
-// state, and progress is forgotten only at the second tap.
+// The settings and statistics panels from the title menu: each setting changes its saved value and
+// says the new state, progress is forgotten only at the second tap, and the statistics are read
+// from the record.
 #include "GameFixture.h"
 #include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
@@ -54,6 +55,17 @@ TEST_F(SettingsPanel, EachControlSavesItsValueAndResetWantsASecondTap) {
     tap(t.control);
     EXPECT_EQ(prefs.get_int(t.key, 0), 0);
   }
+
+  // Statistics beside it, written when it opens.
+  tap("SettingsClose");
+  tap("StatisticsButton");
+  ASSERT_TRUE(on("StatisticsPanel"));
+  engine::GameObject* first = scene().find("StatisticsLine0", true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->get_component<engine::Text>()->text, "Levels solved: 4");
+  tap("StatisticsClose");
+  EXPECT_FALSE(on("StatisticsPanel"));
+  tap("SettingsButton");
 
   // The first tap only asks; closing forgets the question.
   tap("SettingsReset");

@@ -12,6 +12,7 @@
 #include "core/Catalogue.h"
 #include "core/Language.h"
 #include "core/SceneNames.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/sdl_gl/Font.h"
@@ -25,6 +26,8 @@ using engine::sdl_gl::TextLayoutRequest;
 // What a "%s" stands for in each label that takes one.
 const std::map<std::string, std::vector<std::string>> kTextSamples = {
     {"WinTime", {"12:34", "12:34"}},
+    {"LevelText", {"88"}},
+    {"SettingsLanguageLabel", {"Português (Brasil)"}},  // the longest name
     {"UnsavedText", {"No space left on device"}},
 };
 const std::vector<std::string> kNumberSamples = {"88", "88"};
@@ -52,37 +55,48 @@ TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
     eng->load_scene(taut::kGameScene);
     eng->step(1.0f / 60);
     ASSERT_STREQ(taut::CurrentLanguage().code, language.code);
-    for (std::size_t m = 0; m < taut::catalogue::kMessageCount; ++m) {
-      const taut::catalogue::Message& message = taut::catalogue::kMessages[m];
-      for (const std::string& control : words(message.controls)) {
-        if (control == "spoken") continue;  // read out, never drawn
-        engine::GameObject* o = eng->scene()->find(control, /*include_inactive=*/true);
-        ASSERT_NE(o, nullptr) << message.id << " names " << control << ", which the scene lacks";
-        const engine::Text* label = o->get_component<engine::Text>();
-        const engine::RectTransform* rt = o->get_component<engine::RectTransform>();
-        ASSERT_TRUE(label && rt) << control << " is no label with a box";
-        auto sample = kTextSamples.find(control);
-        std::vector<std::string> args = sample != kTextSamples.end() ? sample->second : kNumberSamples;
-        const std::string text = taut::FillPlaceholders(taut::Tr(language, message.id), args);
-        TextLayoutRequest r;
-        r.text = text;
-        r.font_size = label->font_size;
-        r.bold = label->bold;
-        r.rich = label->rich_text;
-        r.box_min_x = 0;
-        r.box_min_y = 0;
-        r.box_max_x = rt->size().x;
-        r.box_max_y = rt->size().y;
-        r.wrap = true;
-        const engine::sdl_gl::TextExtent e = font->measure(r);
-        EXPECT_LE(e.width, rt->size().x) << language.code << " " << control << " \"" << text << "\" is too wide: " << e.width;
-        EXPECT_LE(e.height, rt->size().y) << language.code << " " << control << " \"" << text << "\" takes " << e.lines
-                                          << " lines, " << e.height << " of " << rt->size().y;
-        ++checked;
+    // The levels' scene first, then the daily puzzle's, whose win card has controls of its own.
+    std::map<std::string, int> found;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        eng->input().queue_click("DailyButton");
+        for (int i = 0; i < 5; ++i) eng->step(1.0f / 60);
+      }
+      for (std::size_t m = 0; m < taut::catalogue::kMessageCount; ++m) {
+        const taut::catalogue::Message& message = taut::catalogue::kMessages[m];
+        for (const std::string& control : words(message.controls)) {
+          if (control == "spoken") continue;  // read out, never drawn
+          engine::GameObject* o = eng->scene()->find(control, /*include_inactive=*/true);
+          if (!o) continue;
+          ++found[control];
+          const engine::Text* label = o->get_component<engine::Text>();
+          const engine::RectTransform* rt = o->get_component<engine::RectTransform>();
+          ASSERT_TRUE(label && rt) << control << " is no label with a box";
+          auto sample = kTextSamples.find(control);
+          std::vector<std::string> args = sample != kTextSamples.end() ? sample->second : kNumberSamples;
+          const std::string text = taut::FillPlaceholders(taut::Tr(language, message.id), args);
+          TextLayoutRequest r;
+          r.text = text;
+          r.font_size = label->font_size;
+          r.bold = label->bold;
+          r.rich = label->rich_text;
+          r.box_max_x = rt->size().x;
+          r.box_max_y = rt->size().y;
+          r.wrap = true;
+          const engine::sdl_gl::TextExtent e = font->measure(r);
+          EXPECT_LE(e.width, rt->size().x) << language.code << " " << control << " \"" << text << "\" is too wide: " << e.width;
+          EXPECT_LE(e.height, rt->size().y) << language.code << " " << control << " \"" << text << "\" takes " << e.lines
+                                            << " lines, " << e.height << " of " << rt->size().y;
+          ++checked;
+        }
       }
     }
+    for (std::size_t m = 0; m < taut::catalogue::kMessageCount; ++m)
+      for (const std::string& control : words(taut::catalogue::kMessages[m].controls))
+        EXPECT_TRUE(control == "spoken" || found.count(control)) << taut::catalogue::kMessages[m].id << " names " << control
+                                                                  << ", which neither scene has";
   }
-  EXPECT_GE(checked, 5 * 30);
+  EXPECT_GE(checked, 5 * 40);
 }
 
 }  // namespace
