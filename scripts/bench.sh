@@ -5,7 +5,7 @@
 #               (median_ms, p95_ms, worst_ms), each on one thread (threads:1) and on the threads
 #               taut-levels uses (threads:N), with the CPU time per level of all threads
 #               (cpu_ms); grade 6 is never made, see taut-levels generate; and boards past
-#               the game's (15x20, 20x20, 30x30) at grades 1 to 3, seeds 1 to 20, one thread,
+#               the game's (15x20, 20x20, 30x30) at grades 1 to 3, seeds 1 to 20 (to 5 at grade 1), one thread,
 #               with the solver's median time to prove each made level unique (solve_ms) and
 #               the seeds that made none (missed)
 #   frame       the game's step alone, headless (median_ms, p99_ms), and the whole windowed frame

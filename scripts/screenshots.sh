@@ -58,6 +58,11 @@ shot 12-daily-win         8.5  daily-win       540x960  "${done_walkthrough[@]}"
 shot 13-settings          1.5  settings        540x960  "${done_walkthrough[@]}"
 shot 14-statistics        1.5  statistics      540x960  "${done_walkthrough[@]}" SceneSaved=23 SceneSavedBossLevel=3 \
   daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04
+# Phone screens at their CSS size, both ways up: the controls must stay a finger wide on each.
+shot 15-phone-390x844     6.0  five-by-five    390x844  "${done_walkthrough[@]}" SceneSaved=11
+shot 16-phone-844x390     6.0  five-by-five    844x390  "${done_walkthrough[@]}" SceneSaved=11
+shot 17-phone-360x640     15.6 nine-by-twelve  360x640  "${done_walkthrough[@]}" SceneSaved=46
+shot 18-phone-640x360     9.0  nine-by-twelve-part 640x360 "${done_walkthrough[@]}" SceneSaved=46
 finish
 
 # The README shows three of them, drawn straight into a small window so the files stay small.

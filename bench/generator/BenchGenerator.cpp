@@ -118,8 +118,10 @@ void BM_GenerateLarge(benchmark::State& state) {
 
 void large_boards(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "grade", "seeds"});
+  // Grade 1 past the game's boards is mostly given up on after seconds of search (every number
+  // a single fit is rare on hundreds of cells), so its rows take fewer seeds.
   for (auto [w, h] : {std::pair{15, 20}, std::pair{20, 20}, std::pair{30, 30}})
-    for (int grade : {1, 2, 3}) b->Args({w, h, grade, 20});
+    for (int grade : {1, 2, 3}) b->Args({w, h, grade, grade == 1 ? 5 : 20});
 }
 
 BENCHMARK(BM_GenerateLarge)->Apply(large_boards)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

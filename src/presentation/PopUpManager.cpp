@@ -21,7 +21,7 @@ void PopUpManager::on_update() {
 engine::Routine PopUpManager::ShowBossLevelPopUp() {
   auto& tweens = engine().tweens();
   if (auto* p = popUp.get()) p->set_active(true);
-  if (auto* b = bg.get()) tweens.fade(*b, 1, 0.25f);
+  if (auto* b = bg.get()) tweens.fade(*b, bgAlpha, 0.25f);
   co_await engine::wait_seconds(0.2);
   for (std::size_t i = 0; i < UIObjs.size(); ++i) {
     if (auto* el = UIObjs[i].get()) {

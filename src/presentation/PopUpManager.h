@@ -19,6 +19,8 @@ class PopUpManager : public engine::Component {
   engine::Ref<engine::GameObject> popUp;
   engine::Ref<engine::Image> bg;
   std::vector<engine::Ref<engine::GameObject>> UIObjs;
+  // The alpha the background fades in to: below 1 the interrupted board still shows through it.
+  float bgAlpha = 1;
   engine::Signal<> OnPlayButtonClicked;
 
   engine::Routine ShowBossLevelPopUp();

@@ -20,11 +20,8 @@ struct Scratch {
   std::vector<char> fresh;  // per clue: settled by this single-fit step; all 0 between steps
   std::vector<int> settled;  // the clues settled by this single-fit step
   std::vector<int> order;    // clues, fewest bands first
-  // Cell sets of the steps, kTempSets of the board's cell_words each.
-  std::vector<CellWord> temp;
-  static constexpr std::size_t kTempSets = 3;
-  Scratch(std::size_t clues, int cell_words)
-      : fresh(clues), settled(), order(), temp(kTempSets * std::size_t(cell_words)) {
+  std::vector<CellWord> board;  // every cell of the board, as a cell set
+  explicit Scratch(std::size_t clues) : fresh(clues), settled(), order() {
     settled.reserve(clues);
     order.reserve(clues);
   }
@@ -83,15 +80,16 @@ class State {
     unsettled_ = int(num_.size());
     singles_.reserve(num_.size());
     const int cells = table.width * table.height;
-    board_.assign(n(), ~CellWord(0));
-    if (cells % 64) board_.back() = (CellWord(1) << (cells % 64)) - 1;
+    std::vector<CellWord>& board = s_->board;
+    board.assign(n(), ~CellWord(0));
+    if (cells % 64) board.back() = (CellWord(1) << (cells % 64)) - 1;
     sets_.assign(2 * n() * num_.size(), 0);
     for (std::size_t k = 0; k < num_.size(); ++k) {
       num_[k].count = int(table.by_clue[k].size());
       if (num_[k].count == 0) dead_ = true;
       if (num_[k].count == 1) singles_.push_back(int(k));
       // Until it is first worked out, a number may reach anywhere.
-      std::copy(board_.begin(), board_.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
+      std::copy(board.begin(), board.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
     }
   }
 
@@ -133,8 +131,7 @@ class State {
 
   // Step 1: numbers with one band left claim its cells.
   bool single_fit() {
-    CellWord* claimed = s_->temp.data();
-    std::fill(claimed, claimed + n(), CellWord(0));
+    CellWord claimed[kSetWords] = {};
     std::vector<char>& fresh = s_->fresh;
     std::vector<int>& settled = s_->settled;
     settled.clear();
@@ -167,15 +164,13 @@ class State {
   // Step 2: a cell that only one number still reaches must be under that number's band.
   bool lonely_cell() {
     if (!t_->cover_all) return false;
-    CellWord* once = s_->temp.data();
-    CellWord* twice = once + n();
-    CellWord* mine = twice + n();
-    std::fill(once, once + 2 * n(), CellWord(0));
+    CellWord once[kSetWords] = {}, twice[kSetWords] = {}, mine[kSetWords];
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* r = reach(k);
       for (std::size_t w = 0; w < n(); ++w) twice[w] |= once[w] & r[w], once[w] |= r[w];
     }
-    if (any_common_outside(board_.data(), board_.data(), once, n())) {
+    const CellWord* board = s_->board.data();
+    if (any_common_outside(board, board, once, n())) {
       dead_ = true;  // a cell nobody can reach: this line of play is wrong
       return false;
     }
@@ -197,9 +192,7 @@ class State {
 
   // Step 3: cells every remaining band of a number covers are that number's alone.
   bool common_cells() {
-    CellWord* owned = s_->temp.data();
-    CellWord* others = owned + n();
-    std::fill(owned, owned + n(), CellWord(0));
+    CellWord owned[kSetWords] = {}, others[kSetWords];
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* c = common(k);
       for (std::size_t w = 0; w < n(); ++w) owned[w] |= c[w];
@@ -272,18 +265,17 @@ class State {
   // The cells a number's live bands cover, and those all of them cover; worked out again only
   // for the numbers that lost a band since.
   const CellWord* reach(std::size_t clue) {
-    refresh(clue);
+    if (num_[clue].stale) refresh(clue);
     return reach_set(clue);
   }
   const CellWord* common(std::size_t clue) {
-    refresh(clue);
+    if (num_[clue].stale) refresh(clue);
     return common_set(clue);
   }
   // As last worked out, stale or not.
   CellWord* reach_set(std::size_t clue) { return sets_.data() + 2 * n() * clue; }
   CellWord* common_set(std::size_t clue) { return sets_.data() + 2 * n() * clue + n(); }
   void refresh(std::size_t clue) {
-    if (!num_[clue].stale) return;
     CellWord* r = reach_set(clue);
     CellWord* c = common_set(clue);
     bool any = false;
@@ -308,6 +300,9 @@ class State {
     if constexpr (Fixed > 0) return Fixed;
     else return n_;
   }
+  // The steps' own sets live on the stack, where the compiler can keep a small board's in
+  // registers.
+  static constexpr std::size_t kSetWords = Fixed > 0 ? Fixed : std::size_t(kMaxCells + 63) / 64;
   std::size_t n_;
   std::vector<Word> alive_;  // one bit per candidate
   // What the steps know of each number.
@@ -324,7 +319,6 @@ class State {
   std::vector<int> singles_;  // numbers that came down to one band and may not be settled yet
   int unsettled_ = 0;
   int step_ = 0;
-  std::vector<CellWord> board_;
   bool dead_ = false;
 };
 
@@ -380,7 +374,7 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
   result.label = std::string(grade_label(0));
   if (table.overfull) return result;
 
-  Scratch scratch(table.by_clue.size(), table.cell_words);
+  Scratch scratch(table.by_clue.size());
   State<Fixed> state(table, scratch);
   SolveResult found;
   const SolveResult* solution = known;
@@ -461,7 +455,7 @@ Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
   }
 
   CandidateTable table = build_candidates(level);
-  Scratch scratch(table.by_clue.size(), table.cell_words);
+  Scratch scratch(table.by_clue.size());
   // Hints are asked for one at a time: the general sets are quick enough.
   State<0> state(table, scratch);
   for (std::size_t k = 0; k < done.size(); ++k) {

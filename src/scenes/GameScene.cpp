@@ -56,6 +56,14 @@ namespace L = look;
 namespace C = controls;
 
 namespace {
+// Controls are sized for a finger on the smallest phone screens: the reference frame is drawn at a
+// third of its size on a 360 by 640 screen, so 148 units there are just over 48 pixels, and 30
+// units keep neighbours 10 pixels apart.
+constexpr float kRoundControl = 148;
+constexpr float kControlGap = 30;
+// Captions keep the size they had on the shorter controls, so every language still fits its box.
+constexpr float kCaption = 54;
+
 constexpr int kAudioSources = 16;
 
 template <class T>
@@ -249,8 +257,8 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   play_glow.set_active(false);
   GameObject& play = ui::button(menu, C::kPlay, taut::Tr("Play"), {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
-  ui::button(menu, C::kDaily, taut::Tr("Daily"), {0.5f, 0.5f}, {0, -420}, {400, 130}, L::kCardShade, L::kInk,
-             [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui);
+  ui::button(menu, C::kDaily, taut::Tr("Daily"), {0.5f, 0.5f}, {0, -420}, {400, kRoundControl}, L::kCardShade, L::kInk,
+             [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui, kCaption);
   const int streak = taut::DailyStreak(progress.dailies, config.today);
   ui::label(menu, "DailyStreak", streak == 1  ? std::string(taut::Tr("Daily streak: 1 day"))
                               : streak > 1 ? taut::TrFormat("Daily streak: %d days", {std::to_string(streak)})
@@ -281,13 +289,14 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   auto& settings = scene.create_object("Settings").add_component<taut::Settings>();
   settings.soundSprites = {sp.sound_on, sp.sound_off};
   settings.vibrateSprites = {sp.vibrate_on, sp.vibrate_off};
-  GameObject& sound_btn = ui::icon_button(game_panel, C::kSound, sp.sound_on, {0, 0}, {150, 150}, 130,
+  GameObject& sound_btn = ui::icon_button(game_panel, C::kSound, sp.sound_on, {0, 0}, {130, 130}, kRoundControl,
                                           L::kIconControl, L::kTextLight, [&settings] { settings.SoundOnOff(); }, &settings);
-  GameObject& vib_btn = ui::icon_button(game_panel, C::kVibrate, sp.vibrate_on, {0, 0}, {310, 150}, 130,
+  GameObject& vib_btn = ui::icon_button(game_panel, C::kVibrate, sp.vibrate_on, {0, 0},
+                                        {130 + kRoundControl + kControlGap, 130}, kRoundControl,
                                         L::kIconControl, L::kTextLight, [&settings] { settings.VibrateOnOff(); }, &settings);
   settings.soundImage = engine::Ref<engine::Image>(sound_btn.transform().child(0)->get_component<engine::Image>());
   settings.vibrateImage = engine::Ref<engine::Image>(vib_btn.transform().child(0)->get_component<engine::Image>());
-  ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-150, 150}, 130, L::kIconControl,
+  ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-130, 130}, kRoundControl, L::kIconControl,
                   L::kTextLight, [&sm] { sm.RestartScene(); }, &sm);
   game_panel.set_active(false);
 
@@ -298,16 +307,16 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
 
 // The row of play controls above the toggles: undo, hint, redo.
 constexpr float kControlRowY = 330;
-constexpr Vec2 kControlSize{240, 130};
+constexpr Vec2 kControlSize{240, kRoundControl};
 
 // Undo and redo of whole gestures, either side of the hint control.
 void build_history(engine::Scene& scene, GameObject& game_panel) {
   auto& history = scene.create_object("BandHistory").add_component<taut::BandHistory>();
   const engine::Color fill = L::kPlayControl;
   GameObject& undo = ui::button(game_panel, C::kUndo, taut::Tr("Undo"), {0.5f, 0}, {-280, kControlRowY}, kControlSize, fill,
-                                L::kTextLight, [&history] { history.Undo(); }, &history);
+                                L::kTextLight, [&history] { history.Undo(); }, &history, kCaption);
   GameObject& redo = ui::button(game_panel, C::kRedo, taut::Tr("Redo"), {0.5f, 0}, {280, kControlRowY}, kControlSize, fill,
-                                L::kTextLight, [&history] { history.Redo(); }, &history);
+                                L::kTextLight, [&history] { history.Redo(); }, &history, kCaption);
   auto& link = history.game_object().add_component<HistoryLink>();
   link.history = engine::Ref<taut::BandHistory>(&history);
   link.undoButton = engine::Ref<engine::Button>(undo.get_component<engine::Button>());
@@ -321,7 +330,7 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   auto& hand = build_pointing_hand(scene, root, "HintHand", "HintHand", {}, {});
   hand.game_object().set_active(false);
   ui::button(game_panel, C::kHint, taut::Tr("Hint"), {0.5f, 0}, {0, kControlRowY}, kControlSize, L::kAccent, L::kInk,
-             [&hints] { hints.ShowHint(); }, &hints);
+             [&hints] { hints.ShowHint(); }, &hints, kCaption);
   GameObject& reason = ui::rect(game_panel, "HintPanel", {0.5f, 0}, {0, 480}, {1000, 110});
   ui::image(reason, L::kHintBar, 55);
   auto& text = ui::label(reason, "HintText", "", {0.5f, 0.5f}, {0, 0}, {960, 100}, 42, L::kTextLight, true);
@@ -359,11 +368,11 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
-    ui::button(win_card, C::kDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, 120}, L::kCardShade, L::kInk,
+    ui::button(win_card, C::kDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
                [&sm, &engine, config] {
                  sm.KeepWin();
                  open_daily(engine, config);
-               }, &sm);
+               }, &sm, 50);
   }
   if (daily) {
     auto& play = canvas.scene().create_object("DailyPlay").add_component<DailyPlay>();
@@ -373,8 +382,8 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     play.shareText = engine::Ref<engine::Text>(&share);
     play.date = *config.run->daily;
     play.today = config.today;
-    ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, 120}, L::kCardShade, L::kInk,
-               [&play] { play.Share(); }, &play);
+    ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
+               [&play] { play.Share(); }, &play, 50);
   }
   win.set_active(false);
   return {win, time};
@@ -400,13 +409,14 @@ struct BossBanner {
 
 // The boss level's banner with its exit control, and the decoration shown only in a boss level.
 BossBanner build_boss_banner(GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
-  GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -260}, {760, 120});
-  ui::image(boss_panel, L::kBoss, 60);
-  ui::label(boss_panel, "BossTitle", taut::Tr("Boss level"), {0.5f, 0.5f}, {-90, 0}, {460, 100}, 56, L::kTextLight, true);
-  ui::button(boss_panel, C::kExitBoss, taut::Tr("Leave"), {1, 0.5f}, {-130, 0}, {220, 104}, L::kCard, L::kInk,
-             [&sm] { sm.ExitBossLevel(); }, &sm);
+  GameObject& boss_panel = ui::rect(canvas, "BossPanel", {0.5f, 1}, {0, -265}, {760, 156});
+  ui::image(boss_panel, L::kBoss, 78);
+  ui::label(boss_panel, "BossTitle", taut::Tr("Boss level"), {0.5f, 0.5f}, {-50, 0}, {360, 100}, 56, L::kTextLight, true);
+  ui::button(boss_panel, C::kExitBoss, taut::Tr("Leave"), {1, 0.5f}, {-130, 0}, {230, kRoundControl}, L::kCard, L::kInk,
+             [&sm] { sm.ExitBossLevel(); }, &sm, 44);
   boss_panel.set_active(false);
-  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {0, -380}, {140, 110});
+  // The crown rides on the banner's left end rather than under it: the boss board keeps that height.
+  GameObject& boss_decor = ui::rect(canvas, "BossDecor", {0.5f, 1}, {-300, -265}, {100, 80});
   ui::image(boss_decor, L::kAccent, 0, sp.crown);
   boss_decor.set_active(false);
   return {boss_panel, boss_decor};
@@ -453,13 +463,15 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
             L::kInkSoft);
   GameObject& popup_mgr_obj = scene.create_object("PopUpManager");
   auto& popup_mgr = popup_mgr_obj.add_component<taut::PopUpManager>();
-  // The answers sit inside the card's lower half, drawn after it.
-  GameObject& boss_play = ui::button(popup, C::kBossPlay, taut::Tr("Play boss"), {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
+  // The answers are the card's own children in its lower half: drawn after it, and scaled with it,
+  // so they never part from it as the card pops in or shrinks away.
+  GameObject& boss_play = ui::button(offer_card, C::kBossPlay, taut::Tr("Play boss"), {0.5f, 0.5f}, {0, -110}, {560, 160}, L::kBoss,
                                      L::kTextLight, [&popup_mgr] { popup_mgr.PlayButtonClicked(); }, &popup_mgr);
-  GameObject& no_thanks = ui::button(popup, C::kNoThanks, taut::Tr("No thanks"), {0.5f, 0.5f}, {0, -300}, {440, 120},
-                                     L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr);
+  GameObject& no_thanks = ui::button(offer_card, C::kNoThanks, taut::Tr("No thanks"), {0.5f, 0.5f}, {0, -300}, {440, kRoundControl},
+                                     L::kCardShade, L::kInk, [&popup_mgr] { popup_mgr.NoThanksClicked(); }, &popup_mgr, 50);
   popup_mgr.popUp = engine::Ref<GameObject>(&popup);
   popup_mgr.bg = engine::Ref<engine::Image>(&popup_bg);
+  popup_mgr.bgAlpha = L::kOfferDimmer.a;
   popup_mgr.UIObjs = {engine::Ref<GameObject>(&offer_card), engine::Ref<GameObject>(&boss_play),
                       engine::Ref<GameObject>(&no_thanks)};
   // Elements wait at zero size until their turn to pop in.
@@ -582,49 +594,49 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
     if (auto* t = caption(C::kSettingsAfterLast))
       t->text = taut::Tr(sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards");
   };
-  const Vec2 size{780, 130};
+  const Vec2 size{780, kRoundControl};
   ui::button(card, C::kSettingsSound, "", {0.5f, 1}, {0, -290}, size, L::kCardShade, L::kInk,
-             [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm);
-  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, {0, -450}, size, L::kCardShade, L::kInk,
-             [settings, refresh] { if (settings) settings->VibrateOnOff(); refresh(); }, &sm);
-  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, {0, -610}, size, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm, kCaption);
+  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, {0, -462}, size, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->VibrateOnOff(); refresh(); }, &sm, kCaption);
+  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, {0, -634}, size, L::kCardShade, L::kInk,
              [&sm, &engine, refresh] {
                sm.progress.SetReplayPack(engine.prefs(), !sm.progress.replayPack);
                refresh();
-             }, &sm);
+             }, &sm, kCaption);
   // The second tap, in the place of the first.
   GameObject& confirm = ui::button(card, C::kSettingsResetYes, taut::Tr("Yes, forget every level and record"), {0.5f, 1},
-                                   {0, -770}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
+                                   {0, -806}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
                                      engine.prefs().delete_all();
                                      engine::log_info("[game] progress reset");
                                      back_to_levels(engine, config);
-                                   }, &sm);
+                                   }, &sm, kCaption);
   confirm.set_active(false);
-  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, {0, -770}, size, L::kCardShade,
+  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, {0, -806}, size, L::kCardShade,
                                  L::kNumberRed, [&scene, &confirm] {
                                    if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
                                    confirm.set_active(true);
-                                 }, &sm);
+                                 }, &sm, kCaption);
   // The language: the system's, then each in turn. The scene is made again in the new one, from
   // the menu.
-  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, {0, -930}, size,
+  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, {0, -978}, size,
              L::kCardShade, L::kInk, [&sm, &engine, config] {
                sm.progress.SetLanguage(engine.prefs(), taut::NextLanguageChoice(sm.progress.language));
                if (config.run) config.run->menu_shown = false;
                engine.load_scene(taut::kGameScene);
-             }, &sm);
-  ui::button(card, C::kSettingsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
+             }, &sm, kCaption);
+  ui::button(card, C::kSettingsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, kRoundControl}, L::kAccent, L::kInk,
              [&panel, &reset, &confirm] {
                confirm.set_active(false);
                reset.set_active(true);
                panel.set_active(false);
-             }, &sm);
+             }, &sm, kCaption);
   panel.set_active(false);
-  ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {-220, -660}, {400, 110}, L::kPanel, L::kMuted,
+  ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {-220, -660}, {400, kRoundControl}, L::kPanel, L::kMuted,
              [&panel, refresh] {
                refresh();
                panel.set_active(true);
-             }, &sm);
+             }, &sm, 46);
 }
 
 // The statistics panel, from the menu: one line each, written from the saved record when it opens.
@@ -641,15 +653,15 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
   for (int i = 0; i < kLines; ++i)
     lines.push_back(&ui::label(card, "StatisticsLine" + std::to_string(i), "", {0.5f, 1}, {0, -230 - 76.0f * i},
                                {820, 70}, 42, i < 5 ? L::kInk : L::kInkSoft, i < 5));
-  ui::button(card, C::kStatisticsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, 130}, L::kAccent, L::kInk,
-             [&panel] { panel.set_active(false); }, &sm);
+  ui::button(card, C::kStatisticsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, kRoundControl}, L::kAccent, L::kInk,
+             [&panel] { panel.set_active(false); }, &sm, kCaption);
   panel.set_active(false);
-  ui::button(menu, C::kStatistics, taut::Tr("Statistics"), {0.5f, 0.5f}, {220, -660}, {400, 110}, L::kPanel, L::kMuted,
+  ui::button(menu, C::kStatistics, taut::Tr("Statistics"), {0.5f, 0.5f}, {220, -660}, {400, kRoundControl}, L::kPanel, L::kMuted,
              [&panel, &sm, lines, today = config.today] {
                const std::vector<std::string> text = taut::StatisticsLines(sm.progress, today);
                for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->text = i < text.size() ? text[i] : "";
                panel.set_active(true);
-             }, &sm);
+             }, &sm, 46);
 }
 
 // The ring shown while a board past the pack is still being made, and what waits for it.

@@ -153,10 +153,15 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
   root.add_component<taut::LevelProperties>().set_level(level);
 
   GameObject& numbers = scene.create_object("Numbers", &root);
+  const float scale = look::badge_scale(level.size);
   for (const puzzle::Clue& clue : level.clues) {
     GameObject& cell =
         scene.create_object("Number_" + std::to_string(clue.col) + "_" + std::to_string(clue.row), &numbers);
-    cell.transform().set_local_position(space::cell_centre(clue.col, clue.row));
+    // The number's own axis points at the camera: its lift and its spin then happen along the line
+    // of sight and in the picture's plane, so the digits never leave their disc. It stands at the
+    // disc's height, where the camera's line through it meets the disc's centre.
+    cell.transform().set_local_position(space::cell_centre(clue.col, clue.row, look::kBadgeY));
+    cell.transform().set_local_euler({look::kCameraPitch - 90, 0, 0});
     auto& checker = cell.add_component<taut::GridChecker>();
     checker.Count = clue.value;
     const float holder_y = 0.5f;  // where the checker keeps its holder at rest
@@ -170,12 +175,12 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
                                         }});
     for (int k = 1; k <= clue.value; ++k) {
       GameObject& n = scene.create_object("N" + std::to_string(k), &spin);
-      // Facing the camera, centred over the badge, in the plane of the tiles.
+      // Facing the camera, centred over the badge.
       n.transform().set_local_position({0, look::kNumberY - holder_y, 0});
-      n.transform().set_local_euler({look::kCameraPitch, 0, 0});
+      n.transform().set_local_euler({90, 0, 0});
       auto& text = n.add_component<engine::Text>();
       text.text = std::to_string(k);
-      text.font_size = look::kNumberFont;
+      text.font_size = look::kNumberFont * scale;
       text.bold = true;
       text.color = look::kNumberRed;
       checker.numbers.emplace_back(&n);
@@ -191,8 +196,9 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     static const engine::SpriteRef kDisc = engine::make_sprite("badge", engine::SpriteShape::Circle);
     static const engine::SpriteRef kPill = engine::make_sprite("badge-wide", engine::SpriteShape::RoundedRect);
     disc.sprite = wide ? kPill : kDisc;
-    disc.size = {wide ? look::kBadgePillWidth : look::kBadgeDisc, look::kBadgeDisc};
-    disc.corner_radius = wide ? look::kBadgeDisc * 0.5f : 0;
+    const float across = look::kBadgeDisc * scale;
+    disc.size = {wide ? look::kBadgePillWidth * scale : across, across};
+    disc.corner_radius = wide ? across * 0.5f : 0;
     disc.color = look::kBadge;
     disc.sorting_order = look::kBadgeSortingOrder;
     // A satisfied number also wears a ring round its disc: a sign that does not rest on telling
@@ -200,11 +206,12 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
     GameObject& mark = scene.create_object("Mark_" + std::to_string(clue.col) + "_" + std::to_string(clue.row), &numbers);
     mark.transform().set_local_position(badge.transform().local_position() - Vec3{0, 0.009f, 0});
     GameObject& ring = scene.create_object("Ring", &mark);
-    ring.transform().set_local_scale({look::kMarkRingSize, 0.004f, look::kMarkRingSize});
-    mesh(ring, engine::MeshKind::Cylinder, shared("mark-ring", look::kMarkRing, true));
+    const float along = disc.size.x;  // a pill's ring is as long as the pill
+    ring.transform().set_local_scale({along + look::kMarkRing, 0.004f, across + look::kMarkRing});
+    mesh(ring, engine::MeshKind::Cylinder, shared("mark-ring", look::kMarkRingColour, true));
     GameObject& gap = scene.create_object("RingGap", &mark);
     gap.transform().set_local_position({0, 0.003f, 0});
-    gap.transform().set_local_scale({look::kMarkGapSize, 0.004f, look::kMarkGapSize});
+    gap.transform().set_local_scale({along + look::kMarkGap, 0.004f, across + look::kMarkGap});
     mesh(gap, engine::MeshKind::Cylinder, shared("mark-gap", look::kTile, true));
     mark.set_active(false);
     checker.satisfiedMark = engine::Ref<GameObject>(&mark);

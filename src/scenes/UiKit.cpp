@@ -57,9 +57,9 @@ engine::GameObject& button_base(engine::GameObject& parent, const std::string& n
 
 engine::GameObject& button(engine::GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                            Vec2 pos, Vec2 size, engine::Color fill, engine::Color ink, std::function<void()> on_click,
-                           engine::Object* target) {
+                           engine::Object* target, float font_size) {
   engine::GameObject& o = button_base(parent, name, anchor, pos, size, fill, size.y * 0.5f, std::move(on_click), target);
-  label(o, name + "Label", caption, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f, ink, true);
+  label(o, name + "Label", caption, {0.5f, 0.5f}, {0, 0}, size, font_size > 0 ? font_size : size.y * 0.42f, ink, true);
   return o;
 }
 

@@ -19,7 +19,8 @@ engine::Text& label(engine::GameObject& parent, const std::string& name, const s
                     engine::Vec2 pos, engine::Vec2 size, float font_size, engine::Color color, bool bold = false);
 engine::GameObject& button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color fill,
-                           engine::Color ink, std::function<void()> on_click, engine::Object* target = nullptr);
+                           engine::Color ink, std::function<void()> on_click, engine::Object* target = nullptr,
+                           float font_size = 0);  // 0: in proportion to the height
 engine::GameObject& icon_button(engine::GameObject& parent, const std::string& name, engine::SpriteRef sprite,
                                 engine::Vec2 anchor, engine::Vec2 pos, float size, engine::Color fill,
                                 engine::Color ink, std::function<void()> on_click, engine::Object* target = nullptr);

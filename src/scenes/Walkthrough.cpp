@@ -133,17 +133,19 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
 TS::TutorialModule_PopUp& build_popup(engine::Scene& s, GameObject& ui, const std::string& name, Vec2 pos,
                                       const char* text, const std::string& button_caption, float delay) {
   GameObject& obj = s.create_object(name, &ui);
-  const Vec2 size{900, button_caption.empty() ? 220.0f : 360.0f};
+  const Vec2 size{900, button_caption.empty() ? 220.0f : 400.0f};
   rect(obj, pos, size);  // as big as its card: the board keeps clear of it
   auto& popup = obj.add_component<TS::TutorialModule_PopUp>();
   GameObject& card = panel(s, obj, name + "Panel", {0, 0}, size, kCard);
-  popup.contentText = &label(s, card, name + "Message", {0, button_caption.empty() ? 0.0f : 60.0f}, {820, 180}, 50, kInk);
+  popup.contentText = &label(s, card, name + "Message", {0, button_caption.empty() ? 0.0f : 80.0f}, {820, 180}, 50, kInk);
   popup.content = text;
   if (!button_caption.empty()) {
-    GameObject& b = panel(s, card, name + "Button", {0, -110}, {320, 110}, kAccent);
+    // As tall as every other control: a finger's width on the smallest phones.
+    GameObject& b = panel(s, card, name + "Button", {0, -110}, {320, 148}, kAccent);
     b.get_component<engine::Image>()->raycast_target = true;
     b.add_component<engine::Button>();
-    popup.buttonText = &label(s, b, name + "Caption", {0, 0}, {320, 110}, 50, kInk);
+    popup.buttonText = &label(s, b, name + "Caption", {0, 0}, {320, 148}, 50, kInk);
+    popup.buttonText->bold = true;  // as every other control's caption
     popup.button = button_caption;
   }
   popup.PopUpType = TS::PopUpType::Scale;
@@ -264,8 +266,9 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   ui.add_component<engine::RectTransform>().stretch();
 
   GameObject& mask = build_mask(s, ui, refs.menu_play_button);
-  auto& hint = build_popup(s, ui, "DragHint", {0, 640}, taut::Tr(kDragText), "", kHintDelay);
-  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 600}, taut::Tr(kClosingText), taut::Tr("OK"), kClosingDelay);
+  // Both cards hang a clear gap under the level's caption, their tops level with each other.
+  auto& hint = build_popup(s, ui, "DragHint", {0, 610}, taut::Tr(kDragText), "", kHintDelay);
+  auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 520}, taut::Tr(kClosingText), taut::Tr("OK"), kClosingDelay);
   auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
 
   GameObject& first_run = s.create_object("FirstRun", &root);

@@ -146,6 +146,23 @@ TEST(BandPalette, ColoursStandOutFromTheBoard) {
       }
 }
 
+// Luminance contrast (the ratio of relative luminances, each plus 0.05) of a band on the tiles: a
+// colour distance alone lets a dark, muddy band pass that still sinks into the navy board.
+double contrast(engine::Color a, engine::Color b) {
+  auto luminance = [](engine::Color c) {
+    return 0.2126 * to_linear(c.r) + 0.7152 * to_linear(c.g) + 0.0722 * to_linear(c.b);
+  };
+  double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+  return la > lb ? la / lb : lb / la;
+}
+
+TEST(BandPalette, EveryBandIsBrightOnTheTiles) {
+  constexpr double kMinContrast = 2.5;
+  EXPECT_LT(contrast(engine::Color::rgb(0x827233), scenes::look::kTile), kMinContrast) << "a muddy bronze must fail";
+  for (engine::Color band : scenes::look::band_palette())
+    EXPECT_GE(contrast(band, scenes::look::kTile), kMinContrast) << hex(band) << " sinks into the tiles";
+}
+
 // Hue angle in CIELAB (degrees) and chroma of a colour as most people see it.
 std::pair<double, double> hue_chroma(engine::Color c) {
   Vec lab = lab_as_seen(c, kVisions[0]);

@@ -39,7 +39,10 @@ TEST_F(GameFixture, OfferPopsItsElementsInTurn) {
       EXPECT_LE(scale_of(2), pr.max2) << pr.at;
     }
   }
-  EXPECT_NEAR(p->bg->alpha(), 1.0f, 1e-4);
+  // The backdrop settles at its own alpha, short of opaque: the board it interrupts shows through.
+  EXPECT_NEAR(p->bg->alpha(), p->bgAlpha, 1e-4);
+  EXPECT_GT(p->bgAlpha, 0.5f);
+  EXPECT_LT(p->bgAlpha, 0.9f);
 
   // Decline: everything shrinks away and the pop-up is switched off 0.25 s later; no pulse.
   eng().haptics().clear_record();

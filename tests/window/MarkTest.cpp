@@ -69,10 +69,11 @@ TEST_F(MarkTest, ASatisfiedNumberWearsARingThatShowsInTheFrame) {
   engine::Camera* cam = eng->main_camera();
   ASSERT_NE(cam, nullptr);
   const engine::Vec3 centre = mark->transform().position();
-  const float r = scenes::look::kMarkRingSize * 0.5f;
+  ASSERT_NE(mark->transform().child(0), nullptr);
+  const float r = mark->transform().child(0)->transform().local_scale().x * 0.5f;  // the ring's own size
   engine::Vec3 a = cam->world_to_screen(centre - engine::Vec3{r, 0, r});
   engine::Vec3 b = cam->world_to_screen(centre + engine::Vec3{r, 0, r});
-  const Rgb ring = window_test::rgb_of(scenes::look::kMarkRing);
+  const Rgb ring = window_test::rgb_of(scenes::look::kMarkRingColour);
   int changed = 0, bright = 0;
   for (int y = static_cast<int>(std::min(a.y, b.y)); y <= static_cast<int>(std::max(a.y, b.y)); ++y)
     for (int x = static_cast<int>(std::min(a.x, b.x)); x <= static_cast<int>(std::max(a.x, b.x)); ++x) {
