@@ -76,8 +76,9 @@ fi
 echo "== cmake --install from a copy of the sources, then the copy deleted" >&2
 src="$work/src"
 mkdir "$src"
-cp -r "$here/CMakeLists.txt" "$here/LICENSE" "$here/CHANGELOG.md" "$here/README.md" "$here/src" "$here/assets" \
-  "$here/data" "$here/cmake" "$src/"
+# The whole source tree but what builds and tools leave in it, so a folder the build comes to need
+# is never missing from the copy.
+tar -C "$here" --exclude=./build --exclude=./.git --exclude=./tests/web/node_modules -cf - . | tar -C "$src" -xf -
 { cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DTAUT_TESTS=OFF &&
   cmake --build "$src/build" -j "$(nproc)" &&
   cmake --install "$src/build" --prefix "$work/prefix"; } >"$work/build.log" 2>&1 ||
