@@ -21,6 +21,7 @@
 #include "board/GridChecker.h"
 #include "board/Pole.h"
 #include "core/GameController.h"
+#include "core/SaveKeys.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
@@ -64,7 +65,9 @@ class BandTest : public GameFixture {
   void start_level(const std::string& level_text, bool walkthrough_done = false) {
     scenes::Options options;
     options.asset_dir = level_dir(level_text);
-    start("", options);
+    // A pack of one level: what follows it is that level again, not a board made on a worker in
+    // the machine's time, so the frames after Next are the same on every run.
+    start("", options, [](engine::Engine& e) { e.prefs().set_int(taut::keys::kAfterLastLevel, 1); });
     if (walkthrough_done) {
       // The scene is made again over the saved value, as a returning player's is.
       eng().prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);

@@ -54,10 +54,13 @@ class GameFixture : public ::testing::Test {
   }
 
   // Builds an engine over `data_dir` (in-memory prefs when empty) and loads the Game scene.
-  void start(const std::string& data_dir = "", scenes::Options options = {}) {
+  // `before_load` sets up the store before the first scene reads it.
+  void start(const std::string& data_dir = "", scenes::Options options = {},
+             const std::function<void(engine::Engine&)>& before_load = {}) {
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{data_dir, 7});
     engine_->set_backend(&backend_);
     reg_ = scenes::register_all(*engine_, options);
+    if (before_load) before_load(*engine_);
     engine_->load_scene(taut::kGameScene);
   }
   engine::Engine& eng() { return *engine_; }
