@@ -330,6 +330,18 @@ struct Line {
 };
 }  // namespace
 
+float Font::advance(bool bold, char32_t c, char32_t next, float k) const {
+  const Glyph* g = glyph(bold, c);
+  float a = g ? g->advance * k : 0;
+  if (next) a += kern(bold, c, next) * k;
+  return a;
+}
+
+// The character that chars[i] is kerned towards: the next one, when it is of the same face.
+static char32_t kerned_next(const std::vector<Ch>& chars, std::size_t i) {
+  return i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold ? chars[i + 1].c : 0;
+}
+
 static std::vector<Ch> chars_of(const TextLayoutRequest& r) {
   std::vector<Ch> chars;
   for (TextRun& run : parse_rich_text(r.text, r.color, r.rich, r.bold))
@@ -373,12 +385,7 @@ std::vector<GlyphQuad> Font::layout(const TextLayoutRequest& r) const {
   const float k = r.font_size / kBakePx;
   const std::vector<Ch> chars = chars_of(r);
 
-  auto advance_of = [&](std::size_t i) {
-    const Glyph* g = glyph(chars[i].bold, chars[i].c);
-    float a = g ? g->advance * k : 0;
-    if (i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold) a += kern(chars[i].bold, chars[i].c, chars[i + 1].c) * k;
-    return a;
-  };
+  auto advance_of = [&](std::size_t i) { return advance(chars[i].bold, chars[i].c, kerned_next(chars, i), k); };
   const std::vector<Line> lines = break_lines(chars, r, advance_of);
 
   const Face& regular = *faces_[0];
@@ -408,12 +415,7 @@ TextExtent Font::measure(const TextLayoutRequest& r) const {
   if (r.text.empty() || r.font_size <= 0) return e;
   const float k = r.font_size / kBakePx;
   const std::vector<Ch> chars = chars_of(r);
-  auto advance_of = [&](std::size_t i) {
-    const Glyph* g = glyph(chars[i].bold, chars[i].c);
-    float a = g ? g->advance * k : 0;
-    if (i + 1 < chars.size() && chars[i + 1].bold == chars[i].bold) a += kern(chars[i].bold, chars[i].c, chars[i + 1].c) * k;
-    return a;
-  };
+  auto advance_of = [&](std::size_t i) { return advance(chars[i].bold, chars[i].c, kerned_next(chars, i), k); };
   const std::vector<Line> lines = break_lines(chars, r, advance_of);
   const Face& regular = *faces_[0];
   const float line_h = (regular.ascent - regular.descent + regular.line_gap) * k;

@@ -103,6 +103,9 @@ class Font {
   Font();
   const Glyph* glyph(bool bold, char32_t c) const;
   float kern(bool bold, char32_t a, char32_t b) const;
+  // How far the pen moves past `c` at scale `k`, kerned towards `next` (0: no kerning, as where
+  // the text ends or the face changes).
+  float advance(bool bold, char32_t c, char32_t next, float k) const;
 
   const Glyph* bake(bool bold, char32_t c) const;
 
