@@ -387,7 +387,8 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
     result.value = std::max(result.value, g);
   };
   while (!state.solved() && !state.dead()) {
-    if (result.value > stop.ceiling && result.effort() >= stop.effort) {
+    if (result.value > stop.ceiling &&
+        result.effort() + (result.value - stop.ceiling - 1) * stop.per_grade >= stop.effort) {
       result.partial = true;
       break;
     }

@@ -37,11 +37,13 @@ struct Grade {
 };
 
 // When a grading may stop before the level is settled: once a step harder than `ceiling` was
-// needed and the effort so far is at least `effort`. A search that only wants levels up to some
-// grade and effort learns early that a level is past them.
+// needed and the effort so far is at least `effort`, where every grade past the one above the
+// ceiling counts `per_grade` of effort. A search that only wants levels up to some grade and
+// effort learns early that a level is past them.
 struct GradeStop {
   int ceiling = kMaxGrade;
   int effort = 0;
+  int per_grade = 0;
 };
 
 std::string_view grade_label(int value);
