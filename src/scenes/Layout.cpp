@@ -88,7 +88,8 @@ void arrange_menu(GameObject& canvas, const Frame& f) {
       {"MenuLevel", {kCentre, {0, 60}, {800, 90}}, {kCentre, {-480, -120}, {800, 90}}},
       {"PlayGlow", {kCentre, {0, -200}, kKeep}, {kCentre, {480, 250}, kKeep}},
       {C::kPlay, {kCentre, {0, -200}, {520, 170}}, {kCentre, {480, 250}, {520, 170}}},
-      {C::kDaily, {kCentre, {0, -420}, {400, 148}}, {kCentre, {480, 50}, {400, 148}}},
+      {C::kDaily, {kCentre, {-220, -420}, {400, 148}}, {kCentre, {260, 50}, {400, 148}}},
+      {C::kLevels, {kCentre, {220, -420}, {400, 148}}, {kCentre, {700, 50}, {400, 148}}},
       {"DailyStreak", {kCentre, {0, -530}, {800, 70}}, {kCentre, {480, -60}, {800, 70}}},
       {C::kSettings, {kCentre, {-220, -660}, {400, 148}}, {kCentre, {260, -230}, {400, 148}}},
       {C::kStatistics, {kCentre, {220, -660}, {400, 148}}, {kCentre, {700, -230}, {400, 148}}},
@@ -141,6 +142,7 @@ void arrange_win_card(GameObject& canvas, const Frame& f) {
       {C::kNext, {kBottom, {0, 110}, kKeep}, {kCentre, {420, 90}, kKeep}},
       {C::kDaily, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
       {C::kShare, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+      {C::kLevels, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
   };
   place_all(*win, kWin, f);
 }
@@ -221,6 +223,43 @@ void arrange_statistics(GameObject& canvas, const Frame& f) {
   }
 }
 
+void arrange_level_select(GameObject& canvas, const Frame& f) {
+  GameObject* panel = screen(canvas, "LevelsPanel");
+  if (!panel) return;
+  GameObject* header = part(*panel, "LevelsHeader");
+  GameObject* footer = part(*panel, "LevelsFooter");
+  GameObject* view = part(*panel, "LevelsView");
+  if (!header || !footer || !view) return;
+  // The title band and the chosen level's band, lower on its side, so the tiles keep rows to
+  // scroll; on its side Close stands at the right of the chosen level's lines. The bands reach
+  // into a notch and a home bar; what is in them keeps out.
+  const float top = f.landscape ? 180.0f : 290.0f, bottom = f.landscape ? 300.0f : 430.0f;
+  auto band = [](GameObject& o, float height) {
+    auto* rt = o.get_component<engine::RectTransform>();
+    rt->size_delta = {0, height};
+    rt->set_anchored_position({0, 0});
+  };
+  band(*header, top + f.safe.top);
+  band(*footer, bottom + f.safe.bottom);
+  view->get_component<engine::RectTransform>()->stretch(f.safe.left, bottom + f.safe.bottom, f.safe.right,
+                                                        top + f.safe.top);
+  const Frame in_band{f.landscape, {}};
+  const Vec2 down{0, -f.safe.top * 0.5f}, up{0, f.safe.bottom};
+  if (GameObject* title = part(*header, "LevelsTitle"))
+    place(*title, {kCentre, Vec2{0, f.landscape ? 0.0f : -10.0f} + down, kKeep}, in_band);
+  static const Place kFooter[] = {
+      {"LevelsChosen", {kBottom, {0, 350}, kKeep}, {kBottom, {-120, 230}, kKeep}},
+      {"LevelsCode", {kBottom, {0, 262}, kKeep}, {kBottom, {-120, 130}, kKeep}},
+      {C::kLevelsClose, {kBottom, {0, 110}, kKeep}, {kBottomRight, {-250, 150}, kKeep}},
+  };
+  for (const Place& p : kFooter)
+    if (GameObject* o = part(*footer, p.name)) {
+      Spot s = f.landscape ? p.on_side : p.upright;
+      s.pos = s.pos + up + Vec2{f.safe.left - s.anchor.x * (f.safe.left + f.safe.right), 0};
+      place(*o, s, in_band);
+    }
+}
+
 void ScreenLayout::on_start() { arrange_if_changed(); }
 void ScreenLayout::on_update() { arrange_if_changed(); }
 
@@ -238,6 +277,7 @@ void ScreenLayout::arrange_if_changed() {
   arrange_boss_offer(root, now);
   arrange_settings(root, now);
   arrange_statistics(root, now);
+  arrange_level_select(root, now);
   arrange_walkthrough(root, now);  // after the menu: its window follows the play control
 }
 

@@ -43,6 +43,7 @@ void arrange_boss_offer(engine::GameObject& canvas, const Frame& f);
 void arrange_walkthrough(engine::GameObject& canvas, const Frame& f);
 void arrange_settings(engine::GameObject& canvas, const Frame& f);
 void arrange_statistics(engine::GameObject& canvas, const Frame& f);
+void arrange_level_select(engine::GameObject& canvas, const Frame& f);
 
 // On the canvas: runs every arrangement at start and again when the frame changes.
 class ScreenLayout : public engine::Component {
