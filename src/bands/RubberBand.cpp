@@ -176,7 +176,9 @@ void RubberBand::PlaySound() {
 }
 
 engine::Routine RubberBand::ShakePoints(float duration) {
-  const float magnitude = 0.125f;
+  // With motion reduced the band does not shake; it is drawn clean once its corners are home.
+  VisualManager* vm = VisualManager::Instance();
+  const float magnitude = vm && vm->ReducedMotion ? 0.0f : 0.125f;
   float elapsed = 0;
   while (true) {
     if (elapsed >= duration) {

@@ -27,6 +27,7 @@ inline constexpr const char* kSettingsReset = "SettingsReset";
 inline constexpr const char* kSettingsResetYes = "SettingsResetYes";
 inline constexpr const char* kSettingsClose = "SettingsClose";
 inline constexpr const char* kSettingsLanguage = "SettingsLanguage";
+inline constexpr const char* kSettingsMotion = "SettingsMotion";
 inline constexpr const char* kStatistics = "StatisticsButton";  // the menu's
 inline constexpr const char* kStatisticsClose = "StatisticsClose";
 // The walkthrough's closing word's button: a walkthrough pop-up's button is named after the

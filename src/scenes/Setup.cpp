@@ -125,6 +125,7 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.regular_sizes = regular_sizes;
   config.boss_sizes = boss_sizes;
   config.languages = options.languages;
+  config.reduced_motion = options.reduced_motion;
   config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
   config.today = options.today ? *options.today : local_today();
   if (options.board) {
