@@ -57,7 +57,7 @@ engine::Routine Celebration::Celebrate() {
   if (burst) {
     burst->game_object().set_active(true);
     burst->transform().set_position(LastNumber());
-    burst->burst(BossLevel ? 56 : 32, BossLevel ? 4.5f : 3.0f);
+    burst->burst(BossLevel ? 64 : 40, BossLevel ? 7.0f : 5.0f);
   }
   struct Pulsing {
     engine::Ref<engine::LineRenderer> line;

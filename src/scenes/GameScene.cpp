@@ -418,7 +418,7 @@ void build_celebration(engine::Scene& scene, GameObject& canvas, const taut::Sce
     e.material = engine::make_material(name, colour, true);
     return e;
   };
-  party.sparks = engine::Ref<engine::ParticleEmitter>(&sparks("CelebrationSparks", L::kSpark, 0.2f));
+  party.sparks = engine::Ref<engine::ParticleEmitter>(&sparks("CelebrationSparks", L::kAccent, 0.22f));
   party.bossSparks = engine::Ref<engine::ParticleEmitter>(&sparks("BossCelebrationSparks", L::kBoss, 0.26f));
   engine::Image& glow = ui::image(ui::stretch(canvas, "CelebrationGlow"), engine::Color(1, 1, 1, 0));
   glow.raycast_target = false;
