@@ -100,9 +100,9 @@ void arrange_menu(GameObject& canvas, const Frame& f) {
 void arrange_game_panel(GameObject& canvas, const Frame& f) {
   if (GameObject* game = screen(canvas, "GamePanel")) {
     static const Place kGame[] = {
-        {"LevelText", {kTop, {0, -120}, {700, 110}, 76}, {kTopLeft, {kColumn, -90}, {360, 100}, 60}},
-        {"CoinChip", {kTopLeft, {190, -120}, {300, 96}}, {kTopLeft, {190, -215}, {300, 96}}},
-        {"GemChip", {kTopRight, {-190, -120}, {300, 96}}, {kTopLeft, {190, -331}, {300, 96}}},
+        {"LevelText", {kTop, {0, -120}, {700, 110}, 76}, {kTopLeft, {kColumn, -100}, {380, 150}, 52}},
+        {"CoinChip", {kTopLeft, {190, -120}, {300, 96}}, {kTopLeft, {190, -240}, {300, 96}}},
+        {"GemChip", {kTopRight, {-190, -120}, {300, 96}}, {kTopLeft, {190, -356}, {300, 96}}},
         {C::kSound, {kBottomLeft, {130, 130}, kKeep}, {kBottomLeft, {kRound, kRound}, kKeep}},
         {C::kVibrate, {kBottomLeft, {308, 130}, kKeep}, {kBottomLeft, {kRound + kStep, kRound}, kKeep}},
         {C::kRestart, {kBottomRight, {-130, 130}, kKeep}, {kTopRight, {-kRound, -kRound}, kKeep}},
@@ -111,17 +111,17 @@ void arrange_game_panel(GameObject& canvas, const Frame& f) {
         {C::kHint, {kBottom, {0, 330}, {240, 148}}, {kBottomRight, {-160, kRound}, {240, 148}}},
         {C::kRedo, {kBottom, {280, 330}, {240, 148}}, {kBottomRight, {-160, kRound + kStep}, {240, 148}}},
         // The hint's reason over the play controls, a line upright and a few on its side.
-        {"HintPanel", {kBottom, {0, 480}, {1000, 110}}, {kBottomRight, {-kColumn, 720}, {360, 280}}},
-        {"HintText", {kCentre, {0, 0}, {960, 100}}, {kCentre, {0, 0}, {330, 250}}},
+        {"HintPanel", {kBottom, {0, 480}, {1000, 110}}, {kBottomRight, {-kColumn, 716}, {400, 320}}},
+        {"HintText", {kCentre, {0, 0}, {960, 100}}, {kCentre, {0, 0}, {370, 300}}},
     };
     place_all(*game, kGame, f);
   }
   // The boss banner under the caption upright, between the balances and the toggles on its side.
   static const Place kBoss[] = {
-      {"BossPanel", {kTop, {0, -265}, {760, 156}}, {kLeft, {230, -80}, {380, 300}}},
+      {"BossPanel", {kTop, {0, -265}, {760, 156}}, {kLeft, {230, -100}, {380, 300}}},
       {"BossTitle", {kCentre, {-50, 0}, {360, 100}, 56}, {kCentre, {0, 70}, {340, 100}, 48}},
       {C::kExitBoss, {{1, 0.5f}, {-130, 0}, kKeep}, {kCentre, {0, -60}, kKeep}},
-      {"BossDecor", {kTop, {-300, -265}, kKeep}, {kLeft, {230, 115}, kKeep}},
+      {"BossDecor", {kTop, {-300, -265}, kKeep}, {kLeft, {230, 95}, kKeep}},
       // Only while saving fails: over the toggles upright, in the left column on its side.
       {"UnsavedText", {kBottom, {0, 300}, {1040, 110}}, {kLeft, {kColumn, -20}, {380, 300}}},
   };
@@ -186,16 +186,18 @@ void arrange_walkthrough(GameObject& canvas, const Frame& f) {
 void arrange_settings(GameObject& canvas, const Frame& f) {
   GameObject* panel = screen(canvas, "SettingsPanel");
   if (!panel) return;
-  // Upright one column; on its side the toggles on the left, the rest on the right.
+  // Upright one column; on its side the toggles on the left, the rest on the right, forgetting
+  // everything last.
   static const Place kSettings[] = {
-      {"SettingsCard", {kCentre, {0, 0}, {900, 1340}}, {kCentre, {0, 0}, {1720, 900}}},
+      {"SettingsCard", {kCentre, {0, 0}, {900, 1512}}, {kCentre, {0, 0}, {1720, 900}}},
       {"SettingsTitle", {kTop, {0, -110}, kKeep}, {kTop, {0, -90}, kKeep}},
       {C::kSettingsSound, {kTop, {0, -290}, kKeep}, {kTop, {-420, -250}, kKeep}},
       {C::kSettingsVibration, {kTop, {0, -462}, kKeep}, {kTop, {-420, -422}, kKeep}},
-      {C::kSettingsAfterLast, {kTop, {0, -634}, kKeep}, {kTop, {-420, -594}, kKeep}},
-      {C::kSettingsResetYes, {kTop, {0, -806}, kKeep}, {kTop, {420, -250}, kKeep}},
-      {C::kSettingsReset, {kTop, {0, -806}, kKeep}, {kTop, {420, -250}, kKeep}},
+      {C::kSettingsAfterLast, {kTop, {0, -634}, kKeep}, {kTop, {420, -250}, kKeep}},
+      {C::kSettingsResetYes, {kTop, {0, -806}, kKeep}, {kTop, {420, -594}, kKeep}},
+      {C::kSettingsReset, {kTop, {0, -806}, kKeep}, {kTop, {420, -594}, kKeep}},
       {C::kSettingsLanguage, {kTop, {0, -978}, kKeep}, {kTop, {420, -422}, kKeep}},
+      {C::kSettingsMotion, {kTop, {0, -1150}, kKeep}, {kTop, {-420, -594}, kKeep}},
       {C::kSettingsClose, {kBottom, {0, 120}, kKeep}, {kBottom, {0, 100}, kKeep}},
   };
   place_all(*panel, kSettings, f);
@@ -260,6 +262,17 @@ void arrange_level_select(GameObject& canvas, const Frame& f) {
     }
 }
 
+void arrange_screens(GameObject& canvas, const Frame& f) {
+  arrange_menu(canvas, f);
+  arrange_game_panel(canvas, f);
+  arrange_win_card(canvas, f);
+  arrange_boss_offer(canvas, f);
+  arrange_settings(canvas, f);
+  arrange_statistics(canvas, f);
+  arrange_level_select(canvas, f);
+  arrange_walkthrough(canvas, f);  // after the menu: its window follows the play control
+}
+
 void ScreenLayout::on_start() { arrange_if_changed(); }
 void ScreenLayout::on_update() { arrange_if_changed(); }
 
@@ -270,15 +283,7 @@ void ScreenLayout::arrange_if_changed() {
   if (arranged_ && now.landscape == frame_.landscape && now.safe == frame_.safe) return;
   arranged_ = true;
   frame_ = now;
-  GameObject& root = game_object();
-  arrange_menu(root, now);
-  arrange_game_panel(root, now);
-  arrange_win_card(root, now);
-  arrange_boss_offer(root, now);
-  arrange_settings(root, now);
-  arrange_statistics(root, now);
-  arrange_level_select(root, now);
-  arrange_walkthrough(root, now);  // after the menu: its window follows the play control
+  arrange_screens(game_object(), now);
 }
 
 }  // namespace scenes

@@ -45,6 +45,9 @@ void arrange_settings(engine::GameObject& canvas, const Frame& f);
 void arrange_statistics(engine::GameObject& canvas, const Frame& f);
 void arrange_level_select(engine::GameObject& canvas, const Frame& f);
 
+// Every screen's arrangement, in the order the walkthrough's window needs (after the menu).
+void arrange_screens(engine::GameObject& canvas, const Frame& f);
+
 // On the canvas: runs every arrangement at start and again when the frame changes.
 class ScreenLayout : public engine::Component {
  public:

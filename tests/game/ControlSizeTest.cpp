@@ -39,8 +39,8 @@ class ControlSizeBase : public GameFixture {
     const float s = canvas().scale_factor();
     const engine::Vec3 origin = p ? p->transform().position() : engine::Vec3{};
     auto* rt = o.get_component<engine::RectTransform>();
-    const engine::Vec2 half = rt->size() * (s * 0.5f), c{origin.x + sum.x * s, origin.y + sum.y * s};
-    return {c - half, c + half};
+    const engine::Vec2 m = rt->rect_min(), lo{origin.x + (sum.x + m.x) * s, origin.y + (sum.y + m.y) * s};
+    return {lo, lo + rt->size() * s};
   }
   Rect safe_area(const Screen& s) {
     return {{s.insets.left, s.insets.bottom}, {s.size.x - s.insets.right, s.size.y - s.insets.top}};
@@ -89,6 +89,12 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
     EXPECT_GE(hi.y - lo.y, 48) << b->game_object().name;
     EXPECT_TRUE(inside({lo, hi}, safe)) << b->game_object().name << " at " << lo.x << "," << lo.y << " to " << hi.x << ","
                                         << hi.y;
+    // A control on a card or a banner stays on it.
+    engine::GameObject* holder = b->game_object().transform().parent();
+    auto* held_by = holder ? holder->get_component<engine::RectTransform>() : nullptr;
+    if (held_by && holder->get_component<engine::Image>() && !(held_by->anchor_max == engine::Vec2{1, 1})) {
+      EXPECT_TRUE(inside({lo, hi}, rest_rect(*holder))) << b->game_object().name << " is off " << holder->name;
+    }
     ++seen;
   }
   EXPECT_GE(seen, 12) << "menu, game screen, win, lose, boss and walkthrough controls";
