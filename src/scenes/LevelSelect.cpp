@@ -36,6 +36,10 @@ std::vector<LevelEntry> levels_passed(const taut::Progress& progress) {
 
 SelectLayout SelectLayout::For(Vec2 view) {
   SelectLayout l;
+  if (view.x > view.y) {
+    l.tile = kWideTile;
+    l.pitch = kWideTile + kGap * l.Scale();
+  }
   const int fit = static_cast<int>(std::floor((view.x - 2 * kMargin + kGap) / l.pitch));
   l.cols = std::clamp(fit, 1, kMostColumns);
   l.viewHeight = std::max(0.0f, view.y);
@@ -178,18 +182,26 @@ void LevelSelect::Arrange() {
   auto* rt = v->get_component<engine::RectTransform>();
   if (!rt) return;
   const SelectLayout now = SelectLayout::For(rt->size());
-  if (now.cols != layout.cols || now.viewHeight != layout.viewHeight) {
+  if (now.cols != layout.cols || now.viewHeight != layout.viewHeight || now.tile != layout.tile) {
     layout = now;
+    const float k = layout.Scale();
+    for (Tile& t : tiles)
+      if (GameObject* o = t.object.get()) o->transform().set_local_scale({k, k, 1});
+    if (GameObject* r = ring.get()) r->transform().set_local_scale({k, k, 1});
     for (Tile& t : tiles) t.index = kNone;
     ScrollTo(scroll);
   }
   // Every row that shows at least a sliver; the header and the footer cover the slivers.
-  const int first_row = static_cast<int>(std::floor(scroll / layout.pitch));
-  const int last_row = static_cast<int>(std::floor((scroll + layout.viewHeight) / layout.pitch));
+  const float half_gap = (layout.pitch - layout.tile) * 0.5f;
+  const int first_row = static_cast<int>(std::floor((scroll + half_gap) / layout.pitch));
+  const int last_row = std::max(first_row, static_cast<int>(std::ceil((scroll + layout.viewHeight - half_gap) / layout.pitch)) - 1);
   const std::size_t first = static_cast<std::size_t>(first_row) * static_cast<std::size_t>(layout.cols);
   const std::size_t needed = static_cast<std::size_t>(last_row - first_row + 1) * static_cast<std::size_t>(layout.cols);
   const std::size_t shown = entries.size() > first ? std::min(needed, entries.size() - first) : 0;
-  while (tiles.size() < shown) tiles.push_back(MakeTile(tiles.size()));
+  while (tiles.size() < shown) {
+    tiles.push_back(MakeTile(tiles.size()));
+    if (GameObject* o = tiles.back().object.get()) o->transform().set_local_scale({layout.Scale(), layout.Scale(), 1});
+  }
   // A tile keeps its level while it stays in view, so a press on it is not handed to another.
   std::vector<bool> taken(shown, false);
   std::vector<Tile*> free;
