@@ -136,11 +136,13 @@ LevelSelect::Tile LevelSelect::MakeTile(std::size_t slot) {
                                 }, this, 84);
   // A rounded square, not the pill of the other controls: a grid of them reads as a board.
   tile.get_component<engine::Image>()->corner_radius = kTileCorner;
-  ui::label(tile, "LevelTileTime", "", {0.5f, 0.5f}, {0, -64}, {200, 50}, 38, tileInk);
+  GameObject* number = tile.transform().child(0);  // the caption ui::button made
+  auto& time = ui::label(tile, "LevelTileTime", "", {0.5f, 0.5f}, {0, -64}, {200, 50}, 38, tileInk);
   GameObject& mark = ui::rect(tile, "LevelTileCrown", {0.5f, 1}, {0, -34}, {70, 52});
   ui::image(mark, bossInk, 0, crown);
   tile.add_component<taut::SpokenLabel>();
-  return Tile{engine::Ref<GameObject>(&tile), kNone};
+  return Tile{engine::Ref<GameObject>(&tile), engine::Ref<GameObject>(number),
+              engine::Ref<GameObject>(&time.game_object()), engine::Ref<GameObject>(&mark), kNone};
 }
 
 void LevelSelect::Bind(Tile& tile, std::size_t index) {
@@ -154,21 +156,22 @@ void LevelSelect::Bind(Tile& tile, std::size_t index) {
   if (auto* img = o->get_component<engine::Image>()) img->color = e.boss ? bossFill : tileFill;
   const engine::Color ink = e.boss ? bossInk : tileInk;
   const std::string time = e.bestMs > 0 ? taut::LevelTimer::Format(e.bestMs / 1000.0) : std::string();
-  for (GameObject* child : o->transform().children()) {
-    auto* text = child->get_component<engine::Text>();
-    if (child->get_component<engine::Image>()) {
-      child->name = name + "Crown";
-      child->set_active(e.boss);
-    } else if (text && text->font_size > 60) {
-      child->name = name + "Label";
-      text->text = std::to_string(e.number);
-      text->color = ink;
-      if (auto* rt = child->get_component<engine::RectTransform>()) rt->set_anchored_position({0, e.boss ? 2.0f : 14.0f});
-    } else if (text) {
-      child->name = name + "Time";
-      text->text = time;
-      text->color = ink;
-    }
+  if (GameObject* number = tile.number.get()) {
+    number->name = name + "Label";
+    auto* text = number->get_component<engine::Text>();
+    text->text = std::to_string(e.number);
+    text->color = ink;
+    // A boss tile's number makes room for its crown.
+    number->get_component<engine::RectTransform>()->set_anchored_position({0, e.boss ? 2.0f : 14.0f});
+  }
+  if (GameObject* t = tile.time.get()) {
+    t->name = name + "Time";
+    t->get_component<engine::Text>()->text = time;
+    t->get_component<engine::Text>()->color = ink;
+  }
+  if (GameObject* c = tile.crown.get()) {
+    c->name = name + "Crown";
+    c->set_active(e.boss);
   }
   const std::string n = std::to_string(e.number);
   if (auto* spoken = o->get_component<taut::SpokenLabel>())

@@ -95,7 +95,7 @@ class LevelSelect : public engine::Component {
 
  private:
   struct Tile {
-    engine::Ref<engine::GameObject> object;
+    engine::Ref<engine::GameObject> object, number, time, crown;
     std::size_t index = kNone;
   };
   void Arrange();

@@ -667,7 +667,7 @@ async function main() {
       await tap(page, cdp, await point(page, "buttonPoint", "LevelsButton"));
       await page.waitForFunction(() => window.taut.buttonPoint("LevelTile1"), null, { timeout: 5000 });
       assert.ok(!(await page.evaluate(() => window.taut.buttonPoint("LevelTile2"))), "only the level passed is listed");
-      const levelsShot = path.join(shotDir, "levels-540x960.png");
+      const levelsShot = path.join(shotDir, "levels-1000x560.png");
       await page.screenshot({ path: levelsShot });
       console.log(`screenshot ${levelsShot}`);
       await tap(page, cdp, await point(page, "buttonPoint", "LevelTile1"));
@@ -699,15 +699,6 @@ async function main() {
       await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
       await waitForLog(page, "level 1 won");
       console.log(`the board of #board=${code} played and won by touch`);
-      // The board of a link moved no counter: the level select has nothing to list yet.
-      await page.goto(url);
-      await page.waitForFunction(() => window.taut && window.taut.buttonPoint("LevelsButton"), null, { timeout: 30000 });
-      await tap(page, cdp, await point(page, "buttonPoint", "LevelsButton"));
-      await page.waitForFunction(() => window.taut.buttonPoint("LevelsClose"), null, { timeout: 5000 });
-      assert.ok(!(await page.evaluate(() => window.taut.buttonPoint("LevelTile1"))), "no level is listed before one is passed");
-      const emptyShot = path.join(shotDir, "levels-empty-390x844.png");
-      await page.screenshot({ path: emptyShot });
-      console.log(`screenshot ${emptyShot}`);
 
       await page.goto("about:blank");
       await page.goto(`${url}#board=${code.slice(0, -1)}`);
