@@ -83,6 +83,10 @@ shot 31-phone-640x360-statistics  1.5 statistics 640x360 "${done_walkthrough[@]}
   daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04
 shot 32-phone-844x390-daily-win   8.5 daily-win  844x390 "${done_walkthrough[@]}" --today=2027-01-04
 shot 33-phone-844x390-levels    1.5 levels     844x390 "${done_walkthrough[@]}" "${level_times[@]}"
+# A phone's notch and home bar: everything keeps out of what they cover.
+shot 34-phone-390x844-notch     6.0 five-by-five 390x844 "${done_walkthrough[@]}" SceneSaved=11 --safe-area=59,0,34,0
+shot 35-phone-844x390-notch     6.0 five-by-five 844x390 "${done_walkthrough[@]}" SceneSaved=11 --safe-area=0,59,21,59
+shot 36-phone-390x844-notch-menu 1.5 -         390x844 "${done_walkthrough[@]}" --safe-area=59,0,34,0
 finish
 
 # The README shows four of them, drawn straight into a small window so the files stay small.

@@ -32,6 +32,8 @@ starts with --):
   --input FILE          play an input script (see below)
   --screenshot FILE     write a PNG of the window after --seconds (default 3)
   --window-size WxH     the window's size in pixels (default 540x960; 1000x560 is landscape)
+  --safe-area T,R,B,L   pixels a notch or home bar covers at the top, right, bottom and
+                        left, as on a phone (59,0,34,0 held upright); default none
   --dump-scene FILE     write the live scene as JSON when the run ends
   --autoplay N          play N levels from the saved progress through the pointer
   --accept-boss         with --autoplay: accept boss offers and play them
@@ -169,6 +171,22 @@ const Option kOptions[] = {
                 std::to_string(kMaxWindowSide) + " pixels, got " + quoted(v);
        c.window_width = *w;
        c.window_height = *h;
+       return std::nullopt;
+     }},
+    {"--safe-area", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {
+       std::array<int, 4> sides{};
+       std::size_t at = 0;
+       for (std::size_t i = 0; i < sides.size(); ++i) {
+         const std::size_t comma = i + 1 < sides.size() ? v.find(',', at) : v.size();
+         std::optional<int> n;
+         if (comma != std::string::npos) n = whole_number<int>(v.substr(at, comma - at), 0, kMaxWindowSide / 2);
+         if (!n)
+           return "--safe-area needs TOP,RIGHT,BOTTOM,LEFT, each 0 to " + std::to_string(kMaxWindowSide / 2) +
+                  " pixels, got " + quoted(v);
+         sides[i] = *n;
+         at = comma + 1;
+       }
+       c.safe_area = sides;
        return std::nullopt;
      }},
     {"--today", true, [](CommandLine& c, const std::string& v) -> std::optional<std::string> {

@@ -2,6 +2,7 @@
 // The reader prints nothing and never exits, so tests and a fuzzer can call it with any words.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ struct CommandLine {
   std::string input, screenshot, dump_scene, assets;
   int autoplay = 0;
   int window_width = 540, window_height = 960;  // --window-size
+  std::array<int, 4> safe_area{};                // --safe-area: pixels covered at the top, right, bottom, left
   bool accept_boss = false;
   bool fail_social = false;
   std::optional<puzzle::Date> today;  // --today: the date the daily puzzle is of

@@ -25,6 +25,7 @@ FrontEnd make_front_end(const FrontEndWish& wish) {
     options.width = wish.width;
     options.height = wish.height;
     options.font_dir = wish.font_dir;
+    options.safe_area = wish.safe_area;
     options.icon_png = window_icon_png();
     if (auto window = engine::WindowBackend::create(options, &error)) {
       out.backend = std::move(window);
@@ -43,7 +44,7 @@ FrontEnd make_front_end(const FrontEndWish& wish) {
     }
 #endif
   }
-  out.backend = std::make_unique<engine::HeadlessBackend>();
+  out.backend = std::make_unique<engine::HeadlessBackend>(engine::Vec2{540, 960}, wish.safe_area);
   return out;
 }
 

@@ -13,6 +13,7 @@ struct FrontEndWish {
   bool screenshot = false;  // a window is then required, even for a headless run
   int width = 540, height = 960;  // the window's size in pixels
   std::string font_dir;           // empty: the window front end's own
+  engine::ScreenInsets safe_area;  // what a notch or home bar would cover, in pixels
 };
 
 struct FrontEnd {

@@ -223,7 +223,9 @@ int play(const app::CommandLine& line, const std::string& font_dir) {
   scenes::Preparation content = scenes::prepare(scene_options(line));
   // Made before the engine so that it outlives the engine, which holds its devices.
   app::FrontEnd front =
-      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height, font_dir});
+      app::make_front_end({!line.headless, !line.screenshot.empty(), line.window_width, line.window_height, font_dir,
+                           {float(line.safe_area[0]), float(line.safe_area[1]), float(line.safe_area[2]),
+                            float(line.safe_area[3])}});
   if (!front.backend) {
     std::fprintf(stderr, "taut: %s\n", front.error.c_str());
     return 1;

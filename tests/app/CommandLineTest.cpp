@@ -61,6 +61,10 @@ TEST(CommandLine, RefusesEachBadLineWithOneLineSayingWhy) {
       {{"--window-size", "1000x"}, "--window-size needs WIDTHxHEIGHT"},
       {{"--window-size", "10x560"}, "--window-size needs WIDTHxHEIGHT"},
       {{"--window-size", "1000x560.5"}, "--window-size needs WIDTHxHEIGHT"},
+      {{"--safe-area", "59,0,34"}, "--safe-area needs TOP,RIGHT,BOTTOM,LEFT, each 0 to 4096 pixels, got \"59,0,34\""},
+      {{"--safe-area", "59,0,34,0,1"}, "--safe-area needs TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "59,-1,34,0"}, "--safe-area needs TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "59,,34,0"}, "--safe-area needs TOP,RIGHT,BOTTOM,LEFT"},
       // A value that is another option is not taken as the value.
       {{"--data-dir", "--headless"}, "--data-dir needs a value, not the option \"--headless\" (write --data-dir=VALUE"},
       {{"--screenshot", "--frames"}, "--screenshot needs a value, not the option \"--frames\""},
@@ -131,6 +135,9 @@ TEST(CommandLine, ReadsEachGoodLineAsMeant) {
       {{}, [](const CommandLine& c) {
          EXPECT_EQ(c.window_width, 540);
          EXPECT_EQ(c.window_height, 960);
+       }},
+      {{"--safe-area", "0,59,21,47"}, [](const CommandLine& c) {
+         EXPECT_EQ(c.safe_area, (std::array<int, 4>{0, 59, 21, 47}));
        }},
       {{"--window-size", "1000x560"}, [](const CommandLine& c) {
          EXPECT_EQ(c.window_width, 1000);

@@ -270,6 +270,15 @@ Vec2 WindowBackend::screen_size() const {
   return drawable_;
 }
 
+ScreenInsets WindowBackend::safe_insets() const {
+  // Asked for in window pixels; the engine counts the drawable's.
+  refresh_drawable_size();
+  const float sx = window_points_.x > 0 ? drawable_.x / window_points_.x : 1;
+  const float sy = window_points_.y > 0 ? drawable_.y / window_points_.y : 1;
+  const ScreenInsets& a = options_.safe_area;
+  return {a.top * sy, a.right * sx, a.bottom * sy, a.left * sx};
+}
+
 void WindowBackend::poll(Engine& engine) {
   if (frames_ > 0) haptics_->start();
   Input& in = engine.input();

@@ -41,6 +41,8 @@ struct WindowOptions {
   std::string font_dir;               // empty: the build's font folder
   // A PNG for the window's icon (the picture the launcher shows); none when empty or unreadable.
   std::vector<unsigned char> icon_png;
+  // What a phone's notch and home bar would cover, in window pixels: to see a layout keep clear.
+  ScreenInsets safe_area;
 };
 
 class WindowBackend : public engine::Backend {
@@ -53,6 +55,7 @@ class WindowBackend : public engine::Backend {
 
   // Drawable pixels: on a high-DPI screen more than the window's size in points.
   engine::Vec2 screen_size() const override;
+  engine::ScreenInsets safe_insets() const override;
   void poll(engine::Engine& engine) override;
   void present(engine::Engine& engine) override;
 
