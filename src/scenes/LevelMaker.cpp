@@ -42,7 +42,7 @@ std::optional<tool::Made> LevelMaker::Job::take() {
 
 void LevelMaker::start(const std::string& path, const tool::Recipe& recipe, std::string what, int level) {
   if (published_.count(path) || under_way_.count(path)) return;
-  Job job{std::move(what), level, {}, {}};
+  Job job{std::move(what), level, {}, {}, 0};
   if (where_ == Where::Frames) job.stepped = std::make_unique<tool::SteppedMake>(recipe);
   else job.result = std::async(std::launch::async, [recipe] { return tool::make(recipe, worker_threads()); });
   under_way_.emplace(path, std::move(job));
@@ -52,6 +52,12 @@ void LevelMaker::start(const std::string& path, const tool::Recipe& recipe, std:
 bool LevelMaker::working() const {
   for (const auto& [path, job] : under_way_)
     if (job.stepped && !job.stepped->done()) return true;
+  return false;
+}
+
+bool LevelMaker::making() const {
+  for (const auto& [path, job] : under_way_)
+    if (!job.ready()) return true;
   return false;
 }
 
@@ -68,7 +74,8 @@ std::uint64_t LevelMaker::work(const std::string& needed) {
     }
   }
   if (it == under_way_.end()) return 0;
-  tool::SteppedMake& making = *it->second.stepped;
+  Job& job = it->second;
+  tool::SteppedMake& making = *job.stepped;
   const std::uint64_t before = making.trials();
   if (!clock_) {
     making.advance(kTrialsPerFrame);
@@ -77,6 +84,10 @@ std::uint64_t LevelMaker::work(const std::string& needed) {
     while (!making.advance(1) && clock_() - start < kFrameBudget) {
     }
   }
+  ++job.frames;
+  if (making.done())
+    engine::log_info("[levels] " + job.what + " made over " + std::to_string(job.frames) + " frames (" +
+                     std::to_string(making.trials()) + " trials)");
   return making.trials() - before;
 }
 

@@ -63,6 +63,8 @@ class LevelMaker {
   std::uint64_t work(const std::string& needed = "");
   // Whether anything is being made over frames, which then asks for frames to be run.
   bool working() const;
+  // Whether anything is being made, on a worker or over frames.
+  bool making() const;
 
  private:
   struct Job {
@@ -70,6 +72,7 @@ class LevelMaker {
     int level = 0;     // past the pack: its number, for the file that stands in for it
     std::future<std::optional<tool::Made>> result;  // on a worker
     std::unique_ptr<tool::SteppedMake> stepped;       // over frames
+    int frames = 0;                                    // that have worked on it
     bool ready() const;
     std::optional<tool::Made> take();
   };
