@@ -226,6 +226,36 @@ struct Workspace {
   CandidateTable table;  // one for every level a thread grades, rebuilt in place
 };
 
+// The levels a climb has tried since it last took a change. Until it takes one, a level tried
+// again would be graded the same against the same mark and turned down again, so it is not
+// graded at all. Random changes come back often: a number moved to the cell it stands on, or
+// the same move drawn twice among the hundred or so a board offers.
+class Tried {
+ public:
+  void clear() { used_ = 0; }
+  // True when `clues` was tried already; otherwise it is remembered.
+  bool seen(const std::vector<Clue>& clues) {
+    const std::uint64_t key = hash(clues);
+    for (std::size_t i = 0; i < used_; ++i)
+      if (keys_[i] == key && levels_[i] == clues) return true;
+    if (used_ == keys_.size()) keys_.emplace_back(), levels_.emplace_back();
+    keys_[used_] = key;
+    levels_[used_] = clues;  // into storage kept from earlier climbs
+    ++used_;
+    return false;
+  }
+
+ private:
+  static std::uint64_t hash(const std::vector<Clue>& clues) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const Clue& c : clues) h = (h ^ std::uint64_t(c.row * kMaxBoardSide + c.col) * 64 ^ std::uint64_t(c.value)) * 1099511628211ULL;
+    return h;
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::vector<Clue>> levels_;
+  std::size_t used_ = 0;
+};
+
 // Random boards are mostly easy: a random number placement rarely leaves room for doubt. So
 // each unique board is then walked uphill (or downhill) one small change at a time, keeping a
 // change when the level stays unique and its grade moves towards the one asked for.
@@ -262,6 +292,7 @@ struct Hunt {
   std::vector<Rect> parts;
   std::vector<int> spots;
   Level level;
+  Tried tried;
   Grade current;
   int current_distance = 0;
   std::optional<Level> result;
@@ -281,6 +312,7 @@ struct Hunt {
         case Phase::NewBoard:
           if (++attempt >= options.max_attempts) return false;
           board = random_partition(size, weights, options, rng);
+          tried.clear();
           phase = Phase::Placement;
           step = 0;
           break;
@@ -307,6 +339,9 @@ struct Hunt {
           trial.spots = spots;
           trial.step = step++;
           if (!mutate(size, options, trial.parts, trial.spots, rng)) break;
+          level_from(size, trial.parts, trial.spots, trial.level);
+          // Drawn like any other change, but bound to be turned down.
+          if (trial.level.clues == level.clues || tried.seen(trial.level.clues)) break;
           trial.kind = Trial::Kind::Change;
           trial.attempt = attempt;
           // Outside the wanted clue count, any unique change that moves the count the right way helps.
@@ -318,7 +353,7 @@ struct Hunt {
           // grading stops once it is past the current one: the change is out, whether or not the
           // level is unique. A change that fixes the clue count needs the whole grade.
           trial.stop = GradeStop{difficulty, INT_MAX};
-          if (!trial.count_fix) trial.stop.effort = current_distance - kGradeApart;
+          if (!trial.count_fix) trial.stop.effort = current_distance - kGradeApart, trial.stop.per_grade = kGradeApart;
           trial.beat = current_distance;
           trial.draws = rng.draws();
           return true;
@@ -328,7 +363,7 @@ struct Hunt {
   }
 
   void judge(Trial& trial, Workspace& work) const {
-    level_from(size, trial.parts, trial.spots, trial.level);
+    if (trial.kind == Trial::Kind::Placement) level_from(size, trial.parts, trial.spots, trial.level);
     build_candidates(trial.level, work.table);
     if (trial.kind == Trial::Kind::Placement) {
       trial.grade = grade(work.table);
@@ -356,6 +391,7 @@ struct Hunt {
     std::swap(level, trial.level);
     current = std::move(trial.grade);
     current_distance = distance(current);
+    tried.clear();
     if (wanted(current) && clue_count_ok(parts.size(), options)) {
       level.difficulty = difficulty;
       result = std::move(level);

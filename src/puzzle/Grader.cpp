@@ -386,17 +386,30 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
     ++result.steps[std::size_t(g)];
     result.value = std::max(result.value, g);
   };
+  // Every step is tried only once the easier ones found nothing, so the step about to be tried
+  // is the easiest the level can still take: the whole grade comes to at least that step, and
+  // its effort to at least that step's more. Past the stop, the harder steps are not worked out.
+  auto past = [&](int g) {
+    const int value = std::max(result.value, g);
+    if (value <= stop.ceiling) return false;
+    if (result.effort() + g * g + (value - stop.ceiling - 1) * stop.per_grade < stop.effort) return false;
+    result.value = value;
+    result.partial = true;
+    return true;
+  };
   while (!state.solved() && !state.dead()) {
-    if (result.value > stop.ceiling && result.effort() >= stop.effort) {
-      result.partial = true;
-      break;
-    }
+    if (past(1)) break;
     if (state.single_fit()) take(1);
+    else if (past(2)) break;
     else if (state.lonely_cell()) take(2);
+    else if (past(3)) break;
     else if (state.common_cells()) take(3);
+    else if (past(4)) break;
     else if (!unique()) return Grade{0, std::string(grade_label(0)), {}, false};
     else if (state.what_if(kShortChain)) take(4);
+    else if (past(5)) break;
     else if (state.what_if(kLongChain)) take(5);
+    else if (past(6)) break;
     else {
       // Stuck: the player guesses on the number with the fewest bands and, the level being
       // unique, the right band is the one in the solution.
