@@ -1,7 +1,8 @@
 // Levels past the pack as the window build makes them (on a worker) and as the browser build does
 // (over frames on the main thread, here natively): from the win to the next board on the screen,
 // and the frames that run while a level is being made (the frame that loads the next level's
-// scene is not one of them: it builds the scene whole, made level or not, and is counted apart).
+// scene and the one that starts it are not among them: they build and start the scene whole, made
+// level or not, and are counted apart).
 // Frames run at 60 a second as a screen would show them, in a window rendered offscreen; the "win"
 // is the Next control taken at once (after no play: the next board cannot have been made ahead)
 // or after a second of play.
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kFirstLevel = 61, kLevels = 20, kWarmUpFrames = 60;
+constexpr int kFirstLevel = 61, kLevels = 40, kWarmUpFrames = 60;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kGoalFrameMs = 1000.0 / 60;
 
@@ -47,9 +48,11 @@ struct Run {
   std::unique_ptr<engine::WindowBackend> window;
   std::unique_ptr<engine::Engine> engine;
   // The frames that began while a level was being made, and those that loaded a scene (the next
-  // level's, built whole), which are counted apart: loading is not making.
+  // level's, built whole) or started it (every component's first step), which are counted apart:
+  // loading is not making.
   std::vector<double> making_ms, load_ms;
   double next_tick = 0;
+  bool after_load = false;
 
   // One frame, paced as a 60 Hz screen paces it; its own time is kept.
   void frame() {
@@ -58,8 +61,10 @@ struct Run {
     const double start = now_seconds();
     engine->step(static_cast<float>(kFrameSeconds));
     const double end = now_seconds();
-    if (engine->scene_loads() != loads) load_ms.push_back((end - start) * 1000);
+    const bool load = engine->scene_loads() != loads;
+    if (load || after_load) load_ms.push_back((end - start) * 1000);
     else if (making) making_ms.push_back((end - start) * 1000);
+    after_load = load;
     next_tick = std::max(next_tick + kFrameSeconds, end);
     std::this_thread::sleep_for(std::chrono::duration<double>(next_tick - now_seconds()));
   }
@@ -130,7 +135,8 @@ void BM_NextMadeBoard(benchmark::State& state) {
   state.counters["making_p99_ms"] = percentile(making, 0.99);
   state.counters["making_longest_ms"] = percentile(making, 1.0);
   state.counters["goal_frame_ms"] = kGoalFrameMs;
-  state.counters["scene_load_median_ms"] = percentile(loads, 0.5);
+  state.counters["load_median_ms"] = percentile(loads, 0.5);
+  state.counters["load_longest_ms"] = percentile(loads, 1.0);
 }
 
 void where_and_play(benchmark::internal::Benchmark* b) {

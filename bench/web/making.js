@@ -1,7 +1,7 @@
 // The page making levels over its frames (it has no threads) in headless Chromium at 540x960:
 //   web_daily_asked   a Sunday's daily (9x12, the hardest grade) opened from the title menu, made
 //                     once it is asked for;
-//   web_next_level    level 63 solved band by band as a player drags them, while level 64 is
+//   web_next_level    level 64 solved band by band as a player drags them, while level 65 is
 //                     made over its frames; then the win card's Next.
 // Each row: from the ask (the Daily tap, or the win) to the board made (ask_to_ready_ms; 0 when it
 // was made before), from the tap to the board on the screen (tap_to_board_ms), and the longest of
@@ -10,7 +10,7 @@
 // 60 Hz frame.
 //
 //   node bench/web/making.js WEB_DIR NATIVE_BUILD_DIR   (scripts/bench.sh builds both and runs it)
-// The native build's taut-levels gives level 63 and its answer.
+// The native build's taut-levels gives level 64 and its answer.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -21,7 +21,8 @@ const { chromium } = require(path.join(testDir, "node_modules", "playwright-core
 const { serve } = require(path.join(testDir, "serve.js"));
 
 const GOAL_FRAME_MS = 1000 / 60;
-const LEVEL = 63;
+// Level 64 is a 9x9 board of grade 3, quick to drag; level 65 a 9x12 board of the hardest grade.
+const LEVEL = 64;
 const SUNDAY = "2027-01-10T12:00:00";
 
 function findChromium() {
@@ -54,7 +55,20 @@ function answer(tool, level) {
 
 // Before the page's own scripts: every log line with the time it was written, and the time each
 // animation frame's callback takes.
-function instrument() {
+// The date is fixed to a Sunday; the page's clocks for time (performance.now) are left as they are.
+function instrument(day) {
+  const fixed = new Date(day).getTime();
+  const RealDate = Date;
+  class FixedDate extends RealDate {
+    constructor(...a) {
+      if (a.length) super(...a);
+      else super(fixed);
+    }
+    static now() {
+      return fixed;
+    }
+  }
+  window.Date = FixedDate;
   window.benchLines = [];
   window.benchFrames = [];
   const log = console.log.bind(console);
@@ -64,11 +78,12 @@ function instrument() {
   };
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (cb) => raf((ts) => {
-    const start = performance.now();
+    const start = performance.now(), first = window.benchLines.length;
     try {
       cb(ts);
     } finally {
-      window.benchFrames.push({ t: start, ms: performance.now() - start });
+      window.benchFrames.push({ t: start, ms: performance.now() - start,
+                                lines: window.benchLines.slice(first).map((l) => l.text) });
     }
   });
 }
@@ -125,22 +140,31 @@ function percentile(v, p) {
   return s[Math.min(s.length - 1, Math.max(0, Math.ceil(p * s.length) - 1))];
 }
 
-// from: when the making began; ask: when the player asked for the board.
-async function report(page, name, from, ask, made, tapped, shown) {
+// from: when the making began; ask: when the player asked for the board. A frame that loads the
+// game scene (the board asked for, or the one that waits for it) builds the scene whole, made
+// level or not, and the frame after it starts every component of it: these are counted apart
+// (load_frame_ms, the longest).
+async function report(page, name, what, from, ask, made, tapped, shown) {
   const to = Math.max(made, shown) + 50;
-  const frames = await page.evaluate(([a, b]) => window.benchFrames.filter((f) => f.t >= a && f.t <= b).map((f) => f.ms),
-                                     [from, to]);
-  console.log(`${name.padEnd(20)} ask_to_ready_ms=${Math.max(0, made - ask).toFixed(1)} ` +
-              `tap_to_board_ms=${(shown - tapped).toFixed(1)} frames=${frames.length} ` +
-              `p99_frame_ms=${percentile(frames, 0.99).toFixed(2)} longest_frame_ms=${percentile(frames, 1).toFixed(2)} ` +
-              `goal_frame_ms=${GOAL_FRAME_MS.toFixed(1)}`);
+  const over = await page.evaluate((w) => {
+    const l = window.benchLines.find((x) => x.text.includes(w) && x.text.includes(" made over "));
+    return l ? l.text.match(/made over (\d+) frames \((\d+) trials\)/).slice(1).map(Number) : [0, 0];
+  }, what);
+  const frames = await page.evaluate(([a, b]) => window.benchFrames.filter((f) => f.t >= a && f.t <= b), [from, to]);
+  const loaded = (f) => f && f.lines.some((l) => l.includes("[engine] scene loaded"));
+  const load = (f, i) => loaded(f) || loaded(frames[i - 1]);
+  const making = frames.filter((f, i) => !load(f, i)).map((f) => f.ms);
+  const loads = frames.filter(load).map((f) => f.ms);
+  console.log(`${name.padEnd(16)} made_over_frames=${over[0]} trials=${over[1]} ask_to_ready_ms=${Math.max(0, made - ask).toFixed(1)} ` +
+              `tap_to_board_ms=${(shown - tapped).toFixed(1)} frames=${making.length} ` +
+              `p99_frame_ms=${percentile(making, 0.99).toFixed(2)} longest_frame_ms=${percentile(making, 1).toFixed(2)} ` +
+              `goal_frame_ms=${GOAL_FRAME_MS.toFixed(1)} load_frame_ms=${percentile(loads, 1).toFixed(2)}`);
 }
 
 async function page540(browser) {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
-  await page.clock.setFixedTime(new Date(SUNDAY));
-  await page.addInitScript(instrument);
+  await page.addInitScript(instrument, SUNDAY);
   return { context, page };
 }
 
@@ -159,7 +183,7 @@ async function dailyAsked(browser, url) {
   const made = await lineTime(page, "made over");
   const shown = await lineTime(page, "level template: Daily/");
   await page.waitForTimeout(300);
-  await report(page, "web_daily_asked", tapped, tapped, made, tapped, shown);
+  await report(page, "web_daily_asked", "daily", tapped, tapped, made, tapped, shown);
   await context.close();
 }
 
@@ -179,9 +203,9 @@ async function nextLevel(browser, url, bands) {
   const made = await lineTime(page, `level ${LEVEL + 1} made over`);
   const shown = await lineTime(page, `level template: Generated/Level${LEVEL + 1}`);
   await page.waitForTimeout(300);
-  // Level 64 is made from the frame after level 63 is done.
+  // The next level is made from the frame after this one is done.
   const from = await lineTime(page, `level ${LEVEL} made over`);
-  await report(page, "web_next_level", from, won, made, tapped, shown);
+  await report(page, "web_next_level", `level ${LEVEL + 1}`, from, won, made, tapped, shown);
   await context.close();
 }
 
