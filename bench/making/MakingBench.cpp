@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/backends/sdl_gl/WindowBackend.h"
@@ -53,6 +55,9 @@ struct Run {
   std::vector<double> making_ms, load_ms;
   double next_tick = 0;
   bool after_load = false;
+  // Waits long enough to show the "making a new board" ring.
+  int rings = 0;
+  bool ring_on = false;
 
   // One frame, paced as a 60 Hz screen paces it; its own time is kept.
   void frame() {
@@ -65,6 +70,14 @@ struct Run {
     if (load || after_load) load_ms.push_back((end - start) * 1000);
     else if (making) making_ms.push_back((end - start) * 1000);
     after_load = load;
+    if (engine::GameObject* ring = engine->scene() ? engine->scene()->find("MakingBoard", true) : nullptr;
+        ring && ring->active_in_hierarchy()) {
+      if (!ring_on) ++rings;
+      ring_on = true;
+      if (const char* shot = std::getenv("BENCH_RING_SCREENSHOT"); shot && rings == 1) window->save_screenshot(shot, nullptr);
+    } else {
+      ring_on = false;
+    }
     next_tick = std::max(next_tick + kFrameSeconds, end);
     std::this_thread::sleep_for(std::chrono::duration<double>(next_tick - now_seconds()));
   }
@@ -85,6 +98,7 @@ void BM_NextMadeBoard(benchmark::State& state) {
   const bool over_frames = state.range(0) == 1;
   const double play_seconds = static_cast<double>(state.range(1)) / 1000;
   std::vector<double> waits, making, loads;
+  int rings = 0;
   for (auto _ : state) {
     Run run;
     std::string error;
@@ -126,6 +140,7 @@ void BM_NextMadeBoard(benchmark::State& state) {
     }
     making = run.making_ms;
     loads = run.load_ms;
+    rings = run.rings;
     state.SetIterationTime(1);
   }
   state.counters["levels"] = kLevels;
@@ -135,6 +150,7 @@ void BM_NextMadeBoard(benchmark::State& state) {
   state.counters["making_p99_ms"] = percentile(making, 0.99);
   state.counters["making_longest_ms"] = percentile(making, 1.0);
   state.counters["goal_frame_ms"] = kGoalFrameMs;
+  state.counters["rings"] = rings;
   state.counters["load_median_ms"] = percentile(loads, 0.5);
   state.counters["load_longest_ms"] = percentile(loads, 1.0);
 }

@@ -5,7 +5,7 @@
 //                     made over its frames; then the win card's Next.
 // Each row: from the ask (the Daily tap, or the win) to the board made (ask_to_ready_ms; 0 when it
 // was made before), from the tap to the board on the screen (tap_to_board_ms), and the longest of
-// the page's animation frames from the start of the making to the board on the screen
+// the page's animation frames while the board is made and from the tap to the board on the screen
 // (longest_frame_ms, p99_frame_ms), the time each frame's callback runs, beside the goal of a
 // 60 Hz frame.
 //
@@ -23,7 +23,8 @@ const { serve } = require(path.join(testDir, "serve.js"));
 const GOAL_FRAME_MS = 1000 / 60;
 // Level 64 is a 9x9 board of grade 3, quick to drag; level 65 a 9x12 board of the hardest grade.
 const LEVEL = 64;
-const SUNDAY = "2027-01-10T12:00:00";
+// The Sunday of the year's first half whose daily takes the most trials to make.
+const SUNDAY = "2027-04-04T12:00:00";
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -145,12 +146,13 @@ function percentile(v, p) {
 // level or not, and the frame after it starts every component of it: these are counted apart
 // (load_frame_ms, the longest).
 async function report(page, name, what, from, ask, made, tapped, shown) {
-  const to = Math.max(made, shown) + 50;
+  // The making, and the wait from the tap to the board (one span for a board asked for).
+  const spans = [[from, made], [tapped, shown + 50]];
   const over = await page.evaluate((w) => {
     const l = window.benchLines.find((x) => x.text.includes(w) && x.text.includes(" made over "));
     return l ? l.text.match(/made over (\d+) frames \((\d+) trials\)/).slice(1).map(Number) : [0, 0];
   }, what);
-  const frames = await page.evaluate(([a, b]) => window.benchFrames.filter((f) => f.t >= a && f.t <= b), [from, to]);
+  const frames = await page.evaluate((s) => window.benchFrames.filter((f) => s.some(([a, b]) => f.t >= a && f.t <= b)), spans);
   const loaded = (f) => f && f.lines.some((l) => l.includes("[engine] scene loaded"));
   const load = (f, i) => loaded(f) || loaded(frames[i - 1]);
   const making = frames.filter((f, i) => !load(f, i)).map((f) => f.ms);
