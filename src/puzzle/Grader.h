@@ -32,6 +32,10 @@ struct Grade {
   // The grading stopped early (GradeStop): the whole grade is at least `value`, and the steps
   // are those taken before it stopped, each at most as often as the whole grading takes it.
   bool partial = false;
+  // cuts[g]: the bands steps of grade g took away. Finer than steps: one step takes away every
+  // band it can at once, wherever on the board, so two places that need the same kind of step
+  // at the same time count one step between them.
+  std::array<int, kMaxGrade + 1> cuts{};
 
   // A finer measure for ordering levels of the same grade: hard steps weigh more than easy ones.
   int effort() const;
