@@ -52,6 +52,9 @@ class LevelMaker {
   // have been wanted.
   void publish(engine::Engine& engine, const std::string& needed = "", bool wait = false);
   bool published(const std::string& path) const { return published_.count(path) > 0; }
+  // The board code of a level made and published (empty before, and for one that could not be
+  // made).
+  std::string code(const std::string& path) const;
 
   Where where() const { return where_; }
   // Seconds on a steady clock, any origin: the budget of work() is then kFrameBudget of it, and
@@ -84,6 +87,7 @@ class LevelMaker {
   std::map<std::string, Job> under_way_;
   std::vector<std::string> wanted_;  // under way, oldest first
   std::set<std::string> published_;
+  std::map<std::string, std::string> codes_;
 };
 
 }  // namespace scenes

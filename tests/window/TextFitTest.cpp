@@ -29,6 +29,9 @@ const std::map<std::string, std::vector<std::string>> kTextSamples = {
     {"LevelText", {"88"}},
     {"SettingsLanguageLabel", {"Português (Brasil)"}},  // the longest name
     {"UnsavedText", {"No space left on device"}},
+    {"LevelsChosen", {"888", "12:34"}},
+    // A long board code, as a 9x12 board with many numbers has.
+    {"LevelsCode", {"FAIiCCpIyQAECKAs6IypQlGIQSkEEISlGIhhhGEJggGEAPPGwMmW"}},
 };
 const std::vector<std::string> kNumberSamples = {"88", "88"};
 
