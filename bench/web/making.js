@@ -2,7 +2,8 @@
 //   web_daily_asked   a Sunday's daily (9x12, the hardest grade) opened from the title menu, made
 //                     once it is asked for;
 //   web_next_level    level 64 solved band by band as a player drags them, while level 65 is
-//                     made over its frames; then the win card's Next.
+//                     made over its frames; then the win card's Next, and level 66 made over
+//                     the frames of level 65 (its frames and trials are the row's).
 // Each row: from the ask (the Daily tap, or the win) to the board made (ask_to_ready_ms; 0 when it
 // was made before), from the tap to the board on the screen (tap_to_board_ms), and the longest of
 // the page's animation frames while the board is made and from the tap to the board on the screen
@@ -21,7 +22,8 @@ const { chromium } = require(path.join(testDir, "node_modules", "playwright-core
 const { serve } = require(path.join(testDir, "serve.js"));
 
 const GOAL_FRAME_MS = 1000 / 60;
-// Level 64 is a 9x9 board of grade 3, quick to drag; level 65 a 9x12 board of the hardest grade.
+// Level 64 is a 9x9 board of grade 3, quick to drag; level 65 a 9x12 board and level 66 a 9x9
+// board of the hardest grade.
 const LEVEL = 64;
 // The Sunday of the year's first half whose daily takes the most trials to make.
 const SUNDAY = "2027-04-04T12:00:00";
@@ -141,13 +143,12 @@ function percentile(v, p) {
   return s[Math.min(s.length - 1, Math.max(0, Math.ceil(p * s.length) - 1))];
 }
 
-// from: when the making began; ask: when the player asked for the board. A frame that loads the
-// game scene (the board asked for, or the one that waits for it) builds the scene whole, made
-// level or not, and the frame after it starts every component of it: these are counted apart
-// (load_frame_ms, the longest).
-async function report(page, name, what, from, ask, made, tapped, shown) {
-  // The making, and the wait from the tap to the board (one span for a board asked for).
-  const spans = [[from, made], [tapped, shown + 50]];
+// spans: when a board was being made, and the wait from the tap to the board on the screen;
+// ask: when the player asked for the board; made: when it was made (`what` ... made over). A frame
+// that loads the game scene (the board asked for, or the one that waits for it) builds the scene
+// whole, made level or not, and the frame after it starts every component of it: these are
+// counted apart (load_frame_ms, the longest).
+async function report(page, name, what, spans, ask, made, tapped, shown) {
   const over = await page.evaluate((w) => {
     const l = window.benchLines.find((x) => x.text.includes(w) && x.text.includes(" made over "));
     return l ? l.text.match(/made over (\d+) frames \((\d+) trials\)/).slice(1).map(Number) : [0, 0];
@@ -185,15 +186,15 @@ async function dailyAsked(browser, url) {
   const made = await lineTime(page, "made over");
   const shown = await lineTime(page, "level template: Daily/");
   await page.waitForTimeout(300);
-  await report(page, "web_daily_asked", "daily", tapped, tapped, made, tapped, shown);
+  await report(page, "web_daily_asked", "daily", [[tapped, shown + 50]], tapped, made, tapped, shown);
   await context.close();
 }
 
 async function nextLevel(browser, url, bands) {
   const { context, page } = await page540(browser);
   await seed(page, url, { tutorials_completed: 1, SceneSaved: LEVEL });
+  // The run's first board is made before the first frame, the next one from the frame after.
   await started(page, url);
-  await waitForLine(page, `level ${LEVEL} made over`);
   await clickButton(page, "PlayButton");
   await waitForLine(page, `level template: Generated/Level${LEVEL}`);
   await page.waitForTimeout(300);
@@ -201,13 +202,16 @@ async function nextLevel(browser, url, bands) {
   await waitForLine(page, `level ${LEVEL} won`, 10000);
   const won = await lineTime(page, `level ${LEVEL} won`);
   const tapped = await clickButton(page, "NextButton");
-  await waitForLine(page, `level template: Generated/Level${LEVEL + 1}`);
+  const next = `level template: Generated/Level${LEVEL + 1}`;
+  await waitForLine(page, next);
   const made = await lineTime(page, `level ${LEVEL + 1} made over`);
-  const shown = await lineTime(page, `level template: Generated/Level${LEVEL + 1}`);
+  const shown = await lineTime(page, next);
+  // And while that one is played, the one after it is made over its frames.
+  await waitForLine(page, `level ${LEVEL + 2} made over`);
+  const after = await lineTime(page, `level ${LEVEL + 2} made over`);
   await page.waitForTimeout(300);
-  // The next level is made from the frame after this one is done.
-  const from = await lineTime(page, `level ${LEVEL} made over`);
-  await report(page, "web_next_level", `level ${LEVEL + 1}`, from, won, made, tapped, shown);
+  await report(page, "web_next_level", `level ${LEVEL + 2}`, [[tapped, shown + 50], [shown, after + 50]], won, made, tapped,
+               shown);
   await context.close();
 }
 

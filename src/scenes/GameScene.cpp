@@ -706,9 +706,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   if (config.maker) {
     if (side.empty() && made) config.maker->want(n);
     if (!side.empty() && config.run->daily) config.maker->want_daily(*config.run->daily);
-    // Made over frames, the first board is waited for like any other: a page has no window
-    // opening to hide it behind.
-    config.maker->publish(engine, needed, first_load && config.maker->where() == LevelMaker::Where::Worker);
+    config.maker->publish(engine, needed, first_load);
   }
   // A load that waits for its board is loaded again: the menu waits for that one.
   const bool pending = !needed.empty() && !engine.has_template(needed);

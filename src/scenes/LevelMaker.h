@@ -48,8 +48,8 @@ class LevelMaker {
   void want_daily(const puzzle::Date& date);
   // Registers the template of every level finished since the last call and logs one line for
   // each. The template `needed` (empty: none) is waited for where `wait` is set (the first board
-  // of a run, which the window opening hides; made over frames, it is then made in line); it must
-  // have been wanted.
+  // of a run, which the window opening or the page's loading screen hides; made over frames, it is
+  // then made in line); it must have been wanted.
   void publish(engine::Engine& engine, const std::string& needed = "", bool wait = false);
   bool published(const std::string& path) const { return published_.count(path) > 0; }
   // The board code of a level made and published (empty before, and for one that could not be

@@ -35,14 +35,19 @@ class MadeOverFrames : public GameFixture {
     GameFixture::SetUp();
     pack_ = make_pack("over-frames", 5, 5);
   }
+  // The run's first board is made in line, hidden by the window opening or the page loading; the
+  // level asked for is reached from a level of the pack, as the levels after the first are.
   void run_at(int level) {
     scenes::Options o;
     o.asset_dir = pack_;
     o.make_over_frames = true;
-    start("", o, [level](engine::Engine& e) {
-      e.prefs().set_int(taut::keys::kSceneSaved, level);
+    start("", o, [](engine::Engine& e) {
+      e.prefs().set_int(taut::keys::kSceneSaved, 2);
       e.prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
     });
+    step(2);
+    eng().prefs().set_int(taut::keys::kSceneSaved, level);
+    sm()->RestartScene();
   }
   taut::SceneManagement* sm() { return scene().find_object_of_type<taut::SceneManagement>(); }
   scenes::BoardMaker* maker() { return scene().find_object_of_type<scenes::BoardMaker>(); }
@@ -61,8 +66,10 @@ class MadeOverFrames : public GameFixture {
   Wait wait_for_board() {
     Wait w;
     double waited = 0;
-    for (; w.frames < 2000 && !(sm() && sm()->level); ++w.frames) {
+    // The load asked for happens in the first of these frames.
+    for (bool shown = false; w.frames < 2000 && !shown; ++w.frames) {
       step();
+      shown = sm() && sm()->level;
       waited += 1.0 / 60;
       if (scenes::BoardMaker* m = maker()) {
         w.most = std::max(w.most, m->lastWork);
@@ -139,6 +146,19 @@ TEST_F(MadeOverFrames, TheNextLevelIsMadeWhileThisOneIsPlayed) {
   ASSERT_TRUE(sm()->level);
   EXPECT_EQ(sm()->level->name, next);
   EXPECT_FALSE(log.contains("level 7 is still being made"));
+}
+
+// The first board of a run is there in the first frame, made in line while nothing is shown yet.
+TEST_F(MadeOverFrames, TheRunsFirstBoardIsMadeBeforeTheFirstFrame) {
+  engine::LogCapture log;
+  scenes::Options o;
+  o.asset_dir = pack_;
+  o.make_over_frames = true;
+  start("", o, [](engine::Engine& e) { e.prefs().set_int(taut::keys::kSceneSaved, 7); });
+  step(1);
+  ASSERT_TRUE(sm() && sm()->level);
+  EXPECT_EQ(sm()->level->name, taut::generated_level_template(7));
+  EXPECT_FALSE(log.contains("is still being made"));
 }
 
 // With a clock, a frame's budget is time: trials until kFrameBudget has gone by, the clock read
