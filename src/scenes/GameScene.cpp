@@ -2,6 +2,9 @@
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
 #include "scenes/GameScene.h"
 
+#include <functional>
+#include <memory>
+
 #include "bands/BandHistory.h"
 #include "bands/InputController.h"
 #include "bands/KeyboardPlay.h"
@@ -81,7 +84,11 @@ struct Sprites {
   engine::SpriteRef restart = engine::make_sprite("restart", engine::SpriteShape::Restart);
   engine::SpriteRef star = engine::make_sprite("star", engine::SpriteShape::Star);
   engine::SpriteRef crown = engine::make_sprite("crown", engine::SpriteShape::Crown);
+  engine::SpriteRef gear = engine::make_sprite("gear", engine::SpriteShape::Gear);
 };
+
+// Opens the settings panel; the panel is made after the controls that open it.
+using PanelOpener = std::shared_ptr<std::function<void()>>;
 
 struct Menu {
   GameObject& panel;
@@ -273,8 +280,9 @@ struct GamePanel {
   engine::Text& gem_text;
 };
 
-// In-game screen: level caption, balances, toggles and restart.
-GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+// In-game screen: level caption, balances, toggles, restart and the settings.
+GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp,
+                           const PanelOpener& open_settings) {
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
   auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
@@ -298,6 +306,8 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   settings.vibrateImage = engine::Ref<engine::Image>(vib_btn.transform().child(0)->get_component<engine::Image>());
   ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-130, 130}, kRoundControl, L::kIconControl,
                   L::kTextLight, [&sm] { sm.RestartScene(); }, &sm);
+  ui::icon_button(game_panel, C::kGear, sp.gear, {1, 0}, {-130 - kRoundControl - kControlGap, 130}, kRoundControl,
+                  L::kIconControl, L::kTextLight, [open_settings] { if (*open_settings) (*open_settings)(); }, &sm);
   game_panel.set_active(false);
 
   auto& text_manager = scene.create_object("TextManager").add_component<taut::TextManager>();
@@ -368,7 +378,7 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
-    ui::button(win_card, C::kDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
+    ui::button(win_card, C::kWinDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
                [&sm, &engine, config] {
                  sm.KeepWin();
                  open_daily(engine, config);
@@ -511,9 +521,10 @@ void keep_board_clear(engine::Scene& scene, const GamePanel& game, const BossBan
                        engine::Ref<GameObject>(&banner.decor), engine::Ref<GameObject>(scene.find("UnsavedText", true))};
 }
 
-// Last on the canvas, so it shows over every screen while saving fails.
+// Last on the canvas, so it shows over every screen while saving fails. In play it stands above
+// the play controls and the hint's reason line, where the board keeps clear of it.
 void build_save_warning(engine::Scene& scene, GameObject& canvas) {
-  auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 300}, {1040, 110}, 36, L::kNumberRed, true);
+  auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 610}, {1040, 110}, 36, L::kNumberRed, true);
   unsaved.game_object().set_active(false);
   scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 }
@@ -555,6 +566,9 @@ void build_narrator(engine::Scene& scene, GameObject& canvas) {
   narrator.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
   narrator.canvas = engine::Ref<GameObject>(&canvas);
   narrator.controlLabels = {{C::kSound, taut::Tr("Sound")},
+                            {C::kGear, taut::Tr("Settings")},
+                            {C::kSettingsVolumeDown, taut::Tr("Volume down")},
+                            {C::kSettingsVolumeUp, taut::Tr("Volume up")},
                             {C::kVibrate, taut::Tr("Vibration")},
                             {C::kRestart, taut::Tr("Restart")},
                             {C::kClosing, taut::Tr("OK")}};
@@ -572,13 +586,18 @@ void build_start_scene(engine::Scene& scene) {
   boot.add_component<taut::FirstSceneLoad>();
 }
 
-// The settings panel, from the menu: the two toggles, what comes after the last level, and
-// forgetting everything saved behind a second tap. Each control names its state.
+// The settings panel, from the menu and from the board's gear: the two toggles, the volume, what
+// comes after the last level, and forgetting everything saved behind a second tap. Each control
+// names its state. Over the board it takes every touch, and the board takes none while it is open.
 void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
-                          const GameSceneConfig& config) {
+                          const GameSceneConfig& config, const PanelOpener& open_settings) {
   GameObject& panel = ui::stretch(canvas, "SettingsPanel");
   ui::image(panel, L::kDimmer).raycast_target = true;
-  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340});
+  // One row a control, each a finger high and a finger's gap below the last.
+  constexpr float kRow = kRoundControl + 24;
+  constexpr float kFirstRow = -290;
+  auto row = [&](int i) { return Vec2{0, kFirstRow - kRow * static_cast<float>(i)}; };
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340 + kRow});
   ui::image(card, L::kCard, 60);
   ui::label(card, "SettingsTitle", taut::Tr("Settings"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   auto* settings = scene.find_object_of_type<taut::Settings>();
@@ -588,38 +607,49 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
     return label ? label->get_component<engine::Text>() : nullptr;
   };
   // Every caption from the saved values, after each change.
-  auto refresh = [&sm, caption] {
+  auto refresh = [&scene, &sm, caption] {
     if (auto* t = caption(C::kSettingsSound)) t->text = taut::Tr(sm.progress.sound == 0 ? "Sound: on" : "Sound: off");
     if (auto* t = caption(C::kSettingsVibration)) t->text = taut::Tr(sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off");
     if (auto* t = caption(C::kSettingsAfterLast))
       t->text = taut::Tr(sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards");
+    if (GameObject* o = scene.find(C::kSettingsVolume, true))
+      if (auto* t = o->get_component<engine::Text>()) t->text = taut::TrFormat("Volume: %d%%", {std::to_string(sm.progress.volume)});
   };
   const Vec2 size{780, kRoundControl};
-  ui::button(card, C::kSettingsSound, "", {0.5f, 1}, {0, -290}, size, L::kCardShade, L::kInk,
+  ui::button(card, C::kSettingsSound, "", {0.5f, 1}, row(0), size, L::kCardShade, L::kInk,
              [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm, kCaption);
-  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, {0, -462}, size, L::kCardShade, L::kInk,
+  // The volume in steps, softer at the left and louder at the right, the level between them.
+  const float step_x = (size.x - kRoundControl) * 0.5f;
+  ui::button(card, C::kSettingsVolumeDown, taut::Tr("\xe2\x88\x92" /* a minus sign */), {0.5f, 1}, row(1) - Vec2{step_x, 0},
+             {kRoundControl, kRoundControl}, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->ChangeVolume(-1); refresh(); }, &sm, 80);
+  ui::label(card, C::kSettingsVolume, "", {0.5f, 1}, row(1), {size.x - 2 * (kRoundControl + 24), kRoundControl}, 46,
+            L::kInk, true);
+  ui::button(card, C::kSettingsVolumeUp, taut::Tr("+"), {0.5f, 1}, row(1) + Vec2{step_x, 0}, {kRoundControl, kRoundControl},
+             L::kCardShade, L::kInk, [settings, refresh] { if (settings) settings->ChangeVolume(1); refresh(); }, &sm, 80);
+  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, row(2), size, L::kCardShade, L::kInk,
              [settings, refresh] { if (settings) settings->VibrateOnOff(); refresh(); }, &sm, kCaption);
-  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, {0, -634}, size, L::kCardShade, L::kInk,
+  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, row(3), size, L::kCardShade, L::kInk,
              [&sm, &engine, refresh] {
                sm.progress.SetReplayPack(engine.prefs(), !sm.progress.replayPack);
                refresh();
              }, &sm, kCaption);
   // The second tap, in the place of the first.
   GameObject& confirm = ui::button(card, C::kSettingsResetYes, taut::Tr("Yes, forget every level and record"), {0.5f, 1},
-                                   {0, -806}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
+                                   row(4), size, L::kNumberRed, L::kTextLight, [&engine, config] {
                                      engine.prefs().delete_all();
                                      engine::log_info("[game] progress reset");
                                      back_to_levels(engine, config);
                                    }, &sm, kCaption);
   confirm.set_active(false);
-  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, {0, -806}, size, L::kCardShade,
+  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, row(4), size, L::kCardShade,
                                  L::kNumberRed, [&scene, &confirm] {
                                    if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
                                    confirm.set_active(true);
                                  }, &sm, kCaption);
   // The language: the system's, then each in turn. The scene is made again in the new one, from
   // the menu.
-  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, {0, -978}, size,
+  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, row(5), size,
              L::kCardShade, L::kInk, [&sm, &engine, config] {
                sm.progress.SetLanguage(engine.prefs(), taut::NextLanguageChoice(sm.progress.language));
                if (config.run) config.run->menu_shown = false;
@@ -632,11 +662,14 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                panel.set_active(false);
              }, &sm, kCaption);
   panel.set_active(false);
+  *open_settings = [&panel, refresh] {
+    refresh();
+    panel.set_active(true);
+  };
   ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {-220, -660}, {400, kRoundControl}, L::kPanel, L::kMuted,
-             [&panel, refresh] {
-               refresh();
-               panel.set_active(true);
-             }, &sm, 46);
+             [open_settings] { (*open_settings)(); }, &sm, 46);
+  // While it is open over the board, the board takes no touch or key.
+  if (auto* input = scene.find_object_of_type<taut::InputController>()) input->coveredBy.emplace_back(&panel);
 }
 
 // The statistics panel, from the menu: one line each, written from the saved record when it opens.
@@ -651,8 +684,9 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
   constexpr int kLines = 9;
   std::vector<engine::Text*> lines;
   for (int i = 0; i < kLines; ++i)
+    // The lines of the board sizes say the most, in a smaller hand.
     lines.push_back(&ui::label(card, "StatisticsLine" + std::to_string(i), "", {0.5f, 1}, {0, -230 - 76.0f * i},
-                               {820, 70}, 42, i < 5 ? L::kInk : L::kInkSoft, i < 5));
+                               {840, 70}, i < 5 ? 42 : 34, i < 5 ? L::kInk : L::kInkSoft, i < 5));
   ui::button(card, C::kStatisticsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, kRoundControl}, L::kAccent, L::kInk,
              [&panel] { panel.set_active(false); }, &sm, kCaption);
   panel.set_active(false);
@@ -708,7 +742,8 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config, progress);
   Menu menu = build_menu(canvas, m.ui, progress, config);
-  GamePanel game = build_game_panel(scene, canvas, sm, sp);
+  const PanelOpener open_settings = std::make_shared<std::function<void()>>();
+  GamePanel game = build_game_panel(scene, canvas, sm, sp, open_settings);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
   WinPanel win = build_win_panel(canvas, sm, sp, config);
@@ -719,7 +754,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   if (side.empty()) build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
-  build_settings_panel(scene, canvas, menu.panel, sm, config);
+  build_settings_panel(scene, canvas, menu.panel, sm, config, open_settings);
   build_statistics_panel(canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);

@@ -1,6 +1,6 @@
 // Every control of the Game scene is big enough for a finger on phone-sized screens: at least 48
 // by 48 pixels, in every screen, pop-up and walkthrough step, and the in-game controls keep 8
-// pixels between neighbours.
+// pixels between neighbours, clear of the save warning.
 #include "BandTestSupport.h"
 
 namespace testing_game {
@@ -47,7 +47,7 @@ TEST_P(ControlSize, EveryControlIsAFingerWideAndApartFromItsNeighbours) {
   engine::GameObject* panel = scene().find("GamePanel");
   ASSERT_NE(panel, nullptr);
   std::vector<engine::Button*> row = panel->get_components_in_children<engine::Button>(false);
-  ASSERT_GE(row.size(), 6u) << "undo, hint, redo, the two toggles and restart";
+  ASSERT_GE(row.size(), 7u) << "undo, hint, redo, the two toggles, restart and the settings";
   for (std::size_t i = 0; i < row.size(); ++i)
     for (std::size_t j = i + 1; j < row.size(); ++j) {
       auto [alo, ahi] = row[i]->game_object().get_component<engine::RectTransform>()->world_rect();
@@ -55,6 +55,17 @@ TEST_P(ControlSize, EveryControlIsAFingerWideAndApartFromItsNeighbours) {
       const float gap = std::max(std::max(blo.x - ahi.x, alo.x - bhi.x), std::max(blo.y - ahi.y, alo.y - bhi.y));
       EXPECT_GE(gap, 8) << row[i]->game_object().name << " and " << row[j]->game_object().name;
     }
+  // The line that says progress cannot be saved covers none of them.
+  engine::GameObject* warning = scene().find("UnsavedText", true);
+  ASSERT_NE(warning, nullptr);
+  warning->set_active(true);
+  step(1);
+  auto [wlo, whi] = warning->get_component<engine::RectTransform>()->world_rect();
+  for (engine::Button* b : row) {
+    auto [blo, bhi] = b->game_object().get_component<engine::RectTransform>()->world_rect();
+    const bool apart = whi.x <= blo.x || bhi.x <= wlo.x || whi.y <= blo.y || bhi.y <= wlo.y;
+    EXPECT_TRUE(apart) << "the save warning covers " << b->game_object().name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ControlSize, ::testing::ValuesIn(kScreens), [](const auto& info) {

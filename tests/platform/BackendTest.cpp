@@ -16,8 +16,10 @@ namespace {
 struct HeardAudio : engine::AudioDevice {
   std::vector<std::string> plays;
   std::vector<bool> pauses;
+  std::vector<float> volumes;
   void play(const engine::AudioClipRef& clip, float, float) override { plays.push_back(clip->name); }
   void set_paused(bool paused) override { pauses.push_back(paused); }
+  void set_volume(float volume) override { volumes.push_back(volume); }
 };
 
 struct FeltHaptics : engine::HapticDevice {
@@ -40,8 +42,17 @@ TEST(Backend, TheEnginePlaysThroughTheDevicesOfItsBackEndUntilItHasAnother) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = "pop";
   eng.audio().set_paused(true);
+  eng.audio().set_volume(0.4f);
   eng.set_backend(&front);
   EXPECT_EQ(front.audio.pauses, std::vector<bool>{true}) << "a new device starts in the engine's pause state";
+  EXPECT_EQ(front.audio.volumes, std::vector<float>{0.4f}) << "and at its volume";
+  eng.audio().set_volume(2);
+  EXPECT_EQ(front.audio.volumes.back(), 1) << "a volume past full is full";
+  eng.audio().set_volume(0);
+  eng.audio().play(clip, 1, 1, 0);
+  EXPECT_FALSE(eng.audio().plays().back().audible) << "at volume 0 nothing is heard";
+  front.audio.plays.clear();
+  eng.audio().set_volume(1);
   eng.audio().set_paused(false);
   eng.audio().play(clip, 1, 1, 0);
   eng.haptics().impact(engine::HapticKind::Soft, 0);
@@ -54,7 +65,7 @@ TEST(Backend, TheEnginePlaysThroughTheDevicesOfItsBackEndUntilItHasAnother) {
   eng.haptics().impact(engine::HapticKind::Light, 0);
   EXPECT_EQ(front.audio.plays.size(), 1u) << "the old back end's device is let go";
   EXPECT_EQ(front.haptics.pulses.size(), 1u);
-  EXPECT_EQ(eng.audio().plays().size(), 2u) << "every play is recorded, with or without a device";
+  EXPECT_EQ(eng.audio().plays().size(), 3u) << "every play is recorded, with or without a device";
   EXPECT_EQ(eng.haptics().pulses().size(), 2u);
 }
 

@@ -128,6 +128,7 @@ class WebAudio : public AudioDevice {
     if (taut_web_audio_running()) mixer_.play(clip, volume, pitch);
   }
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
+  void set_volume(float volume) override { mixer_.set_volume(volume); }
 
   void feed() { taut_web_audio_feed(kAhead, kFrames); }
   // Whether anything is still to be fed: a still screen runs no frames, so the feeding goes on
