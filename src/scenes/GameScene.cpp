@@ -392,8 +392,9 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     play.shareText = engine::Ref<engine::Text>(&share);
     play.date = *config.run->daily;
     play.today = config.today;
-    ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
-               [&play] { play.Share(); }, &play, 50);
+    GameObject& share_button = ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, kRoundControl},
+                                          L::kCardShade, L::kInk, [&play] { play.Share(); }, &play, 50);
+    play.shareCaption = engine::Ref<engine::Text>(share_button.transform().child(0)->get_component<engine::Text>());
   }
   win.set_active(false);
   return {win, time};

@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/Share.h"
 #include "platform/Engine.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
@@ -67,6 +68,46 @@ TEST(Backend, TheEnginePlaysThroughTheDevicesOfItsBackEndUntilItHasAnother) {
   EXPECT_EQ(front.haptics.pulses.size(), 1u);
   EXPECT_EQ(eng.audio().plays().size(), 3u) << "every play is recorded, with or without a device";
   EXPECT_EQ(eng.haptics().pulses().size(), 2u);
+}
+
+// A share sheet that answers at once, twice, or never, as a browser's might.
+struct TalkativeShare : engine::ShareDevice {
+  int answers = 1;
+  std::function<void(engine::ShareOutcome)> held;
+  void share_text(const std::string&, std::function<void(engine::ShareOutcome)> done) override {
+    held = done;
+    for (int i = 0; i < answers; ++i) done(i == 0 ? engine::ShareOutcome::Shared : engine::ShareOutcome::Failed);
+  }
+};
+class BackendThatShares : public engine::HeadlessBackend {
+ public:
+  engine::ShareDevice* share_device() override { return &device; }
+  TalkativeShare device;
+};
+
+TEST(Backend, AShareIsAnsweredOnceAndNeverInsideTheCallThatAskedForIt) {
+  engine::Engine eng;
+  std::vector<engine::ShareOutcome> heard;
+  auto listen = [&heard](engine::ShareOutcome o) { heard.push_back(o); };
+  eng.sharing().share_text("x", listen);
+  EXPECT_TRUE(heard.empty()) << "answered inside the call";
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Unavailable}) << "no back end, no device";
+
+  BackendThatShares front;
+  eng.set_backend(&front);
+  EXPECT_TRUE(eng.sharing().available());
+  heard.clear();
+  front.device.answers = 2;
+  eng.sharing().share_text("x", listen);
+  EXPECT_TRUE(heard.empty());
+  eng.step(1.0f / 60);
+  front.device.held(engine::ShareOutcome::Copied);  // late, after the answer
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Shared});
+  engine::HeadlessBackend headless;
+  eng.set_backend(&headless);
+  EXPECT_FALSE(eng.sharing().available());
 }
 
 TEST(Backend, HeadlessHasAFixedStepNoDevicesAndRefusesAScreenshotSayingWhy) {
