@@ -361,7 +361,8 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   GameObject& win = ui::stretch(canvas, "WinPanel");
   // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
   ui::image(win, L::kDimmer).raycast_target = true;
-  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 960});
+  // Tall enough that the lines in its middle keep clear of the controls along its foot.
+  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 1000});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   const bool daily = config.run && config.run->daily && sm.IsSideBoard();
