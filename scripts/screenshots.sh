@@ -63,6 +63,8 @@ shot 15-phone-390x844     6.0  five-by-five    390x844  "${done_walkthrough[@]}"
 shot 16-phone-844x390     6.0  five-by-five    844x390  "${done_walkthrough[@]}" SceneSaved=11
 shot 17-phone-360x640     15.6 nine-by-twelve  360x640  "${done_walkthrough[@]}" SceneSaved=46
 shot 18-phone-640x360     9.0  nine-by-twelve-part 640x360 "${done_walkthrough[@]}" SceneSaved=46
+shot 19-settings-board    2.5  settings-board  540x960  "${done_walkthrough[@]}" SceneSaved=11
+shot 20-settings-360x640  2.5  settings-board  360x640  "${done_walkthrough[@]}" SceneSaved=11
 finish
 
 # The README shows three of them, drawn straight into a small window so the files stay small.

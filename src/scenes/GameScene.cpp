@@ -622,7 +622,7 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
              [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm, kCaption);
   // The volume in steps, softer at the left and louder at the right, the level between them.
   const float step_x = (size.x - kRoundControl) * 0.5f;
-  ui::button(card, C::kSettingsVolumeDown, taut::Tr("\xe2\x88\x92" /* a minus sign */), {0.5f, 1}, row(1) - Vec2{step_x, 0},
+  ui::button(card, C::kSettingsVolumeDown, taut::Tr("\xe2\x80\x93" /* a dash for minus, which the font has */), {0.5f, 1}, row(1) - Vec2{step_x, 0},
              {kRoundControl, kRoundControl}, L::kCardShade, L::kInk,
              [settings, refresh] { if (settings) settings->ChangeVolume(-1); refresh(); }, &sm, 80);
   ui::label(card, C::kSettingsVolume, "", {0.5f, 1}, row(1), {size.x - 2 * (kRoundControl + 24), kRoundControl}, 46,
