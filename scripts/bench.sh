@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (release) and runs them, every figure in one run:
-#   generator   a unique 9x12 level at grades 1, 3, 4 and 5, seeds 1 to 200 of each grade; the
-#               levels made past the pack (61 to 160) and the dailies of twelve weeks, by their recipes
-#               (median_ms, p95_ms, worst_ms), each on one thread (threads:1) and on the threads
+#   generator   a unique 9x12 level at grades 1, 3, 4 and 5, seeds 1 to 200 of each grade (the
+#               goals beside: goal_median_ms, goal_p95_ms); the levels made past the pack (61 to
+#               160) and the dailies of twelve weeks, by their recipes (median_ms, p95_ms,
+#               worst_ms), each on one thread (threads:1) and on the threads
 #               taut-levels uses (threads:N), with the CPU time per level of all threads
 #               (cpu_ms); grade 6 is never made, see taut-levels generate; and boards past
-#               the game's (15x20, 20x20, 30x30) at grades 1 to 3, seeds 1 to 20 (to 5 at grade 1), one thread,
+#               the game's (15x20, 20x20, 30x30) at grades 1 to 3, seeds 1 to 20, one thread,
 #               with the solver's median time to prove each made level unique (solve_ms) and
-#               the seeds that made none (missed)
+#               the seeds that made none (missed), each level checked unique and of its grade;
+#               and the numbers of the made grade-5 levels against the shipped ones
+#               (BM_ClueSpread: mean_number, small_share of 2s and 3s, worst_small_share)
 #   frame       the game's step alone, headless (median_ms, p99_ms), and the whole windowed frame
 #               (median_ms, p99_ms) on a 9x12 level with twenty bands and a running wave; exec to
 #               the first presented frame (median_ms) and the slowest of the ten after it

@@ -2,8 +2,10 @@
 // seeds (1 to N for every grade, so runs compare level for level). One benchmark iteration makes
 // all N levels; the counters are the per-level median, 95th percentile and worst time, and how
 // many seeds gave no level at all. Each grade runs on one thread (threads:1, the work a level
-// takes) and on the threads the tool uses (threads:N, the wait for a level); cpu_ms is the
-// process's CPU time per level, all threads together, so the two can be told apart.
+// takes, with the goal for it beside: goal_median_ms, goal_p95_ms) and on the threads the tool
+// uses (threads:N, the wait for a level); cpu_ms is the process's CPU time per level, all
+// threads together, so the two can be told apart. Beside them, what the numbers of the made
+// long-chain levels look like against the shipped ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,10 +13,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "puzzle/Generator.h"
+#include "puzzle/Grader.h"
+#include "puzzle/LevelFile.h"
 #include "puzzle/Solver.h"
 #include "puzzle/tool/Pack.h"
 
@@ -64,6 +69,10 @@ void BM_Generate9x12(benchmark::State& state) {
   state.counters["worst_ms"] = percentile(ms, 1.0);
   state.counters["cpu_ms"] = cpu * 1000 / seeds;
   state.counters["missed"] = missed;
+  if (options.threads == 1) {
+    state.counters["goal_median_ms"] = grade >= 5 ? 2 : 0.3;
+    state.counters["goal_p95_ms"] = grade >= 5 ? 10 : 1;
+  }
 }
 
 void grades_and_threads(benchmark::internal::Benchmark* b) {
@@ -106,6 +115,7 @@ void BM_GenerateLarge(benchmark::State& state) {
       auto solved = puzzle::solve(*level, 2);
       solve_ms.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000);
       if (solved.count != 1) state.SkipWithError("a made level is not unique");
+      else if (puzzle::grade(*level).value != grade) state.SkipWithError("a made level is not of its grade");
     }
     state.SetIterationTime(total);
   }
@@ -118,10 +128,8 @@ void BM_GenerateLarge(benchmark::State& state) {
 
 void large_boards(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "grade", "seeds"});
-  // Grade 1 past the game's boards is mostly given up on after seconds of search (every number
-  // a single fit is rare on hundreds of cells), so its rows take fewer seeds.
   for (auto [w, h] : {std::pair{15, 20}, std::pair{20, 20}, std::pair{30, 30}})
-    for (int grade : {1, 2, 3}) b->Args({w, h, grade, grade == 1 ? 5 : 20});
+    for (int grade : {1, 2, 3}) b->Args({w, h, grade, 20});
 }
 
 BENCHMARK(BM_GenerateLarge)->Apply(large_boards)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -169,6 +177,52 @@ void kinds_and_threads(benchmark::internal::Benchmark* b) {
     if (worker > 1) b->Args({daily, worker});
   }
 }
+
+// The numbers of long-chain levels: the shipped 9 x 12 ones (shipped:1) against those the
+// generator makes from seeds 1 to 200 (shipped:0). A board of twos and threes is quick to make
+// and reads as no puzzle at all, so speed is only worth having while these stay close: the mean
+// number, the share of numbers that are 2 or 3 (small_share) and of 6 and up (large_share), and
+// the largest share of twos and threes on any one board (worst_small_share).
+void BM_ClueSpread(benchmark::State& state) {
+  const bool shipped = state.range(0) == 1;
+  std::vector<puzzle::Level> levels;
+  for (auto _ : state) {
+    levels.clear();
+    if (shipped) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(TAUT_LEVEL_DIR)) {
+        if (entry.path().extension() != ".level") continue;
+        const puzzle::LoadResult loaded = puzzle::load_level_file(entry.path().string());
+        if (loaded.ok() && loaded.level->size == puzzle::GridSize::x9_12 && loaded.level->difficulty == 5)
+          levels.push_back(*loaded.level);
+      }
+    } else {
+      for (int seed = 1; seed <= seeds_per_grade(200); ++seed) {
+        auto level = puzzle::generate(puzzle::GridSize::x9_12, 5, static_cast<std::uint64_t>(seed));
+        if (level) levels.push_back(*level);
+      }
+    }
+  }
+  double clues = 0, sum = 0, small = 0, large = 0, worst_small = 0;
+  for (const puzzle::Level& level : levels) {
+    int level_small = 0;
+    for (const puzzle::Clue& clue : level.clues) {
+      sum += clue.value;
+      level_small += clue.value == 2 || clue.value == 3;
+      large += clue.value >= 6;
+    }
+    small += level_small;
+    clues += double(level.clues.size());
+    if (!level.clues.empty()) worst_small = std::max(worst_small, level_small / double(level.clues.size()));
+  }
+  state.counters["levels"] = double(levels.size());
+  state.counters["clues_per_level"] = levels.empty() ? 0 : clues / double(levels.size());
+  state.counters["mean_number"] = clues > 0 ? sum / clues : 0;
+  state.counters["small_share"] = clues > 0 ? small / clues : 0;
+  state.counters["large_share"] = clues > 0 ? large / clues : 0;
+  state.counters["worst_small_share"] = worst_small;
+}
+
+BENCHMARK(BM_ClueSpread)->ArgName("shipped")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_MadeOnDemand)->Apply(kinds_and_threads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

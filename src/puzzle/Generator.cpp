@@ -39,6 +39,9 @@ constexpr int kStallSteps = 40;
 constexpr int kLongestClimb = 400;
 // How far apart two grades are when the climb compares levels: more than any effort.
 constexpr int kGradeApart = 100000;
+// A single-fit level on a board past the game's: see plan_for.
+constexpr int kWideStallSteps = 80;
+constexpr int kWideLongestClimb = 4000;
 
 // What the search looks for in its boards and how long it climbs each: where the searches part.
 struct Plan {
@@ -47,6 +50,11 @@ struct Plan {
   // plain search's climbs are all kClimbSteps long.
   int stall = kClimbSteps;
   int longest = kClimbSteps;
+  // How a level above the grade asked for is measured: false, by its steps (Grade::effort);
+  // true, by the bands its steps above that grade take away (Grade::cuts).
+  bool by_cuts = false;
+  // A change that leaves the level as far away as it was is taken too.
+  bool sideways = false;
 };
 
 Plan plan_for(GridSize size, int difficulty, const GenerateOptions& options) {
@@ -62,6 +70,20 @@ Plan plan_for(GridSize size, int difficulty, const GenerateOptions& options) {
     plan.longest = kLongestClimb;
   } else {
     plan.mean_area = std::clamp(root * 0.55 + 0.35 * difficulty, 2.0, 9.0);
+  }
+  if (!is_game_size(size)) {
+    // On a board of several hundred cells the hard places lie apart, and one step mends them all
+    // at once: mending one of them takes none of the steps away, only some of the bands they
+    // take, so that is what the climb counts.
+    plan.by_cuts = true;
+    if (difficulty == 1) {
+      // Every hard place must go before a level is all single fits, and there are many: the
+      // climb goes on while it gains and may cross level ground between two gains, or it stalls
+      // a few places short on every board it tries.
+      plan.stall = kWideStallSteps;
+      plan.longest = kWideLongestClimb;
+      plan.sideways = true;
+    }
   }
   if (options.mean_area > 0) plan.mean_area = options.mean_area;
   return plan;
@@ -212,7 +234,7 @@ struct Trial {
   std::vector<int> spots;
   std::uint64_t draws = 0;  // the stream's count right after this trial's own draws
   // A change: see the climb below. It is taken when it comes closer than `beat`, the current
-  // level's distance from the grade asked for.
+  // level's distance from the grade asked for (or as close, on a sideways plan).
   bool count_fix = false;
   GradeStop stop;
   int beat = 0;
@@ -224,6 +246,37 @@ struct Trial {
 
 struct Workspace {
   CandidateTable table;  // one for every level a thread grades, rebuilt in place
+};
+
+// The levels a climb has tried since it last took a change. Until it takes one, a level tried
+// again would be graded the same against the same mark and turned down again, so it is not
+// graded at all. Random changes come back often: a number moved to the cell it stands on, or
+// the same move drawn twice among the hundred or so a board offers.
+class Tried {
+ public:
+  void clear() { used_ = 0; }
+  // True when `clues` was tried already; otherwise it is remembered.
+  bool seen(const std::vector<Clue>& clues) {
+    const std::uint64_t key = hash(clues);
+    for (std::size_t i = 0; i < used_; ++i)
+      if (keys_[i] == key && levels_[i] == clues) return true;
+    if (used_ == keys_.size()) keys_.emplace_back(), levels_.emplace_back();
+    keys_[used_] = key;
+    levels_[used_] = clues;  // into storage kept from earlier climbs
+    ++used_;
+    return false;
+  }
+
+ private:
+  static std::uint64_t hash(const std::vector<Clue>& clues) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const Clue& c : clues)
+      h = (h ^ std::uint64_t(c.row * kMaxBoardSide + c.col) * 64 ^ std::uint64_t(c.value)) * 1099511628211ULL;
+    return h;
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::vector<Clue>> levels_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace
@@ -241,10 +294,18 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   if (difficulty < 1 || difficulty > kMaxGrade || options.max_value < 1) return std::nullopt;
   const Plan plan = plan_for(size, difficulty, options);
   const std::vector<int> weights = area_weights(plan, options);
+  // What a level above the grade asked for has yet to lose, besides its grade (see Plan).
+  auto above = [&](const Grade& g) {
+    if (!plan.by_cuts) return g.effort();
+    int total = 0;
+    for (int s = difficulty + 1; s <= kMaxGrade; ++s) total += g.cuts[std::size_t(s)] * s * s;
+    return total;
+  };
   // How far a grade is from what was asked: the grade first, then (once the grade is right)
   // any effort still missing.
   auto distance = [&](const Grade& g) {
-    if (g.value != difficulty) return std::abs(g.value - difficulty) * kGradeApart + (g.value > difficulty ? g.effort() : -g.effort());
+    if (g.value != difficulty)
+      return std::abs(g.value - difficulty) * kGradeApart + (g.value > difficulty ? above(g) : -g.effort());
     int over = options.max_effort > 0 ? std::max(0, g.effort() - options.max_effort) : 0;
     return std::max(0, options.min_effort - g.effort()) + over;
   };
@@ -261,6 +322,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   std::vector<Rect> parts;
   std::vector<int> spots;
   Level level;
+  Tried tried;
   Grade current;
   int current_distance = 0;
   std::optional<Level> result;
@@ -271,6 +333,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
         case Phase::NewBoard:
           if (++attempt >= options.max_attempts) return false;
           board = random_partition(size, weights, options, rng);
+          tried.clear();
           phase = Phase::Placement;
           step = 0;
           break;
@@ -297,6 +360,9 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
           trial.spots = spots;
           trial.step = step++;
           if (!mutate(size, options, trial.parts, trial.spots, rng)) break;
+          level_from(size, trial.parts, trial.spots, trial.level);
+          // Drawn like any other change, but bound to be turned down.
+          if (trial.level.clues == level.clues || tried.seen(trial.level.clues)) break;
           trial.kind = Trial::Kind::Change;
           trial.attempt = attempt;
           // Outside the wanted clue count, any unique change that moves the count the right way helps.
@@ -308,7 +374,11 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
           // grading stops once it is past the current one: the change is out, whether or not the
           // level is unique. A change that fixes the clue count needs the whole grade.
           trial.stop = GradeStop{difficulty, INT_MAX};
-          if (!trial.count_fix) trial.stop.effort = current_distance - kGradeApart;
+          // Counted by cuts, a grading stopped early has not counted them.
+          if (!trial.count_fix && !plan.by_cuts) {
+            trial.stop.effort = current_distance - kGradeApart;
+            trial.stop.per_grade = kGradeApart;
+          }
           trial.beat = current_distance;
           trial.draws = rng.draws();
           return true;
@@ -318,7 +388,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   };
 
   auto judge = [&](Trial& trial, Workspace& work) {
-    level_from(size, trial.parts, trial.spots, trial.level);
+    if (trial.kind == Trial::Kind::Placement) level_from(size, trial.parts, trial.spots, trial.level);
     build_candidates(trial.level, work.table);
     if (trial.kind == Trial::Kind::Placement) {
       trial.grade = grade(work.table);
@@ -328,7 +398,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     trial.grade = grade(work.table, trial.stop);
     // No closer, or not unique.
     if (trial.grade.partial || trial.grade.value == 0) trial.taken = false;
-    else trial.taken = distance(trial.grade) < trial.beat || trial.count_fix;
+    else trial.taken = distance(trial.grade) < trial.beat + (plan.sideways ? 1 : 0) || trial.count_fix;
   };
 
   auto commit = [&](Trial& trial) {
@@ -346,6 +416,7 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     std::swap(level, trial.level);
     current = std::move(trial.grade);
     current_distance = distance(current);
+    tried.clear();
     if (wanted(current) && clue_count_ok(parts.size(), options)) {
       level.difficulty = difficulty;
       result = std::move(level);

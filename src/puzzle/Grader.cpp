@@ -110,12 +110,14 @@ class State {
   const std::vector<Word>& alive_set() const { return alive_; }
   // Which step the following removals belong to, for hints that explain themselves.
   void set_step(int g) { step_ = g; }
+  const std::array<int, kMaxGrade + 1>& cuts() const { return cuts_; }
 
   void kill(int index) {
     if (!alive(index)) return;
     alive_[std::size_t(index) / 64] &= ~(Word(1) << (std::size_t(index) % 64));
     auto clue = std::size_t(t_->all[std::size_t(index)].clue);
     num_[clue].last_cut = step_;
+    ++cuts_[std::size_t(step_)];
     num_[clue].stale = 1;
     if (--num_[clue].count == 0) dead_ = true;
     if (num_[clue].count == 1 && !num_[clue].settled) singles_.push_back(int(clue));
@@ -319,6 +321,7 @@ class State {
   std::vector<int> singles_;  // numbers that came down to one band and may not be settled yet
   int unsettled_ = 0;
   int step_ = 0;
+  std::array<int, kMaxGrade + 1> cuts_{};  // see Grade::cuts
   bool dead_ = false;
 };
 
@@ -386,18 +389,32 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
     ++result.steps[std::size_t(g)];
     result.value = std::max(result.value, g);
   };
+  // Every step is tried only once the easier ones found nothing, so the step about to be tried
+  // is the easiest the level can still take: the whole grade comes to at least that step, and
+  // its effort to at least that step's more. Past the stop, the harder steps are not worked out.
+  auto past = [&](int g) {
+    const int value = std::max(result.value, g);
+    if (value <= stop.ceiling) return false;
+    if (result.effort() + g * g + (value - stop.ceiling - 1) * stop.per_grade < stop.effort) return false;
+    result.value = value;
+    result.partial = true;
+    return true;
+  };
   while (!state.solved() && !state.dead()) {
-    if (result.value > stop.ceiling && result.effort() >= stop.effort) {
-      result.partial = true;
-      break;
-    }
-    if (state.single_fit()) take(1);
-    else if (state.lonely_cell()) take(2);
-    else if (state.common_cells()) take(3);
-    else if (!unique()) return Grade{0, std::string(grade_label(0)), {}, false};
-    else if (state.what_if(kShortChain)) take(4);
-    else if (state.what_if(kLongChain)) take(5);
+    if (past(1)) break;
+    if (state.set_step(1), state.single_fit()) take(1);
+    else if (past(2)) break;
+    else if (state.set_step(2), state.lonely_cell()) take(2);
+    else if (past(3)) break;
+    else if (state.set_step(3), state.common_cells()) take(3);
+    else if (past(4)) break;
+    else if (!unique()) return Grade{0, std::string(grade_label(0)), {}, false, {}};
+    else if (state.set_step(4), state.what_if(kShortChain)) take(4);
+    else if (past(5)) break;
+    else if (state.set_step(5), state.what_if(kLongChain)) take(5);
+    else if (past(6)) break;
     else {
+      state.set_step(6);
       // Stuck: the player guesses on the number with the fewest bands and, the level being
       // unique, the right band is the one in the solution.
       int k = state.clues_by_fewest_bands().front();
@@ -408,10 +425,11 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
     }
   }
   // The sure steps never rule out a band of a solution, so a dead end means there is none.
-  if (state.dead()) return Grade{0, std::string(grade_label(0)), {}, false};
+  if (state.dead()) return Grade{0, std::string(grade_label(0)), {}, false, {}};
   // A level with no numbers is finished before the first step; it is as easy as they come.
   result.value = std::max(result.value, 1);
   result.label = std::string(grade_label(result.value));
+  result.cuts = state.cuts();
   return result;
 }
 
@@ -427,7 +445,7 @@ Grade grade_any(const CandidateTable& table, const SolveResult* known, GradeStop
 }  // namespace
 
 Grade grade(const CandidateTable& table, const SolveResult& solution, GradeStop stop) {
-  if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}, false};
+  if (solution.count != 1) return Grade{0, std::string(grade_label(0)), {}, false, {}};
   return grade_any(table, &solution, stop);
 }
 

@@ -29,19 +29,26 @@ struct Grade {
   int value = 0;  // 1..kMaxGrade; 0 when the level does not have exactly one solution
   std::string label;
   std::array<int, kMaxGrade + 1> steps{};  // steps[g]: how often a step of grade g was taken
-  // The grading stopped early (GradeStop): the whole grade and effort are at least these.
+  // The grading stopped early (GradeStop): the whole grade is at least `value`, and the steps
+  // are those taken before it stopped, each at most as often as the whole grading takes it.
   bool partial = false;
+  // cuts[g]: the bands steps of grade g took away. Finer than steps: one step takes away every
+  // band it can at once, wherever on the board, so two places that need the same kind of step
+  // at the same time count one step between them.
+  std::array<int, kMaxGrade + 1> cuts{};
 
   // A finer measure for ordering levels of the same grade: hard steps weigh more than easy ones.
   int effort() const;
 };
 
-// When a grading may stop before the level is settled: once a step harder than `ceiling` was
-// needed and the effort so far is at least `effort`. A search that only wants levels up to some
-// grade and effort learns early that a level is past them.
+// When a grading may stop before the level is settled: once it is sure that the whole grade is
+// above `ceiling` and that its effort is at least `effort`, where every grade past the one above
+// the ceiling counts `per_grade` of effort. A search that only wants levels up to some grade and
+// effort learns early that a level is past them.
 struct GradeStop {
   int ceiling = kMaxGrade;
   int effort = 0;
+  int per_grade = 0;
 };
 
 std::string_view grade_label(int value);

@@ -70,7 +70,9 @@ TEST(Generator, MakesBoardsOfOtherSizes) {
     int width, height, difficulty;
     std::uint64_t seed;
   };
-  const Other requests[] = {{20, 20, 2, 1}, {15, 20, 3, 2}, {12, 7, 1, 3}, {30, 30, 2, 4}, {1, 6, 1, 5}};
+  // Single fits alone on hundreds of cells take the longest climbs the generator makes.
+  const Other requests[] = {{20, 20, 2, 1}, {15, 20, 3, 2}, {12, 7, 1, 3}, {30, 30, 2, 4},
+                            {1, 6, 1, 5},   {20, 20, 1, 6}, {30, 30, 1, 1}};
   for (const auto& r : requests) {
     const GridSize size = *puzzle::grid_size_of(r.width, r.height);
     SCOPED_TRACE(std::string(puzzle::grid_size_name(size)) + " grade " + std::to_string(r.difficulty));

@@ -1,6 +1,8 @@
 // The grader on boards whose reasoning can be followed by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestLevels.h"
 #include "puzzle/Candidates.h"
 #include "puzzle/Grader.h"
@@ -48,9 +50,9 @@ TEST(Grader, RefusesLevelsWithoutExactlyOneSolution) {
 }
 
 // A grading told where it may stop agrees with the whole one while it has not passed the
-// ceiling, and once it stops it never claims more than the whole grading finds: the generator
-// drops a level on that bound alone.
-TEST(Grader, StopsOncePastTheCeilingAndTheEffort) {
+// ceiling, and it stops only when the whole grading is past the stop: the generator drops a
+// level on that bound alone.
+TEST(Grader, StopsOnlyOncePastTheCeilingAndTheEffort) {
   int stopped = 0;
   for (const char* name : {"Level5", "Level10", "Level16", "Level28", "Level44", "Level60", "BossLevels/BossLevel12"}) {
     auto loaded = puzzle::load_level_file(std::string(TAUT_ASSET_DIR) + "/LevelData/" + name + ".level");
@@ -60,28 +62,32 @@ TEST(Grader, StopsOncePastTheCeilingAndTheEffort) {
     const puzzle::Grade whole = puzzle::grade(table, solution);
     ASSERT_FALSE(whole.partial) << name;
     for (int ceiling = 1; ceiling <= puzzle::kMaxGrade; ++ceiling) {
-      for (int effort : {0, whole.effort() / 2, whole.effort() + 1}) {
-        const std::string where = std::string(name) + " ceiling " + std::to_string(ceiling) + " effort " + std::to_string(effort);
-        const puzzle::Grade part = puzzle::grade(table, solution, {ceiling, effort});
-        // Without the solution the grader finds the same, solving only if the sure steps stall.
-        const puzzle::Grade alone = puzzle::grade(table, {ceiling, effort});
-        EXPECT_EQ(alone.value, part.value) << where;
-        EXPECT_EQ(alone.steps, part.steps) << where;
-        EXPECT_EQ(alone.partial, part.partial) << where;
-        if (whole.value <= ceiling || effort > whole.effort()) {
-          EXPECT_FALSE(part.partial) << where;
+      for (int per_grade : {0, 50}) {
+        // What the whole grading comes to, counted as the stop counts it.
+        const int reached = whole.effort() + std::max(0, whole.value - ceiling - 1) * per_grade;
+        for (int effort : {0, whole.effort() / 2, reached, reached + 1}) {
+          const std::string where = std::string(name) + " ceiling " + std::to_string(ceiling) + " effort " +
+                                    std::to_string(effort) + " per grade " + std::to_string(per_grade);
+          const puzzle::GradeStop stop{ceiling, effort, per_grade};
+          const puzzle::Grade part = puzzle::grade(table, solution, stop);
+          // Without the solution the grader finds the same, solving only if the sure steps stall.
+          const puzzle::Grade alone = puzzle::grade(table, stop);
+          EXPECT_EQ(alone.value, part.value) << where;
+          EXPECT_EQ(alone.steps, part.steps) << where;
+          EXPECT_EQ(alone.partial, part.partial) << where;
+          if (!part.partial) {
+            EXPECT_EQ(part.value, whole.value) << where;
+            EXPECT_EQ(part.steps, whole.steps) << where;
+            continue;
+          }
+          ++stopped;
+          EXPECT_GT(whole.value, ceiling) << where;
+          EXPECT_GE(reached, effort) << where;
+          EXPECT_GT(part.value, ceiling) << where;
+          EXPECT_LE(part.value, whole.value) << where;
+          for (int g = 1; g <= puzzle::kMaxGrade; ++g)
+            EXPECT_LE(part.steps[std::size_t(g)], whole.steps[std::size_t(g)]) << where << " step " << g;
         }
-        if (!part.partial) {
-          EXPECT_EQ(part.value, whole.value) << where;
-          EXPECT_EQ(part.steps, whole.steps) << where;
-          continue;
-        }
-        ++stopped;
-        EXPECT_GT(part.value, ceiling) << where;
-        EXPECT_GE(part.effort(), effort) << where;
-        EXPECT_LE(part.value, whole.value) << where;
-        for (int g = 1; g <= puzzle::kMaxGrade; ++g)
-          EXPECT_LE(part.steps[std::size_t(g)], whole.steps[std::size_t(g)]) << where << " step " << g;
       }
     }
   }
