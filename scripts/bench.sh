@@ -12,9 +12,12 @@
 #               and the numbers of the made grade-5 levels against the shipped ones
 #               (BM_ClueSpread: mean_number, small_share of 2s and 3s, worst_small_share)
 #   frame       the game's step alone, headless (median_ms, p99_ms), and the whole windowed frame
-#               (median_ms, p99_ms) on a 9x12 level with twenty bands and a running wave; exec to
-#               the first presented frame (median_ms) and the slowest of the ten after it
-#               (next_10_worst_ms); peak memory of a windowed run of 800 frames
+#               (median_ms, p99_ms, with goal_median_ms and goal_p99_ms beside them, and cpu_ms, the
+#               CPU time of all the process's threads a frame) on a 9x12 level with twenty bands
+#               and a running wave; the title menu drawn frame after frame (the same figures); exec
+#               to the first presented frame (median_ms, goal_ms) and the slowest frame of the rest
+#               of that first second, with the menu drawn every frame and Play pressed
+#               (first_second_worst_ms, first_second_goal_ms); peak memory of a windowed run of 800 frames
 #               (peak_MiB, and where its memory is at the end: end_anon_MiB, end_file_MiB and
 #               end_llvm_MiB, the GL driver's compiler library); the CPU a second of a window left
 #               alone on a fresh board and on the title menu costs (cpu_ms_per_s, with the frames

@@ -108,6 +108,14 @@ struct BusyBoard {
   }
 };
 
+// The whole process's CPU time, the GL driver's threads included: what a frame costs the machine
+// whatever else runs on it, where its wall time also counts the waits for a busy machine's cores.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -116,11 +124,13 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // Each iteration is one frame; its own time is kept so the report has the slow frames too.
-void time_frames(benchmark::State& state, BusyBoard& board) {
+template <typename Frame>
+void time_frames(benchmark::State& state, Frame frame) {
   std::vector<double> ms;
+  const double cpu_before = process_cpu_ms();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    board.step_with_wave();
+    frame();
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
     ms.push_back(s * 1000);
@@ -128,6 +138,11 @@ void time_frames(benchmark::State& state, BusyBoard& board) {
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
   state.counters["max_ms"] = percentile(ms, 1.0);
+  state.counters["cpu_ms"] = (process_cpu_ms() - cpu_before) / static_cast<double>(std::max<std::size_t>(ms.size(), 1));
+}
+
+void time_frames(benchmark::State& state, BusyBoard& board) {
+  time_frames(state, [&] { board.step_with_wave(); });
 }
 
 void BM_GameStepHeadless(benchmark::State& state) {
@@ -148,10 +163,29 @@ void BM_GameFrameWindowed(benchmark::State& state) {
   Game g(std::move(backend));
   BusyBoard board(g);
   time_frames(state, board);
+  state.counters["goal_median_ms"] = 2.5;
+  state.counters["goal_p99_ms"] = 4;
   state.counters["draw_calls"] = static_cast<double>(g.window->draw_calls_last_frame());
   if (const char* shot = std::getenv("BENCH_GAME_SCREENSHOT")) g.window->save_screenshot(shot, nullptr);
 }
 BENCHMARK(BM_GameFrameWindowed)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The title menu drawn again every frame, as it is while anything on it moves.
+void BM_MenuFrameWindowed(benchmark::State& state) {
+  auto backend = window_backend();
+  if (!backend) {
+    state.SkipWithError("no window backend");
+    return;
+  }
+  Game g(std::move(backend));
+  for (int i = 0; i < 10; ++i) g.step();
+  time_frames(state, [&] {
+    g.engine->redraw();
+    g.step();
+  });
+  state.counters["draw_calls"] = static_cast<double>(g.window->draw_calls_last_frame());
+}
+BENCHMARK(BM_MenuFrameWindowed)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 long monotonic_ns() {
   timespec t{};
@@ -185,12 +219,16 @@ std::string read_all(int fd) {
   return s;
 }
 
+// Goals: the first frame within 100 ms of exec, and no frame of the first second slower than
+// one of a 60 Hz display.
+constexpr double kFirstFrameGoalMs = 100, kFrameGoalMs = 1000.0 / 60;
+
 void BM_GameExecToFirstFrame(benchmark::State& state) {
-  std::vector<double> ms, next_ms;
+  std::vector<double> ms, worst_ms, frames;
   for (auto _ : state) {
     int fd = -1;
     long start = monotonic_ns();
-    pid_t pid = spawn_child("first-frame", &fd);
+    pid_t pid = spawn_child(("first-second@" + std::to_string(start)).c_str(), &fd);
     if (pid < 0) {
       state.SkipWithError("could not start the child");
       return;
@@ -198,8 +236,8 @@ void BM_GameExecToFirstFrame(benchmark::State& state) {
     std::string out = read_all(fd);
     int status = 0;
     waitpid(pid, &status, 0);
-    long presented = 0, slowest_next = 0;
-    std::sscanf(out.c_str(), "%ld %ld", &presented, &slowest_next);
+    long presented = 0, slowest = 0, count = 0;
+    std::sscanf(out.c_str(), "%ld %ld %ld", &presented, &slowest, &count);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || presented <= 0) {
       state.SkipWithError("the child did not present a frame");
       return;
@@ -207,10 +245,15 @@ void BM_GameExecToFirstFrame(benchmark::State& state) {
     double elapsed = static_cast<double>(presented - start) / 1e9;
     state.SetIterationTime(elapsed);
     ms.push_back(elapsed * 1000);
-    next_ms.push_back(static_cast<double>(slowest_next) / 1e6);
+    worst_ms.push_back(static_cast<double>(slowest) / 1e6);
+    frames.push_back(static_cast<double>(count));
   }
   state.counters["median_ms"] = percentile(ms, 0.5);
-  state.counters["next_10_worst_ms"] = percentile(next_ms, 0.5);
+  state.counters["goal_ms"] = kFirstFrameGoalMs;
+  // The slowest frame of the first second after exec, the first one left out (median of runs).
+  state.counters["first_second_worst_ms"] = percentile(worst_ms, 0.5);
+  state.counters["first_second_goal_ms"] = kFrameGoalMs;
+  state.counters["first_second_frames"] = percentile(frames, 0.5);
 }
 BENCHMARK(BM_GameExecToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -322,7 +365,8 @@ BENCHMARK(BM_GameIdleMenuCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 int run_game_child(const char* mode) {
   if (std::strcmp(mode, "idle-board") == 0) return run_idle_child(true);
   if (std::strcmp(mode, "idle-menu") == 0) return run_idle_child(false);
-  if (std::strcmp(mode, "first-frame") == 0) {
+  if (std::strncmp(mode, "first-second@", 13) == 0) {
+    const long exec_ns = std::atol(mode + 13);
     scenes::Preparation content = scenes::prepare();
     auto backend = window_backend();
     if (!backend) return 1;
@@ -330,15 +374,22 @@ int run_game_child(const char* mode) {
     g.step();
     if (g.window->frames_presented() != 1) return 1;
     const long first = monotonic_ns();
-    // What start-up left for later is paid in the frames that follow: the slowest of the next ten.
-    long slowest = 0;
-    for (long before = first, i = 0; i < 10; ++i) {
+    // The rest of the first second as a player sees it: the title menu, Play pressed a few frames
+    // in, and the board it brings. Every frame is drawn, so that whatever start-up left for later
+    // comes due within the second, and frames are paced as a 60 Hz display paces them.
+    constexpr long kFrameNs = 1000000000L / 60;
+    long slowest = 0, frames = 0, tick = first;
+    while (monotonic_ns() - exec_ns < 1000000000L) {
+      while (monotonic_ns() < tick + kFrameNs) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      tick = monotonic_ns();
+      if (frames == 5) taut::GameManager::Instance()->Play();
+      g.engine->redraw();
       g.step();
-      const long now = monotonic_ns();
-      slowest = std::max(slowest, now - before);
-      before = now;
+      slowest = std::max(slowest, monotonic_ns() - tick);
+      ++frames;
     }
-    std::printf("%ld %ld\n", first, slowest);
+    if (!taut::GameManager::Instance()->IsPlaying()) return 1;
+    std::printf("%ld %ld %ld\n", first, slowest, frames);
     return 0;
   }
   if (std::strcmp(mode, "memory-run") == 0) {

@@ -672,7 +672,9 @@ struct Renderer::Impl {
   }
 
   // Draws the queued runs in order. `by_mode`: each stretch of one mode through that mode's own
-  // program, which pays where the pixels are many and the stretches few (the world layer).
+  // program, which pays where the pixels are many: the world layer, and the interface, whose
+  // panels cover most of the screen (a menu costs about a third of what it does through the
+  // program for every mode, though its stretches are many).
   void draw_runs(const Mat4& view_proj, bool by_mode) {
     if (verts.empty() || runs.empty()) {
       verts.clear();
@@ -1017,7 +1019,7 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
       else if (auto* txt = dynamic_cast<Text*>(g)) s.emit_text(*txt, pressed_shade(*g));
     }
     s.add_run(first);
-    s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)), false);
+    s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)), true);
   }
 }
 

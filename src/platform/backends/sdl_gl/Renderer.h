@@ -11,7 +11,7 @@
 //      band outlines (a translucent one its own draw, stencilled so that it never darkens where it
 //      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
 //   4. guides, when switched on;
-//   5. the screen-space interface in ui_draw_order, in one or a few draws.
+//   5. the screen-space interface in ui_draw_order, each stretch of one mode in a draw of its own.
 // The flat layer has no depth test on purpose: a band or a number must never vanish behind the
 // pins that pop up around it.
 #pragma once
