@@ -5,7 +5,7 @@
 # script from scripts/screenshots/ and the offscreen video driver, so every run draws the same.
 #
 #   scripts/screenshots.sh [OUT_DIR]      (default build/screenshots)
-#   README_DIR=docs/screenshots scripts/screenshots.sh   also redraws the README's three small ones there
+#   README_DIR=docs/screenshots scripts/screenshots.sh   also redraws the README's small ones there
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -63,11 +63,18 @@ shot 15-phone-390x844     6.0  five-by-five    390x844  "${done_walkthrough[@]}"
 shot 16-phone-844x390     6.0  five-by-five    844x390  "${done_walkthrough[@]}" SceneSaved=11
 shot 17-phone-360x640     15.6 nine-by-twelve  360x640  "${done_walkthrough[@]}" SceneSaved=46
 shot 18-phone-640x360     9.0  nine-by-twelve-part 640x360 "${done_walkthrough[@]}" SceneSaved=46
-shot 19-settings-board    2.5  settings-board  540x960  "${done_walkthrough[@]}" SceneSaved=11
-shot 20-settings-360x640  2.5  settings-board  360x640  "${done_walkthrough[@]}" SceneSaved=11
+shot 23-settings-board    2.5  settings-board  540x960  "${done_walkthrough[@]}" SceneSaved=11
+shot 24-settings-360x640  2.5  settings-board  360x640  "${done_walkthrough[@]}" SceneSaved=11
+# The level select of a player on level 40 with two boss levels won and a time on most levels.
+level_times=(SceneSaved=40 SceneSavedBossLevel=3 bestTime_BossLevel_1=118400 bestTime_BossLevel_2=95300)
+for n in $(seq 1 36); do level_times+=("bestTime_Level_$n=$(( (n * 7919) % 150000 + 9000 ))"); done
+shot 19-level-select      1.5  levels          540x960  "${done_walkthrough[@]}" "${level_times[@]}"
+shot 20-level-select-wide 1.5  levels          1000x560 "${done_walkthrough[@]}" "${level_times[@]}"
+shot 21-level-select-360  1.5  levels          360x640  "${done_walkthrough[@]}" "${level_times[@]}"
+shot 22-level-select-390  1.5  levels          390x844  "${done_walkthrough[@]}" "${level_times[@]}"
 finish
 
-# The README shows three of them, drawn straight into a small window so the files stay small.
+# The README shows four of them, drawn straight into a small window so the files stay small.
 if [ -n "${README_DIR:-}" ]; then
   mkdir -p "$here/$README_DIR"
   out="$here/$README_DIR"

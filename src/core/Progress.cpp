@@ -137,15 +137,8 @@ bool Progress::SetLanguage(engine::PreferenceStore& prefs, int value) {
 }
 
 bool Progress::KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms) {
-  std::map<int, int>& times = boss ? bossBestTimes : bestTimes;
-  times = {{level, ms}};
-  const std::string key = keys::BestTime(boss, level);
-  bool saved = prefs.set_int(key, ms);
-  // The level counters only move on, so a passed level's best would never be shown again: only
-  // the level in play keeps one, and the store stays the same size however many levels are won.
-  const std::string_view prefix = keys::BestTimePrefix(boss);
-  prefs.delete_keys_if([&](const std::string& k) { return k != key && k.compare(0, prefix.size(), prefix) == 0; });
-  return saved;
+  (boss ? bossBestTimes : bestTimes)[level] = ms;
+  return prefs.set_int(keys::BestTime(boss, level), ms);
 }
 
 }  // namespace taut

@@ -46,8 +46,8 @@ struct Progress {
   // 0 when the level has no best time.
   int BestTime(bool boss, int level) const;
 
-  // Each write stores one key (the best time also drops the other levels' of its kind) and
-  // returns what the store returns: false when the file could not be written.
+  // Each write stores one key and returns what the store returns: false when the file could not
+  // be written.
   bool AdvanceLevel(engine::PreferenceStore& prefs);  // the counter goes one past LevelNumber()
   bool AdvanceBossLevel(engine::PreferenceStore& prefs);
   bool SetIsBossLevel(engine::PreferenceStore& prefs, bool on);

@@ -44,8 +44,9 @@ inline constexpr int kFullVolume = 100;
 // core/Language.cpp (a number no language has reads as 0).
 inline constexpr const char* kLanguage = "language";
 
-// The best time on a level, in milliseconds: the key is the prefix and the level's number. Only
-// the level in play keeps one, per kind (regular, boss).
+// The best time on a level, in milliseconds: the key is the prefix and the level's number, one
+// for each level solved, per kind (regular, boss). The level select shows them, and a level
+// played again from it can better its own.
 inline constexpr const char* kBestTimePrefix = "bestTime_Level_";
 inline constexpr const char* kBossBestTimePrefix = "bestTime_BossLevel_";
 inline const char* BestTimePrefix(bool boss) { return boss ? kBossBestTimePrefix : kBestTimePrefix; }

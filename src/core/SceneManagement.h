@@ -38,6 +38,11 @@ class SceneManagement : public engine::Component {
   std::string SideBoard;
   std::string SideBoardName;
   bool IsSideBoard() const { return !SideBoard.empty(); }
+  // A side board that is a level passed, played again from the level select: its number (0: not
+  // a replay) and kind. Its win betters that level's best time and moves no counter.
+  int ReplayLevel = 0;
+  bool ReplayBoss = false;
+  bool IsReplay() const { return IsSideBoard() && ReplayLevel > 0; }
   engine::Ref<PopUpManager> bossLevelPopup;
   engine::Ref<engine::GameObject> bossLevelPanel;
   engine::Ref<engine::GameObject> bossLevelObjects;

@@ -11,6 +11,7 @@ void Input::begin_frame() {
   pressed_ = released_ = false;
   keys_.clear();
   clicks_.clear();
+  wheel_ = 0;
   bool button_changed = false;
   applied_ = false;
   while (!queue_.empty()) {
@@ -33,6 +34,7 @@ void Input::begin_frame() {
         break;
       case Ev::Key: keys_.push_back(e.key); break;
       case Ev::Click: clicks_.push_back(e.name); break;
+      case Ev::Wheel: wheel_ += e.pos.x; break;
     }
     queue_.pop_front();
     applied_ = true;

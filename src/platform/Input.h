@@ -21,6 +21,8 @@ class Input {
   bool key_down(int key) const;                        // key codes: ASCII upper case, or Key values
   const std::vector<std::string>& clicks() const { return clicks_; }
   bool keys_pressed() const { return !keys_.empty(); }
+  // Wheel turned this frame, in notches: positive away from the player (scrolls towards the top).
+  float wheel() const { return wheel_; }
 
   // --- feeding ---
   void queue_move(Vec2 p) { queue_.push_back({Ev::Move, p, 0, {}}); }
@@ -29,13 +31,14 @@ class Input {
   void queue_release() { queue_.push_back({Ev::ReleaseHere, {}, 0, {}}); }
   void queue_key(int key) { queue_.push_back({Ev::Key, {}, key, {}}); }
   void queue_click(std::string button_name) { queue_.push_back({Ev::Click, {}, 0, std::move(button_name)}); }
+  void queue_wheel(float notches) { queue_.push_back({Ev::Wheel, {notches, 0}, 0, {}}); }
   void begin_frame();
   bool idle() const { return queue_.empty(); }
   // This frame applied no event, the button is up and nothing waits: input changes nothing now.
   bool quiet() const { return !applied_ && !held_ && queue_.empty(); }
 
  private:
-  enum class Ev { Move, Press, Release, ReleaseHere, Key, Click };
+  enum class Ev { Move, Press, Release, ReleaseHere, Key, Click, Wheel };
   struct Event {
     Ev kind;
     Vec2 pos;
@@ -46,6 +49,7 @@ class Input {
   Vec2 pointer_{};
   bool pressed_ = false, held_ = false, released_ = false;
   bool applied_ = false;  // begin_frame took an event off the queue
+  float wheel_ = 0;
   std::vector<int> keys_;
   std::vector<std::string> clicks_;
 };

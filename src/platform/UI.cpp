@@ -201,6 +201,12 @@ void route_pointer_to_ui(Scene& scene, const Input& input) {
   }
 }
 
+void cancel_pointer_press(Scene& scene) {
+  Ref<Button>& pressed = scene.pressed_button();
+  if (Button* b = pressed.get()) b->pressed_ = false;
+  pressed.reset();
+}
+
 bool click_button_named(Scene& scene, std::string_view name) {
   for (Button* b : scene.find_objects_of_type<Button>())
     if (b->game_object().name == name && b->is_active_and_enabled()) {

@@ -118,12 +118,16 @@ class Button : public Component {
 
  private:
   friend void route_pointer_to_ui(Scene&, const Input&);
+  friend void cancel_pointer_press(Scene&);
   bool pressed_ = false;
 };
 
 // Lays out the canvases for the screen and routes the pointer and scripted clicks to buttons.
 void layout_canvases(Scene& scene, Vec2 screen);
 void route_pointer_to_ui(Scene& scene, const Input& input);
+// A drag that turns out to be a scroll takes over the press: the button it began on is shown
+// unpressed and is not clicked when the pointer comes up.
+void cancel_pointer_press(Scene& scene);
 // Clicks the first active button whose object has that name; false when there is none.
 bool click_button_named(Scene& scene, std::string_view name);
 // Screen-space graphics in drawing order (later ones on top).

@@ -8,6 +8,7 @@
 #include "core/Language.h"
 #include "core/SceneManagement.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace taut {
@@ -49,17 +50,21 @@ void LevelTimer::Finish() {
   finished = true;
   auto* sm = scene().find_object_of_type<SceneManagement>();
   if (!sm) return;
-  // A board outside the progression keeps no best time of a level (the daily keeps its own).
-  if (sm->IsSideBoard()) {
+  // A board outside the progression keeps no best time of a level (the daily keeps its own), but a
+  // level played again is that level.
+  if (sm->IsSideBoard() && !sm->IsReplay()) {
     if (engine::Text* t = winText.get()) t->text = TrFormat("Time %s", {Format(elapsed)});
     return;
   }
-  const bool boss = sm->_isBosLevel;
-  const int level = boss ? sm->BossLevelNumber() : sm->LevelNumber();
+  const bool boss = sm->IsReplay() ? sm->ReplayBoss : sm->_isBosLevel;
+  const int level = sm->IsReplay() ? sm->ReplayLevel : boss ? sm->BossLevelNumber() : sm->LevelNumber();
   const int ms = static_cast<int>(std::min(elapsed * 1000.0, 2.0e9));
   const int best = sm->progress.BestTime(boss, level);
   const bool record = best <= 0 || ms < best;
   if (record) sm->progress.KeepBestTime(engine().prefs(), boss, level, ms);
+  if (sm->IsReplay())
+    engine::log_info(std::string("[game] ") + (boss ? "boss level " : "level ") + std::to_string(level) + " played again in " +
+                     std::to_string(ms) + " ms" + (record ? ", a new best" : ""));
   if (engine::Text* t = winText.get())
     t->text = record ? TrFormat("Time %s  New best!", {Format(elapsed)})
                      : TrFormat("Time %1$s  Best %2$s", {Format(elapsed), Format(best / 1000.0)});

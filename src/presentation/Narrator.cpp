@@ -103,6 +103,7 @@ void Narrator::DescribeControls() {
       const std::string& name = b->game_object().name;
       std::string label;
       if (auto it = controlLabels.find(name); it != controlLabels.end()) label = it->second;
+      else if (const SpokenLabel* spoken = b->game_object().get_component<SpokenLabel>()) label = spoken->text;
       else
         for (engine::GameObject* child : b->game_object().transform().children())
           if (child->name == name + "Label")

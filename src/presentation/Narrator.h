@@ -17,12 +17,19 @@ namespace taut {
 class Hints;
 class KeyboardPlay;
 
+// What a screen reader calls a control whose caption says less than its look (a level's tile shows
+// a number and a time; it is read as the level it replays). Beside the control's button.
+class SpokenLabel : public engine::Component {
+ public:
+  std::string text;
+};
+
 class Narrator : public engine::Component {
  public:
   engine::Ref<KeyboardPlay> keyboard;
   engine::Ref<Hints> hints;
   // The controls under it are described; a button's caption is its "<name>Label" text, or the
-  // label given here (the icon buttons).
+  // label given here (the icon buttons), or its SpokenLabel.
   engine::Ref<engine::GameObject> canvas;
   std::map<std::string, std::string> controlLabels;
 

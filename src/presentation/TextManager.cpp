@@ -11,7 +11,11 @@ namespace taut {
 
 void TextManager::on_start() {
   const SceneManagement* sm = scene().find_object_of_type<SceneManagement>();
-  if (auto* t = levelText.get())
+  auto* t = levelText.get();
+  if (!t) return;
+  if (sm && sm->IsReplay())
+    t->text = TrFormat(sm->ReplayBoss ? "Boss level %d" : "Level %d", {std::to_string(sm->ReplayLevel)});
+  else
     t->text = sm && sm->IsSideBoard() ? std::string(Tr(sm->SideBoardName.c_str()))
                                       : TrFormat("Level %d", {std::to_string(sm ? sm->LevelNumber() : 1)});
 }

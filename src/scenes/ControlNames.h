@@ -34,6 +34,11 @@ inline constexpr const char* kSettingsClose = "SettingsClose";
 inline constexpr const char* kSettingsLanguage = "SettingsLanguage";
 inline constexpr const char* kStatistics = "StatisticsButton";  // the menu's
 inline constexpr const char* kStatisticsClose = "StatisticsClose";
+inline constexpr const char* kLevels = "LevelsButton";  // the menu's; opens the level select
+inline constexpr const char* kLevelsClose = "LevelsClose";
+// A tile of the level select is named after the level it shows: "LevelTile3", "BossTile2".
+inline constexpr const char* kLevelTilePrefix = "LevelTile";
+inline constexpr const char* kBossTilePrefix = "BossTile";
 // The walkthrough's closing word's button: a walkthrough pop-up's button is named after the
 // pop-up ("Closing") and "Button".
 inline constexpr const char* kClosingPopUp = "Closing";

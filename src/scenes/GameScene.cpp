@@ -39,6 +39,7 @@
 #include "scenes/ControlNames.h"
 #include "scenes/HintLink.h"
 #include "scenes/HistoryLink.h"
+#include "scenes/LevelSelect.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -226,6 +227,10 @@ taut::SceneManagement& build_scene_management(engine::Scene& scene, const GameSc
   if (config.run) {
     sm.SideBoard = config.run->side_board;
     sm.SideBoardName = config.run->side_board_name;
+    if (sm.IsSideBoard()) {
+      sm.ReplayLevel = config.run->replay_level;
+      sm.ReplayBoss = config.run->replay_boss;
+    }
   }
   return sm;
 }
@@ -237,6 +242,7 @@ void open_daily(engine::Engine& engine, const GameSceneConfig& config) {
   config.run->side_board = taut::daily_template(config.today.text());
   config.run->side_board_name = "Daily";
   config.run->daily = config.today;
+  config.run->replay_level = 0;
   if (config.maker) config.maker->want_daily(config.today);
   engine::log_info("[game] daily " + config.today.text() + " opened");
   engine.load_scene(taut::kGameScene);
@@ -264,7 +270,8 @@ Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& p
   play_glow.set_active(false);
   GameObject& play = ui::button(menu, C::kPlay, taut::Tr("Play"), {0.5f, 0.5f}, {0, -200}, play_size, L::kAccent, L::kInk,
                                 [&ui] { ui.Play(); }, &ui);
-  ui::button(menu, C::kDaily, taut::Tr("Daily"), {0.5f, 0.5f}, {0, -420}, {400, kRoundControl}, L::kCardShade, L::kInk,
+  // Beside it, Levels (scenes/LevelSelect.cpp).
+  ui::button(menu, C::kDaily, taut::Tr("Daily"), {0.5f, 0.5f}, {-220, -420}, {400, kRoundControl}, L::kCardShade, L::kInk,
              [&e = canvas.scene().engine(), config] { open_daily(e, config); }, &ui, kCaption);
   const int streak = taut::DailyStreak(progress.dailies, config.today);
   ui::label(menu, "DailyStreak", streak == 1  ? std::string(taut::Tr("Daily streak: 1 day"))
@@ -375,6 +382,10 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   if (sm.IsSideBoard()) {
     ui::button(win_card, C::kNext, taut::Tr("Back to the levels"), {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
                [&engine, config] { back_to_levels(engine, config); }, &sm);
+    // A level played again from the level select goes back to it as readily.
+    if (sm.IsReplay())
+      ui::button(win_card, C::kLevels, taut::Tr("Levels"), {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
+                 [&engine, config] { reopen_level_select(engine, config); }, &sm, 50);
   } else {
     ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
@@ -758,6 +769,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_board_maker(scene, canvas, sm, config);
   build_settings_panel(scene, canvas, menu.panel, sm, config, open_settings);
   build_statistics_panel(canvas, menu.panel, sm, config);
+  build_level_select(canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);
   wire_boss_level(sm, popup, banner, menu);
   keep_board_clear(scene, game, banner);

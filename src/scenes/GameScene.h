@@ -22,6 +22,10 @@ struct RunState {
   std::string side_board;
   std::string side_board_name;
   std::optional<puzzle::Date> daily;
+  // A level passed, played again from the level select (0: none), and whether it is a boss level.
+  int replay_level = 0;
+  bool replay_boss = false;
+  bool open_select = false;  // the next load opens on the title menu's level select
 };
 
 struct GameSceneConfig {
@@ -32,6 +36,9 @@ struct GameSceneConfig {
   // The board size of each level, index 0 for level 1 (none for a refused file, which shows no
   // board); the boss offer says what it offers.
   std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
+  // The board code of each level, the same way round (empty for a refused file); the level
+  // select shows them.
+  std::vector<std::string> regular_codes, boss_codes;
   // Shared by every load of the game scene made from this config; each registration makes its own.
   std::shared_ptr<RunState> run = std::make_shared<RunState>();
   // The system's languages, most wanted first (platform/Locale.h); none: English, unless the

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Threads.h"
+#include "puzzle/BoardCode.h"
 #include "scenes/Templates.h"
 
 namespace scenes {
@@ -39,6 +40,11 @@ void LevelMaker::want(int n) {
 
 void LevelMaker::want_daily(const puzzle::Date& date) {
   start(taut::daily_template(date.text()), tool::daily_recipe(date), "daily " + date.text(), 0);
+}
+
+std::string LevelMaker::code(const std::string& path) const {
+  auto it = codes_.find(path);
+  return it == codes_.end() ? std::string() : it->second;
 }
 
 void LevelMaker::publish(engine::Engine& engine, const std::string& needed, bool wait) {
@@ -70,6 +76,7 @@ void LevelMaker::publish(engine::Engine& engine, const std::string& needed, bool
       continue;
     }
     const puzzle::Level& board = made->level;
+    codes_[path] = puzzle::board_code(board);
     engine::log_info("[levels] generated " + what + ": seed " + std::to_string(made->seed) + ", " +
                      std::to_string(board.width()) + "x" + std::to_string(board.height()) + ", grade " +
                      std::to_string(board.difficulty));

@@ -36,6 +36,9 @@ class LevelMaker {
   // have been wanted.
   void publish(engine::Engine& engine, const std::string& needed = "", bool wait = false);
   bool published(const std::string& path) const { return published_.count(path) > 0; }
+  // The board code of a level made and published (empty before, and for one that could not be
+  // made).
+  std::string code(const std::string& path) const;
 
  private:
   struct Job {
@@ -48,6 +51,7 @@ class LevelMaker {
   int max_level_;
   std::map<std::string, Job> under_way_;
   std::set<std::string> published_;
+  std::map<std::string, std::string> codes_;
 };
 
 }  // namespace scenes

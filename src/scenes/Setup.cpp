@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Threads.h"
+#include "puzzle/BoardCode.h"
 #include "puzzle/LevelFile.h"
 #include "puzzle/LevelNames.h"
 #include "scenes/GameScene.h"
@@ -42,7 +43,7 @@ std::string asset_problem(const fs::path& dir) {
 // contiguous count from 1.
 int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, std::string (*template_name)(int),
                     Registration& reg, std::vector<std::optional<puzzle::GridSize>>& sizes,
-                    std::optional<puzzle::Level>* first = nullptr) {
+                    std::vector<std::string>& codes, std::optional<puzzle::Level>* first = nullptr) {
   int count = 0;
   int& rejected = reg.rejected;
   for (const puzzle::LoadResult& result : series.files) {
@@ -53,11 +54,13 @@ int register_levels(engine::Engine& engine, const puzzle::LevelSeries& series, s
       ++rejected;
       // No board is shown for it, so it has no size.
       sizes.resize(static_cast<std::size_t>(i));
+      codes.resize(static_cast<std::size_t>(i));
       continue;
     }
     puzzle::Level level = *result.level;
     if (first && i == 1) *first = level;
     sizes.resize(static_cast<std::size_t>(i), level.size);
+    codes.resize(static_cast<std::size_t>(i), puzzle::board_code(level));
     engine.register_template(path, [level, path](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
       return build_level(scene, parent, level, path);
     });
@@ -106,11 +109,12 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   fs::path assets(options.asset_dir);
   std::optional<puzzle::Level> first_level;
   std::vector<std::optional<puzzle::GridSize>> regular_sizes, boss_sizes;
+  std::vector<std::string> regular_codes, boss_codes;
   const Preparation::Content content = preparation.content.get();
   reg.asset_problem = content.asset_problem;
   if (reg.asset_problem.empty()) {
-    reg.max_level = register_levels(engine, content.regular, taut::level_template, reg, regular_sizes, &first_level);
-    reg.boss_level = register_levels(engine, content.boss, taut::boss_level_template, reg, boss_sizes);
+    reg.max_level = register_levels(engine, content.regular, taut::level_template, reg, regular_sizes, regular_codes, &first_level);
+    reg.boss_level = register_levels(engine, content.boss, taut::boss_level_template, reg, boss_sizes, boss_codes);
   } else {
     engine::log_info("[levels] " + reg.asset_problem);
   }
@@ -124,6 +128,8 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.first_level = first_level;
   config.regular_sizes = regular_sizes;
   config.boss_sizes = boss_sizes;
+  config.regular_codes = regular_codes;
+  config.boss_codes = boss_codes;
   config.languages = options.languages;
   config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
   config.today = options.today ? *options.today : local_today();

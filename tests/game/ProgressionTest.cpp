@@ -114,8 +114,9 @@ TEST(ProgressRecord, WritesLeaveTheValueAndTheStoreAlike) {
   }
   EXPECT_EQ(p.LevelNumber(), 3);
   EXPECT_EQ(p.BossLevelNumber(), 2);
-  // Only the level in play keeps a best time, per kind.
-  EXPECT_FALSE(prefs.has_key(taut::keys::BestTime(false, 3)));
+  // Each level keeps its own best time, per kind.
+  EXPECT_EQ(prefs.get_int(taut::keys::BestTime(false, 3)), 7000);
+  EXPECT_EQ(prefs.get_int(taut::keys::BestTime(false, 4)), 6000);
   EXPECT_EQ(prefs.get_int(taut::keys::BestTime(true, 1)), 8000);
   // The counter stops at the int limit instead of wrapping.
   prefs.set_int(taut::keys::kSceneSaved, INT32_MAX);

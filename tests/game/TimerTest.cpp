@@ -1,6 +1,8 @@
 // The level clock: it runs only while the board is played, stands still under the menu and the
 // boss offer (not under the walkthrough's word beside the board), and the win card shows it with
 // the best time kept for that level.
+#include <algorithm>
+
 #include "BandTestSupport.h"
 #include "core/SaveKeys.h"
 #include "platform/Prefs.h"
@@ -98,9 +100,9 @@ TEST_F(Timer, RunsWhileTheWalkthroughsClosingWordIsOpen) {
   EXPECT_EQ(win_time(), "Time " + taut::LevelTimer::Format(timer().Elapsed()) + "  New best!");
 }
 
-// A best time is shown for the level in play only, and the counters never go back: a key kept for
-// every level won would grow the store by one line a level, for good.
-TEST_F(Timer, OnlyTheLevelInPlayKeepsABestTimeSoTheStoreDoesNotGrowLevelByLevel) {
+// The level select shows every level's best time, so each level solved keeps one: the store grows
+// by that one line a level and by nothing else, and no level's time is touched by another's win.
+TEST_F(Timer, EachLevelSolvedKeepsOneBestTimeAndTheStoreGrowsByThatLineAlone) {
   scenes::Options o;
   o.asset_dir = make_pack("timer-keys", 2, 1);
   start(fresh_dir("timer-keys-data"), o);
@@ -123,19 +125,21 @@ TEST_F(Timer, OnlyTheLevelInPlayKeepsABestTimeSoTheStoreDoesNotGrowLevelByLevel)
     return keys;
   };
   std::size_t size_after_first = 0;
+  std::vector<std::string> want = best_times();
   for (int level = 31; level <= 33; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_GT(step_until(120, [&] { return gm().GameStatus == taut::GameStatus::Playing; }), 0);
     seconds(1);
     stroke(0.1f, -0.1f, 2.95f, -2.95f);
     ASSERT_GT(step_until(120, [&] { return on("WinPanel"); }), 0);
-    const std::vector<std::string> want = {taut::keys::BestTime(true, 2),
-                                           taut::keys::BestTime(false, level)};
+    want.push_back(taut::keys::BestTime(false, level));
+    std::sort(want.begin(), want.end());
     EXPECT_EQ(best_times(), want);
-    EXPECT_NEAR(prefs.get_int(want[1], 0), timer().Elapsed() * 1000, 1);
+    EXPECT_NEAR(prefs.get_int(taut::keys::BestTime(false, level), 0), timer().Elapsed() * 1000, 1);
+    EXPECT_EQ(prefs.get_int(taut::keys::BestTime(false, 30), 0), 5030);
     EXPECT_EQ(prefs.get_int(taut::keys::kCoin, 0), 7);
     if (level == 31) size_after_first = prefs.values().size();
-    EXPECT_EQ(prefs.values().size(), size_after_first);
+    EXPECT_EQ(prefs.values().size(), size_after_first + static_cast<std::size_t>(level - 31));
     // The file holds what the store holds.
     EXPECT_EQ(engine::PreferenceStore(prefs.path(), engine::PreferenceStore::Access::Inspect).values(), prefs.values());
     tap("NextButton");

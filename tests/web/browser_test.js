@@ -717,6 +717,26 @@ async function main() {
       await tap(page, cdp, await point(page, "buttonPoint", "DailyButton"));
       await waitForLog(page, "level template: Daily/", 30000);
       console.log("the daily puzzle opened by touch from the title menu");
+
+      // The title menu's Levels lists level 1, passed; its tile plays it again by touch, and the
+      // counter stays on level 2.
+      await page.reload();
+      await page.waitForFunction(() => window.taut && window.taut.state().frames > 0, null, { timeout: 30000 });
+      await page.waitForFunction(() => window.taut.buttonPoint("LevelsButton"), null, { timeout: 5000 });
+      await tap(page, cdp, await point(page, "buttonPoint", "LevelsButton"));
+      await page.waitForFunction(() => window.taut.buttonPoint("LevelTile1"), null, { timeout: 5000 });
+      assert.ok(!(await page.evaluate(() => window.taut.buttonPoint("LevelTile2"))), "only the level passed is listed");
+      await tap(page, cdp, await point(page, "buttonPoint", "LevelTile1"));
+      await waitForLog(page, "level 1 played again from the level select");
+      await waitForLog(page, "level template: LevelData/Level1");
+      await page.waitForFunction(() => !window.taut.buttonPoint("LevelTile1"), null, { timeout: 5000 });
+      await page.waitForTimeout(300);
+      await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
+      await waitForLog(page, "level 1 played again in");
+      await page.waitForFunction(() => !window.taut.state().savePending, null, { timeout: 5000 });
+      assert.strictEqual((await saved(page)).SceneSaved, 2, "a level played again moves no counter");
+      assert.ok((await saved(page)).bestTime_Level_1 > 0, "the level keeps its best time");
+      console.log("level 1 played again by touch from the level select; the counter stays on level 2");
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }

@@ -35,6 +35,9 @@ const std::map<std::string, std::vector<std::string>> kTextSamples = {
     {"StatisticsLine7", {"9", "12", "12:34", "12:34", "88"}},
     {"StatisticsLine8", {"9", "12", "12:34", "12:34", "88"}},
     {"SettingsVolume", {"100"}},
+    {"LevelsChosen", {"888", "12:34"}},
+    // A long board code, as a 9x12 board with many numbers has.
+    {"LevelsCode", {"FAIiCCpIyQAECKAs6IypQlGIQSkEEISlGIhhhGEJggGEAPPGwMmW"}},
 };
 const std::vector<std::string> kNumberSamples = {"88", "88"};
 

@@ -340,6 +340,13 @@ void WindowBackend::poll(Engine& engine) {
         sdl_->have_move = true;
         sdl_->move = mouse(e.motion.x, e.motion.y);
         break;
+      case SDL_MOUSEWHEEL: {
+        // Notches away from the player, whichever way the system turns the wheel.
+        float notches = static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) in.queue_wheel(notches);
+        break;
+      }
       case SDL_FINGERDOWN:
         if (finger_down_) break;  // only the first finger steers
         finger_down_ = true;

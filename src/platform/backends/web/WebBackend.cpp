@@ -333,6 +333,16 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
     return EM_TRUE;
   };
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+  // The wheel in notches: a page of lines, lines or pixels (a touchpad's) each come to about one
+  // notch per line of text.
+  auto wheel = [](int, const EmscriptenWheelEvent* e, void* user) -> EM_BOOL {
+    auto* me = static_cast<WebBackend*>(user);
+    const double per_notch = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 0.3;
+    me->wake();
+    me->wheel_ -= static_cast<float>(e->deltaY / per_notch);
+    return EM_TRUE;
+  };
+  emscripten_set_wheel_callback(target, self, EM_TRUE, wheel);
   // A new size or orientation is drawn even on a still screen.
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
                                  [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
@@ -354,6 +364,7 @@ WebBackend::~WebBackend() {
   emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_wheel_callback(target, nullptr, EM_TRUE, nullptr);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   if (timer_) emscripten_clear_timeout(timer_);
   if (feed_timer_) emscripten_clear_timeout(feed_timer_);
@@ -491,6 +502,8 @@ void WebBackend::poll(Engine& engine) {
   keys_.clear();
   for (std::string& name : clicks_) in.queue_click(std::move(name));
   clicks_.clear();
+  if (wheel_ != 0) in.queue_wheel(wheel_);
+  wheel_ = 0;
 }
 
 void WebBackend::present(Engine& engine) {

@@ -88,6 +88,7 @@ class WebBackend : public Backend {
   std::vector<Pointer> pointer_;
   std::vector<int> keys_;
   std::vector<std::string> clicks_;
+  float wheel_ = 0;  // notches since the last frame
   mutable Vec2 drawable_{540, 960};
   mutable Vec2 css_{540, 960};
   bool mouse_down_ = false;
