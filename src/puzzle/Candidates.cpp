@@ -134,8 +134,10 @@ void build_candidates(const Level& level, CandidateTable& table) {
     }
     starts[k + 1] = int(table.all.size());
   }
-  table.by_clue.items_.resize(table.all.size());
-  for (std::size_t i = 0; i < table.all.size(); ++i) table.by_clue.items_[i] = int(i);
+  // Each clue's candidates are one run of all, so the lists are runs of 0, 1, 2, ...: that list
+  // only ever grows, and a table rebuilt in place keeps it.
+  std::vector<int>& items = table.by_clue.items_;
+  for (std::size_t i = items.size(); i < table.all.size(); ++i) items.push_back(int(i));
 
   table.words = int((table.all.size() + 63) / 64);
 }

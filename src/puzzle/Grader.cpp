@@ -72,6 +72,7 @@ class State {
  public:
   State(const CandidateTable& table, Scratch& scratch)
       : t_(&table),
+        cells_(table.cells.data()),
         s_(&scratch),
         n_(std::size_t(table.cell_words)),
         alive_(std::size_t(table.words), ~Word(0)),
@@ -145,7 +146,7 @@ class State {
       number.settled = fresh[std::size_t(k)] = 1;
       settled.push_back(k);
       --unsettled_;
-      const CellWord* band = t_->cells_of(std::size_t(only_band(k)));
+      const CellWord* band = band_cells(only_band(k));
       if (any_common(claimed, band, n())) dead_ = true;  // two forced bands collide: a dead end
       for (std::size_t w = 0; w < n(); ++w) claimed[w] |= band[w];
     }
@@ -156,7 +157,7 @@ class State {
       // losses rule most numbers out without working them out again.
       if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) continue;
       for_each_alive(int(k), [&](int i) {
-        if (any_common(t_->cells_of(std::size_t(i)), claimed, n())) kill(i);
+        if (any_common(band_cells(i), claimed, n())) kill(i);
       });
     }
     for (int k : settled) fresh[std::size_t(k)] = 0;
@@ -186,7 +187,7 @@ class State {
       // can take a band away.
       if (!any_common_outside(mine, mine, common(k), n())) continue;
       for_each_alive(int(k), [&](int index) {
-        if (!covers(t_->cells_of(std::size_t(index)), mine, n())) kill(index), progress = true;
+        if (!covers(band_cells(index), mine, n())) kill(index), progress = true;
       });
     }
     return progress;
@@ -205,7 +206,7 @@ class State {
       for (std::size_t w = 0; w < n(); ++w) others[w] = owned[w] & ~c[w];
       if (!any_common(others, reach(k), n())) continue;
       for_each_alive(int(k), [&](int index) {
-        if (any_common(t_->cells_of(std::size_t(index)), others, n())) kill(index), progress = true;
+        if (any_common(band_cells(index), others, n())) kill(index), progress = true;
       });
     }
     return progress;
@@ -278,24 +279,26 @@ class State {
   CellWord* reach_set(std::size_t clue) { return sets_.data() + 2 * n() * clue; }
   CellWord* common_set(std::size_t clue) { return sets_.data() + 2 * n() * clue + n(); }
   void refresh(std::size_t clue) {
-    CellWord* r = reach_set(clue);
-    CellWord* c = common_set(clue);
+    // Worked out in locals, which a small board's fit in registers, and stored once.
+    CellWord r[kSetWords], c[kSetWords];
+    std::fill(r, r + n(), CellWord(0));
+    std::fill(c, c + n(), ~CellWord(0));
     bool any = false;
     for_each_alive(int(clue), [&](int index) {
-      const CellWord* cells = t_->cells_of(std::size_t(index));
-      if (!any) {
-        std::copy(cells, cells + n(), r);
-        std::copy(cells, cells + n(), c);
-        any = true;
-        return;
-      }
+      const CellWord* cells = band_cells(index);
       for (std::size_t w = 0; w < n(); ++w) r[w] |= cells[w], c[w] &= cells[w];
+      any = true;
     });
-    if (!any) std::fill(r, r + n(), CellWord(0)), std::fill(c, c + n(), CellWord(0));
+    if (!any) std::fill(c, c + n(), CellWord(0));
+    std::copy(r, r + n(), reach_set(clue));
+    std::copy(c, c + n(), common_set(clue));
     num_[clue].stale = 0;
   }
+  // The cells of table.all[index].
+  const CellWord* band_cells(int index) const { return cells_ + std::size_t(index) * n(); }
 
   const CandidateTable* t_;
+  const CellWord* cells_;  // t_->cells, read where a store through a cell set could seem to change it
   Scratch* s_;
   // Words in a cell set: fixed for the game's boards, so the steps' loops over them unroll.
   std::size_t n() const {
