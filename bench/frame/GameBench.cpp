@@ -375,17 +375,17 @@ int run_game_child(const char* mode) {
     if (g.window->frames_presented() != 1) return 1;
     const long first = monotonic_ns();
     // The rest of the first second as a player sees it: the title menu, Play pressed a few frames
-    // in, and the board it brings. Every frame is drawn, so that whatever start-up left for later
-    // comes due within the second, and frames are paced as a 60 Hz display paces them.
-    constexpr long kFrameNs = 1000000000L / 60;
-    long slowest = 0, frames = 0, tick = first;
+    // in, and the board it brings, run by the window loop as the game runs it. Every frame is
+    // drawn, so that whatever start-up left for later comes due within the second; a frame's time
+    // is from one frame's end to the next's, what the window takes between them included.
+    long slowest = 0, frames = 0, last = first;
     while (monotonic_ns() - exec_ns < 1000000000L) {
-      while (monotonic_ns() < tick + kFrameNs) std::this_thread::sleep_for(std::chrono::microseconds(200));
-      tick = monotonic_ns();
       if (frames == 5) taut::GameManager::Instance()->Play();
       g.engine->redraw();
-      g.step();
-      slowest = std::max(slowest, monotonic_ns() - tick);
+      g.engine->step(g.backend->next_frame_dt(*g.engine));
+      const long now = monotonic_ns();
+      slowest = std::max(slowest, now - last);
+      last = now;
       ++frames;
     }
     if (!taut::GameManager::Instance()->IsPlaying()) return 1;

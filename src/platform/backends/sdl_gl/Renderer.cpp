@@ -248,24 +248,43 @@ struct Renderer::Impl {
   // and its targets cost 8 MiB at 540x960 and its first use (new targets, programs compiled again
   // for their format) a frame of tens of milliseconds.
   bool reuse = false;
-  // The first frame is drawn the plain way: straight into the window where it can be, through
-  // the one program for every flat mode. The kept picture and the programs of one mode each pay
-  // back over many frames, but making them (the programs, the targets and the driver's code for
-  // each) would hold the first frame back by tens of milliseconds on a software rasteriser.
+  // The first frame is drawn the plain way: through the one program for every flat mode, and
+  // without the kept picture. Those and the programs of one mode each pay back over many frames,
+  // but making them (the programs, the targets and the driver's code for each) would hold the
+  // first frame back by tens of milliseconds on a software rasteriser; the programs are made
+  // between the frames after it where there is time (prepare_ahead), else one a frame.
   bool first_frame = true;
   GLuint still_fbo = 0, still_color = 0, still_depth = 0;
   bool still_empty = true;  // the kept picture is of no solids, or not yet made
   Color still_background;
 
+  // One thing drawn flat (a line, a sprite, a text, ...), in drawing order: verts[first, first +
+  // count), all of one mode. `stencil`: drawn so that it covers no pixel twice.
   struct Run {
     GLint first;
     GLsizei count;
-    int stencil;  // 0: none
-    bool clear_stencil;
+    bool stencil;
   };
   std::vector<FlatVertex> verts;
   std::vector<Run> runs;
   int stencil_ref = 0;
+  // What draw_runs works with, kept from frame to frame for their memory.
+  struct Box {
+    float x0, y0, x1, y1;
+    bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    void take(const Box& o) {
+      x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+      x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+    }
+  };
+  struct Layer {
+    Box bounds;
+    std::vector<std::size_t> members;
+  };
+  bool batch = true;  // see Renderer::batch_flat_layer
+  std::vector<Box> run_boxes;
+  std::vector<Layer> layers;
+  std::vector<FlatVertex> ordered;
   long* draw_calls = nullptr;
 
   // Camera basis for the flat layer.
@@ -304,10 +323,59 @@ struct Renderer::Impl {
 
   bool reusing() const { return reuse && samples <= 1 && !first_frame; }
 
-  // Without multisampling, and with no still background to copy in, the frame is drawn straight
-  // into the window: no copy per frame and no second frame's worth of memory. The still
-  // background needs a target of the same format as its own to be copied in fast.
-  bool direct() const { return samples <= 1 && window_depth_stencil && !reusing(); }
+  // Without multisampling, and where no still background is to be copied in, the frame is drawn
+  // straight into the window: no copy per frame and no second frame's worth of memory. The still
+  // background needs a target of the same format as its own to be copied in fast; where it will
+  // be, the first frame too is drawn into the frame's own target, so that the driver's code for
+  // each program, made for that format, serves every frame after it rather than being made again
+  // in the second one (on a software rasteriser tens of milliseconds).
+  bool direct() const { return samples <= 1 && window_depth_stencil && !(reuse && samples <= 1); }
+
+  // Makes the next program of one mode still missing, and has the driver make its code for the
+  // frame's target and the flat layer's state by drawing one triangle through it that falls
+  // wholly outside the view. False when none is missing.
+  bool prepare_ahead() {
+    if (!have_frame) return false;
+    for (int mode = 0; mode < kModes; ++mode) {
+      FlatProgram& p = flat_mode[mode];
+      if (p.id || p.failed) continue;
+      programs_to_make = 1;
+      flat_for(mode);
+      programs_to_make = 0;
+      if (!p.id) return true;
+      const float params[4] = {0, 0, 0, static_cast<float>(mode)};
+      verts.clear();
+      for (Vec3 corner : {Vec3{3, 3, 0}, Vec3{4, 3, 0}, Vec3{3, 4, 0}}) vertex(corner, 0, 0, Color{}, params);
+      glBindFramebuffer(GL_FRAMEBUFFER, draw_target());
+      glViewport(0, 0, width, height);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_STENCIL_TEST);
+      bind_flat_state(verts);
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, Mat4{}.m);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(0);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      verts.clear();
+      return true;
+    }
+    return false;
+  }
+
+  // The vertex buffer filled with `v`, the atlases bound and the flat layer's blend and depth set.
+  void bind_flat_state(const std::vector<FlatVertex>& v) {
+    glBindVertexArray(flat_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, flat_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(FlatVertex)), v.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shape_tex);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font_tex);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
   GLuint draw_target() const { return direct() ? 0 : samples > 1 ? msaa_fbo : frame_fbo; }
 
   void storage(GLuint& rb, GLenum format, int s) const {
@@ -457,15 +525,14 @@ struct Renderer::Impl {
     verts.push_back({p.x, p.y, p.z, u, v, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a), params[0], params[1],
                      params[2], params[3]});
   }
-  void add_run(std::size_t first, int stencil = 0, bool clear_stencil = false) {
-    auto count = static_cast<GLsizei>(verts.size() - first);
-    if (count == 0) return;
-    if (!runs.empty() && stencil == 0 && !clear_stencil && runs.back().stencil == 0 &&
-        !runs.back().clear_stencil && static_cast<std::size_t>(runs.back().first + runs.back().count) == first) {
-      runs.back().count += count;
-      return;
+  // Ends one thing drawn flat: the vertices from `first` on, split where their mode changes.
+  void add_run(std::size_t first, bool stencil = false) {
+    for (std::size_t at = first, end = verts.size(); at < end;) {
+      std::size_t next = at + 3;
+      while (next < end && verts[next].mode == verts[at].mode) next += 3;
+      runs.push_back({static_cast<GLint>(at), static_cast<GLsizei>(next - at), stencil});
+      at = next;
     }
-    runs.push_back({static_cast<GLint>(first), count, stencil, clear_stencil});
   }
   void tri(Vec3 a, Vec3 b, Vec3 c, Color col) {
     const float p[4] = {0, 0, 0, kSolid};
@@ -615,16 +682,7 @@ struct Renderer::Impl {
     }
     // Where the segments of a translucent line overlap, the stencil keeps the line from
     // covering a pixel twice; an opaque one would not show it, and goes in the common batch.
-    if (c.a >= 0.999f) {
-      add_run(first);
-      return;
-    }
-    bool clear = false;
-    if (++stencil_ref > 255) {
-      stencil_ref = 1;
-      clear = true;
-    }
-    add_run(first, stencil_ref, clear);
+    add_run(first, c.a < 0.999f);
   }
 
   // World units across one pixel of the target, or a share of the given size under perspective.
@@ -671,60 +729,136 @@ struct Renderer::Impl {
     return p.id ? p : flat;
   }
 
-  // Draws the queued runs in order. `by_mode`: each stretch of one mode through that mode's own
-  // program, which pays where the pixels are many: the world layer, and the interface, whose
-  // panels cover most of the screen (a menu costs about a third of what it does through the
-  // program for every mode, though its stretches are many).
+  // Where a run's vertices land on the target, in normalised device coordinates, widened by two
+  // pixels so that runs that share no pixel are told apart with room to spare; a run with a vertex
+  // behind a perspective eye reaches everywhere.
+  Box box_of(const Run& r, const Mat4& m) const {
+    const float wide = 1e30f, mx = 4.0f / static_cast<float>(width), my = 4.0f / static_cast<float>(height);
+    Box b{wide, wide, -wide, -wide};
+    for (GLint i = r.first; i < r.first + r.count; ++i) {
+      const FlatVertex& v = verts[static_cast<std::size_t>(i)];
+      const float* a = m.m;
+      float x = a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12];
+      float y = a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13];
+      float w = a[3] * v.x + a[7] * v.y + a[11] * v.z + a[15];
+      if (!(w > 1e-6f)) return {-wide, -wide, wide, wide};
+      x /= w;
+      y /= w;
+      b.x0 = std::min(b.x0, x - mx), b.y0 = std::min(b.y0, y - my);
+      b.x1 = std::max(b.x1, x + mx), b.y1 = std::max(b.y1, y + my);
+    }
+    return b;
+  }
+
+  // Draws the queued runs, the picture the same as drawing them one by one in order, in as few
+  // draws as that allows. Each run goes into the first layer above every earlier run it overlaps,
+  // so runs of one layer share no pixel and may be drawn in any order: a layer's runs of one kind
+  // (program, and stencil or not) are one draw, and runs that cover no pixel twice share one
+  // stencil value. A board's bands, badges and numbers, or a menu's buttons and labels, stack a
+  // few layers deep however many there are. `by_mode`: each mode through its own program, which
+  // pays where the pixels are many (the world layer, and the interface, whose panels cover most
+  // of the screen: a menu costs about a third of what it does through the program for every mode).
   void draw_runs(const Mat4& view_proj, bool by_mode) {
     if (verts.empty() || runs.empty()) {
       verts.clear();
       runs.clear();
       return;
     }
-    glBindVertexArray(flat_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, flat_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shape_tex);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, font_tex);
+    const bool split = by_mode && !first_frame;
+    run_boxes.clear();
+    for (Layer& l : layers) l.members.clear();
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      run_boxes.push_back(box_of(runs[i], view_proj));
+      const Box& b = run_boxes.back();
+      std::size_t at = batch ? 0 : used;
+      for (std::size_t l = batch ? used : 0; l-- > 0;) {
+        const Layer& layer = layers[l];
+        if (!layer.bounds.meets(b)) continue;
+        bool meets = false;
+        for (std::size_t j = 0; j < layer.members.size() && !meets; ++j) meets = run_boxes[layer.members[j]].meets(b);
+        if (meets) {
+          at = l + 1;
+          break;
+        }
+      }
+      if (at == used) {
+        if (layers.size() == used) layers.emplace_back();
+        layers[used].bounds = b;
+        ++used;
+      } else {
+        layers[at].bounds.take(b);
+      }
+      layers[at].members.push_back(i);
+    }
+    // The kind of a run: its program's mode (or -1, the one for every mode), and stencil or not.
+    auto kind = [&](const Run& r) {
+      int mode = split ? static_cast<int>(verts[static_cast<std::size_t>(r.first)].mode + 0.5f) : -1;
+      return (mode + 1) * 2 + (r.stencil ? 1 : 0);
+    };
+    struct Draw {
+      GLint first;
+      GLsizei count;
+      int kind;
+      int stencil;     // the stencil value, 0 for none
+      bool clear;      // the stencil buffer is cleared first
+    };
+    std::vector<Draw> draws;
+    ordered.clear();
+    int last_kind = -1;
+    for (std::size_t l = 0; l < used; ++l) {
+      std::vector<std::size_t>& members = layers[l].members;
+      // A layer's runs by kind, the kind the last layer ended with first, so that it carries on
+      // the same draw; runs of a kind in their order.
+      std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+        int ka = kind(runs[a]), kb = kind(runs[b]);
+        if ((ka == last_kind) != (kb == last_kind)) return ka == last_kind;
+        return ka < kb;
+      });
+      bool stencil_taken = false, clear = false;
+      int stencil = 0;
+      for (std::size_t i : members) {
+        const Run& r = runs[i];
+        const int k = kind(r);
+        if (r.stencil && !stencil_taken) {
+          stencil_taken = true;
+          if (++stencil_ref > 255) {
+            stencil_ref = 1;
+            clear = true;
+          }
+          stencil = stencil_ref;
+        }
+        const int ref = r.stencil ? stencil : 0;
+        // A stencilled draw goes on into the next layer only with the same value, which it never has.
+        if (draws.empty() || draws.back().kind != k || draws.back().stencil != ref) {
+          draws.push_back({static_cast<GLint>(ordered.size()), 0, k, ref, r.stencil && clear});
+          if (r.stencil) clear = false;
+        }
+        ordered.insert(ordered.end(), verts.begin() + r.first, verts.begin() + r.first + r.count);
+        draws.back().count += r.count;
+        last_kind = k;
+      }
+    }
+    bind_flat_state(ordered);
     upload_glyphs();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     GLuint bound = 0;
-    auto draw = [&](FlatProgram& p, GLint first, GLsizei count) {
+    for (const Draw& d : draws) {
+      if (d.clear) glClear(GL_STENCIL_BUFFER_BIT);
+      if (d.stencil) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, d.stencil, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      } else {
+        glDisable(GL_STENCIL_TEST);
+      }
+      FlatProgram& p = flat_for(d.kind / 2 - 1);
       if (p.id != bound) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view_proj.m);
         bound = p.id;
       }
-      glDrawArrays(GL_TRIANGLES, first, count);
+      glDrawArrays(GL_TRIANGLES, d.first, d.count);
       ++*draw_calls;
-    };
-    for (const Run& r : runs) {
-      if (r.clear_stencil) glClear(GL_STENCIL_BUFFER_BIT);
-      if (r.stencil) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_NOTEQUAL, r.stencil, 0xff);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-      } else {
-        glDisable(GL_STENCIL_TEST);
-      }
-      if (!by_mode || first_frame) {
-        draw(flat, r.first, r.count);
-        continue;
-      }
-      // Every triangle is of one mode; a stretch ends where the next triangle's mode differs.
-      GLint end = r.first + r.count;
-      for (GLint at = r.first; at < end;) {
-        float mode = verts[static_cast<std::size_t>(at)].mode;
-        GLint next = at + 3;
-        while (next < end && verts[static_cast<std::size_t>(next)].mode == mode) next += 3;
-        draw(flat_for(static_cast<int>(mode + 0.5f)), at, next - at);
-        at = next;
-      }
     }
     glDisable(GL_STENCIL_TEST);
     glBindVertexArray(0);
@@ -905,7 +1039,7 @@ void Renderer::render(Engine& engine, Vec2 drawable, bool guides) {
   int w = std::max(1, static_cast<int>(drawable.x)), h = std::max(1, static_cast<int>(drawable.y));
   if (s.first_frame && s.have_frame) {
     s.first_frame = false;
-    s.release_targets();  // a target made to read the first frame back is not the frame's own
+    if (s.direct()) s.release_targets();  // a target made to read the first frame back is not the frame's own
   }
   s.ensure_targets(w, h);
   s.programs_to_make = s.have_frame ? 1 : 0;
@@ -1013,17 +1147,19 @@ void Renderer::draw(Engine& engine, bool guides, unsigned target) {
   }
 
   if (scene) {
-    std::size_t first = s.verts.size();
     for (Graphic* g : ui_draw_order(*scene)) {
+      std::size_t first = s.verts.size();
       if (auto* img = dynamic_cast<Image*>(g)) s.emit_image(*img, pressed_shade(*g));
       else if (auto* txt = dynamic_cast<Text*>(g)) s.emit_text(*txt, pressed_shade(*g));
+      s.add_run(first);
     }
-    s.add_run(first);
     s.draw_runs(screen_matrix(static_cast<float>(w), static_cast<float>(h)), true);
   }
 }
 
 void Renderer::keep_still_background(bool on) { impl_->reuse = on; }
+void Renderer::batch_flat_layer(bool on) { impl_->batch = on; }
+bool Renderer::prepare_ahead() { return impl_->prepare_ahead(); }
 void Renderer::outline_rectangles(bool on) { impl_->solids->outline_rectangles(on); }
 
 void Renderer::show(Vec2 drawable) {

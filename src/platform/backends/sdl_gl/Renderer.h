@@ -8,8 +8,9 @@
 //      to the first object that moved are copied in from a picture kept of them where they stood
 //      still;
 //   3. the flat world layer, with no depth test, sorted by sorting_order and then far to near:
-//      band outlines (a translucent one its own draw, stencilled so that it never darkens where it
-//      overlaps itself), sprites, sparks, and text or images that are not on a screen canvas;
+//      band outlines (a translucent one stencilled so that it never darkens where it overlaps
+//      itself), sprites, sparks, and text or images that are not on a screen canvas; in as few
+//      draws as keep that order's picture (things that share no pixel go in one);
 //   4. guides, when switched on;
 //   5. the screen-space interface in ui_draw_order, each stretch of one mode in a draw of its own.
 // The flat layer has no depth test on purpose: a band or a number must never vanish behind the
@@ -61,6 +62,12 @@ class Renderer {
   // back on if it still holds. The very first frame is always drawn without it, so that nothing
   // but what it shows has to be made before it.
   void keep_still_background(bool on);
+  // Makes one of the things the frames after the first would otherwise stop to make (a program
+  // of one mode); false once nothing is left. For the time between frames, or while idle.
+  bool prepare_ahead();
+  // On (the default), what is drawn flat goes in as few draws as keep the picture the same (see
+  // draw_runs); off, each thing in a draw of its own, in order: the picture to hold it to.
+  void batch_flat_layer(bool on);
   // See Solids::outline_rectangles.
   void outline_rectangles(bool on);
 

@@ -388,9 +388,16 @@ void WindowBackend::present(Engine& engine) {
   ++frames_;
 }
 
+// A frame that took less than this may be followed by one making ahead (see next_frame_dt).
+constexpr double kAheadWithin = 0.008;
+
 float WindowBackend::next_frame_dt(Engine& engine) {
   FrameClock& clock = *options_.clock;
   double now = clock.now();
+  // A frame quick enough leaves room for one of the renderer's makings ahead (a few ms each on a
+  // software rasteriser) within a display's frame; otherwise each would be made by the first frame
+  // that draws through it, on top of that frame's own work.
+  if (renderer_ && now - last_tick_ < kAheadWithin && renderer_->prepare_ahead()) now = clock.now();
   const int fps = engine.target_frame_rate();
   // A driver may grant vsync and still return from the swap at once (an offscreen or composited
   // window), so the cap is kept whatever it said.
@@ -401,6 +408,7 @@ float WindowBackend::next_frame_dt(Engine& engine) {
   const double dt = std::min(now - last_tick_, 0.1);
   // Game seconds from the end of this frame's own time to the next change.
   const double quiet = engine.next_change_time() - engine.time() - dt;
+  while (quiet > 0 && renderer_ && !event_waiting() && renderer_->prepare_ahead()) {}
   if (quiet > 0 && !event_waiting()) {
     const double woke = clock.wait_for_event(now + quiet);
     engine.pass_idle_time(woke - now);
@@ -437,6 +445,9 @@ void WindowBackend::keep_still_background(bool on) {
 }
 void WindowBackend::outline_rectangles(bool on) {
   if (renderer_) renderer_->outline_rectangles(on);
+}
+void WindowBackend::batch_flat_layer(bool on) {
+  if (renderer_) renderer_->batch_flat_layer(on);
 }
 
 std::size_t WindowBackend::sounding_voices() const { return audio_ ? audio_->voices() : 0; }

@@ -80,6 +80,9 @@ class WindowBackend : public engine::Backend {
   // On (the default), round solids under an orthographic view are drawn as the rectangle round
   // their outline; off, in their box like every other solid. The frames differ only by rounding.
   void outline_rectangles(bool on);
+  // On (the default), the flat layer and the interface are drawn in as few draws as give the same
+  // picture; off, each thing on its own, in order.
+  void batch_flat_layer(bool on);
   // The voices the mixer is sounding now (0 without an audio device), so a test can see a play land.
   std::size_t sounding_voices() const;
   long frames_presented() const { return frames_; }
