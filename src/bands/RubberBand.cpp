@@ -125,8 +125,17 @@ void RubberBand::UpdateLines() {
   };
   points = {pa, mid(a, b), pb, mid(b, d), pd, mid(d, c), pc, mid(c, a), pa};
   if (auto* line = Line.get()) {
-    line->set_position_count(static_cast<int>(points.size()));
-    line->set_positions(points);
+    if (isSettled) {
+      // A placed band is drawn hooked on its posts: corners on the posts' balls, edges straight
+      // between them. `points` keeps the outline inside them, which the particle runs along.
+      auto half = [](Vec3 x, Vec3 y) { return (x + y) * 0.5f; };
+      const std::vector<Vec3> hooked = {a, half(a, b), b, half(b, d), d, half(d, c), c, half(c, a), a};
+      line->set_position_count(static_cast<int>(hooked.size()));
+      line->set_positions(hooked);
+    } else {
+      line->set_position_count(static_cast<int>(points.size()));
+      line->set_positions(points);
+    }
   }
 }
 
@@ -168,7 +177,9 @@ void RubberBand::PlaySound() {
 }
 
 engine::Routine RubberBand::ShakePoints(float duration) {
-  const float magnitude = 0.125f;
+  // With motion reduced the band does not shake; it is drawn clean once its corners are home.
+  VisualManager* vm = VisualManager::Instance();
+  const float magnitude = vm && vm->ReducedMotion ? 0.0f : 0.125f;
   float elapsed = 0;
   while (true) {
     if (elapsed >= duration) {

@@ -76,6 +76,8 @@ void GridChecker::NumberAnimation(bool correct) {
   if (correct) {
     if (animatePlayed) return;
     animatePlayed = true;
+    // With motion reduced the number only turns green, its ring round it.
+    if (VisualManager* vm = VisualManager::Instance(); vm && vm->ReducedMotion) return;
     invoke("NumberRotateAnim", 0.125f);
     engine::Ref<engine::GameObject> h(holder);
     tweens.local_move_y(*holder, 2.0f, 0.2f).on_complete([h, &tweens] {

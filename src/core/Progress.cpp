@@ -41,6 +41,7 @@ Progress Progress::Read(const engine::PreferenceStore& prefs) {
   p.isBossLevel = prefs.get_int(keys::kIsBossLevel, 0) == 1;
   p.lastBossLevel = prefs.get_int(keys::kLastBossLevel, 0);
   p.replayPack = prefs.get_int(keys::kAfterLastLevel, 0) == 1;
+  if (prefs.has_key(keys::kReducedMotion)) p.reducedMotion = prefs.get_int(keys::kReducedMotion) == 1;
   for (const auto& [key, value] : read_best_times(prefs, keys::kDailyPrefix)) {
     const std::string digits = std::to_string(key);
     if (digits.size() != 8) continue;
@@ -87,6 +88,11 @@ bool Progress::SetLastBossLevel(engine::PreferenceStore& prefs, int level) {
 bool Progress::SetReplayPack(engine::PreferenceStore& prefs, bool on) {
   replayPack = on;
   return prefs.set_int(keys::kAfterLastLevel, on ? 1 : 0);
+}
+
+bool Progress::SetReducedMotion(engine::PreferenceStore& prefs, bool on) {
+  reducedMotion = on;
+  return prefs.set_int(keys::kReducedMotion, on ? 1 : 0);
 }
 
 bool Progress::KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& date, const DailyResult& result,

@@ -31,6 +31,7 @@ struct Progress {
   int vibrate = 0;  // the same
   int volume = keys::kFullVolume;  // percent
   int language = 0;  // 0: the system's; else a language's number (core/Language.h)
+  std::optional<bool> reducedMotion;  // none: as the system asks
   // Milliseconds by level number, regular and boss apart.
   std::map<int, int> bestTimes, bossBestTimes;
 
@@ -62,6 +63,9 @@ struct Progress {
   bool SetVibrate(engine::PreferenceStore& prefs, int value);
   bool SetVolume(engine::PreferenceStore& prefs, int percent);  // held to 0..100
   bool SetLanguage(engine::PreferenceStore& prefs, int value);
+  bool SetReducedMotion(engine::PreferenceStore& prefs, bool on);
+  // Whether waves, spins and sparks give way to fades: the player's choice, else the system's.
+  bool ReducedMotion(bool system_asks) const { return reducedMotion.value_or(system_asks); }
   bool KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms);
 };
 

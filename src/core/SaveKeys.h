@@ -40,6 +40,10 @@ inline constexpr const char* kVibrate = "vibrate";
 inline constexpr const char* kVolume = "volume";
 inline constexpr int kFullVolume = 100;
 
+// Motion: absent follows the system (the page's prefers-reduced-motion; full on the desktop), 1
+// reduced, 0 full.
+inline constexpr const char* kReducedMotion = "reducedMotion";
+
 // The language the player chose: 0 or absent follows the system, else a language's number in
 // core/Language.cpp (a number no language has reads as 0).
 inline constexpr const char* kLanguage = "language";

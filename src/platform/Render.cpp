@@ -80,9 +80,25 @@ void Animator::on_update() {
   if (t >= 1) running_ = false;
 }
 
+// Sparks draw from their own generator so that visuals never shift the game's random sequence.
+float ParticleEmitter::next(float lo, float hi) {
+  rng_state_ = rng_state_ * 1664525u + 1013904223u;
+  return lo + (hi - lo) * static_cast<float>(rng_state_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleEmitter::add_spark(float speed) {
+  Vec3 v{next(-1, 1), next(0.2f, 1), next(-1, 1)};
+  sparks_.push_back({transform().position(), normalized(v) * (spread * speed), 0, life * next(0.6f, 1.0f)});
+}
+
+void ParticleEmitter::burst(int count, float speed) {
+  for (int i = 0; i < count; ++i) add_spark(speed);
+  engine().keep_animating();
+}
+
 void ParticleEmitter::on_update() {
   // Switched on, it leaves sparks every frame; switched off it is not updated and shows none.
-  engine().keep_animating();
+  if (rate > 0 || !sparks_.empty()) engine().keep_animating();
   float dt = engine().delta_time();
   for (auto& s : sparks_) {
     s.age += dt;
@@ -90,16 +106,9 @@ void ParticleEmitter::on_update() {
   }
   std::erase_if(sparks_, [](const Spark& s) { return s.age >= s.life; });
   carry_ += rate * dt;
-  // Sparks draw from their own generator so that visuals never shift the game's random sequence.
-  auto next = [this](float lo, float hi) {
-    rng_state_ = rng_state_ * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(rng_state_ >> 8) / static_cast<float>(1u << 24);
-  };
-  Vec3 at = transform().position();
   while (carry_ >= 1) {
     carry_ -= 1;
-    Vec3 v{next(-1, 1), next(0.2f, 1), next(-1, 1)};
-    sparks_.push_back({at, normalized(v) * spread, 0, life * next(0.6f, 1.0f)});
+    add_spark(1);
   }
 }
 

@@ -146,12 +146,18 @@ class ParticleEmitter : public Component {
   float spread = 0.6f;    // initial speed, world units per second
   MaterialRef material;
   const std::vector<Spark>& sparks() const { return sparks_; }
+  // `count` sparks at once from where the emitter stands, `speed` times its spread, besides the
+  // steady ones `rate` leaves (a burst from an emitter at rate 0 dies away and leaves it still).
+  void burst(int count, float speed = 1);
   void describe_look(LookDigest& d) const override;
   void on_update() override;
   void on_disable() override { sparks_.clear(); carry_ = 0; }
   std::string_view type_name() const override { return "ParticleEmitter"; }
 
  private:
+  float next(float lo, float hi);
+  void add_spark(float speed);
+
   std::vector<Spark> sparks_;
   float carry_ = 0;
   uint32_t rng_state_ = 12345;

@@ -48,6 +48,11 @@ void AudioManager::PlayPopSound() {
   engine().haptics().impact(engine::HapticKind::Light, engine().time());
 }
 
+void AudioManager::PlayCelebrationSound(bool boss) {
+  PlaySound(boss ? bossCelebrationSound : celebrationSound, 0.8f, 1);
+  engine().haptics().impact(boss ? engine::HapticKind::Medium : engine::HapticKind::Soft, engine().time());
+}
+
 void AudioManager::ResetPopPitch() { popPitch = 1; }
 
 }  // namespace taut

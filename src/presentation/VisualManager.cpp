@@ -80,6 +80,22 @@ engine::Routine VisualManager::GridCapsulesWavesAnimationEnum(std::vector<engine
   int count = static_cast<int>(pins.size());
   float d = 0;
   auto& tweens = engine().tweens();
+  if (ReducedMotion) {
+    // No wave: every pin stands at rest at once, with the settling's sounds and its end.
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject* pin = pins[static_cast<std::size_t>(i)];
+      pin->set_active(true);
+      tweens.kill(*pin);
+      pin->transform().set_local_scale(Vec3::one());
+      pin->transform().set_local_euler({15, 0, 0});
+      Vec3 at = pin->transform().local_position();
+      pin->transform().set_local_position({at.x, -0.3f, at.z});
+      if (i % 50 == 0)
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayPopSound();
+      if (i == count - 1 && onComplete) onComplete();
+    }
+    co_return;
+  }
   for (int i = 0; i < count; ++i) {
     engine::GameObject* pin = pins[static_cast<std::size_t>(i)];
     pin->set_active(true);
@@ -114,8 +130,14 @@ void VisualManager::PlayCorrectRubberParticle(engine::GameObject& correctParticl
 
 engine::Routine VisualManager::PlayCorrectRubberParticleEnum(engine::Ref<engine::GameObject> correctParticle,
                                                              std::vector<Vec3> points) {
-  // An outline with no points gives the particle nowhere to go.
+  // An outline with no points gives the particle nowhere to go; with motion reduced it stays
+  // where it starts, a still mark on the band.
   if (points.empty() || !correctParticle) co_return;
+  if (ReducedMotion) {
+    correctParticle->transform().set_position(points[0]);
+    if (auto* sparks = correctParticle->get_component<engine::ParticleEmitter>()) sparks->rate = 0;
+    co_return;
+  }
   std::size_t idx = 0;
   correctParticle->transform().set_position(points[0]);
   while (true) {

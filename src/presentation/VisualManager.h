@@ -18,6 +18,8 @@ class Grid;
 class VisualManager : public Manager<VisualManager> {
  public:
   std::vector<engine::MaterialRef> Materials;
+  // Waves, spins and sparks give way to stillness and fades (the player's or the system's wish).
+  bool ReducedMotion = false;
 
   const engine::MaterialRef& WhiteMat() const { return whiteMat; }
   const engine::MaterialRef& GreenMat() const { return greenMat; }

@@ -374,10 +374,11 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
           // grading stops once it is past the current one: the change is out, whether or not the
           // level is unique. A change that fixes the clue count needs the whole grade.
           trial.stop = GradeStop{difficulty, INT_MAX};
-          // Counted by cuts, a grading stopped early has not counted them.
-          if (!trial.count_fix && !plan.by_cuts) {
-            trial.stop.effort = current_distance - kGradeApart;
+          if (!trial.count_fix) {
+            // On a sideways plan a change as far away as the level is still taken.
+            trial.stop.effort = current_distance - kGradeApart + (plan.sideways ? 1 : 0);
             trial.stop.per_grade = kGradeApart;
+            trial.stop.by_cuts = plan.by_cuts;
           }
           trial.beat = current_distance;
           trial.draws = rng.draws();

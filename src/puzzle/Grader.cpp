@@ -395,10 +395,18 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
   // Every step is tried only once the easier ones found nothing, so the step about to be tried
   // is the easiest the level can still take: the whole grade comes to at least that step, and
   // its effort to at least that step's more. Past the stop, the harder steps are not worked out.
+  // What the stop counts, at the least, once the step about to be tried is taken. Past single
+  // fits every step takes a band away: a number down to one band is settled first.
+  auto so_far = [&](int g) {
+    if (!stop.by_cuts) return result.effort() + g * g;
+    int total = g > stop.ceiling && g > 1 ? g * g : 0;
+    for (int s = stop.ceiling + 1; s <= kMaxGrade; ++s) total += state.cuts()[std::size_t(s)] * s * s;
+    return total;
+  };
   auto past = [&](int g) {
     const int value = std::max(result.value, g);
     if (value <= stop.ceiling) return false;
-    if (result.effort() + g * g + (value - stop.ceiling - 1) * stop.per_grade < stop.effort) return false;
+    if (so_far(g) + (value - stop.ceiling - 1) * stop.per_grade < stop.effort) return false;
     result.value = value;
     result.partial = true;
     return true;

@@ -49,6 +49,9 @@ struct GradeStop {
   int ceiling = kMaxGrade;
   int effort = 0;
   int per_grade = 0;
+  // Counts, in place of the effort, the bands the steps above the ceiling take away (Grade::cuts),
+  // each weighed as the effort weighs its step.
+  bool by_cuts = false;
 };
 
 std::string_view grade_label(int value);

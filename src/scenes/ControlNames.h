@@ -32,6 +32,7 @@ inline constexpr const char* kSettingsReset = "SettingsReset";
 inline constexpr const char* kSettingsResetYes = "SettingsResetYes";
 inline constexpr const char* kSettingsClose = "SettingsClose";
 inline constexpr const char* kSettingsLanguage = "SettingsLanguage";
+inline constexpr const char* kSettingsMotion = "SettingsMotion";
 inline constexpr const char* kStatistics = "StatisticsButton";  // the menu's
 inline constexpr const char* kStatisticsClose = "StatisticsClose";
 inline constexpr const char* kLevels = "LevelsButton";  // the menu's; opens the level select

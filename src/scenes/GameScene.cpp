@@ -24,6 +24,7 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "presentation/AudioManager.h"
+#include "presentation/Celebration.h"
 #include "presentation/LevelTimer.h"
 #include "presentation/Narrator.h"
 #include "presentation/PopUpManager.h"
@@ -172,6 +173,8 @@ void use_sounds(taut::AudioManager& audio) {
   audio.rubberReleaseSound = set.release;
   audio.popSound = set.pop;
   audio.winSound = set.win;
+  audio.celebrationSound = set.celebrate;
+  audio.bossCelebrationSound = set.celebrate_boss;
   audio.popPitch = 1;
 }
 
@@ -375,7 +378,11 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   const bool daily = config.run && config.run->daily && sm.IsSideBoard();
   ui::label(win_card, "WinTitle", taut::Tr(daily ? "Daily solved!" : "Level complete!"), {0.5f, 0.5f}, {0, 140}, {800, 120}, 84,
             L::kInk, true);
-  ui::label(win_card, "WinSub", taut::Tr("Every number is happy."), {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
+  // What the win brought: the level it opens, or the boss beaten; a board off the path only smiles.
+  const std::string won = sm.IsSideBoard()     ? std::string(taut::Tr("Every number is happy."))
+                          : sm.IsBossLevel()   ? std::string(taut::Tr("Boss level beaten"))
+                                               : taut::TrFormat("Level %d unlocked", {std::to_string(sm.progress.LevelNumber() + 1)});
+  ui::label(win_card, "WinSub", won, {0.5f, 0.5f}, {0, 55}, {800, 70}, 46, L::kInkSoft);
   auto& time = ui::label(win_card, "WinTime", "", {0.5f, 0.5f}, {0, -15}, {800, 60}, 44, L::kInk, true);
   auto& share = ui::label(win_card, "ShareText", "", {0.5f, 0.5f}, {0, -80}, {820, 60}, 38, L::kInkSoft);
   engine::Engine& engine = canvas.scene().engine();
@@ -410,6 +417,37 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   }
   win.set_active(false);
   return {win, time};
+}
+
+// Whether the scene's effects move or fade.
+void use_motion(engine::Scene& scene, bool reduced) {
+  if (auto* vm = scene.find_object_of_type<taut::VisualManager>()) vm->ReducedMotion = reduced;
+  if (auto* party = scene.find_object_of_type<taut::Celebration>()) party->ReducedMotion = reduced;
+}
+
+// The board's moment before the win card: sparks for a win and for a boss win, and the light that
+// stands in for them with motion reduced. Made before the win panel, so the card covers it.
+void build_celebration(engine::Scene& scene, GameObject& canvas, const taut::SceneManagement& sm, bool reduced_motion) {
+  GameObject& root = scene.create_object("Celebration");
+  auto& party = root.add_component<taut::Celebration>();
+  party.ReducedMotion = reduced_motion;
+  party.BossLevel = sm.IsBossLevel();
+  auto sparks = [&](const char* name, engine::Color colour, float size) -> engine::ParticleEmitter& {
+    GameObject& o = scene.create_object(name, &root);
+    auto& e = o.add_component<engine::ParticleEmitter>();
+    e.rate = 0;
+    e.life = 0.42f;
+    e.size = size;
+    e.material = engine::make_material(name, colour, true);
+    return e;
+  };
+  party.sparks = engine::Ref<engine::ParticleEmitter>(&sparks("CelebrationSparks", L::kAccent, 0.22f));
+  party.bossSparks = engine::Ref<engine::ParticleEmitter>(&sparks("BossCelebrationSparks", L::kBoss, 0.26f));
+  engine::Image& glow = ui::image(ui::stretch(canvas, "CelebrationGlow"), engine::Color(1, 1, 1, 0));
+  glow.raycast_target = false;
+  party.glow = engine::Ref<engine::Image>(&glow);
+  use_motion(scene, reduced_motion);
+  if (reduced_motion) engine::log_info("[game] motion reduced");
 }
 
 // Nothing in the game fails a level yet; a scene control could.
@@ -609,8 +647,9 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
   // One row a control, each a finger high and a finger's gap below the last.
   constexpr float kRow = kRoundControl + 24;
   constexpr float kFirstRow = -290;
+  constexpr int kRows = 7;
   auto row = [&](int i) { return Vec2{0, kFirstRow - kRow * static_cast<float>(i)}; };
-  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340 + kRow});
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340 + kRow * (kRows - 5)});
   ui::image(card, L::kCard, 60);
   ui::label(card, "SettingsTitle", taut::Tr("Settings"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   auto* settings = scene.find_object_of_type<taut::Settings>();
@@ -620,13 +659,16 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
     return label ? label->get_component<engine::Text>() : nullptr;
   };
   // Every caption from the saved values, after each change.
-  auto refresh = [&scene, &sm, caption] {
+  const bool system_motion = config.reduced_motion;
+  auto refresh = [&scene, &sm, caption, system_motion] {
     if (auto* t = caption(C::kSettingsSound)) t->text = taut::Tr(sm.progress.sound == 0 ? "Sound: on" : "Sound: off");
     if (auto* t = caption(C::kSettingsVibration)) t->text = taut::Tr(sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off");
     if (auto* t = caption(C::kSettingsAfterLast))
       t->text = taut::Tr(sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards");
     if (GameObject* o = scene.find(C::kSettingsVolume, true))
       if (auto* t = o->get_component<engine::Text>()) t->text = taut::TrFormat("Volume: %d%%", {std::to_string(sm.progress.volume)});
+    if (auto* t = caption(C::kSettingsMotion))
+      t->text = taut::Tr(sm.progress.ReducedMotion(system_motion) ? "Motion: reduced" : "Motion: full");
   };
   const Vec2 size{780, kRoundControl};
   ui::button(card, C::kSettingsSound, "", {0.5f, 1}, row(0), size, L::kCardShade, L::kInk,
@@ -667,6 +709,13 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                sm.progress.SetLanguage(engine.prefs(), taut::NextLanguageChoice(sm.progress.language));
                if (config.run) config.run->menu_shown = false;
                engine.load_scene(taut::kGameScene);
+             }, &sm, kCaption);
+  // Motion: the first tap turns around what the system asked for, from the board behind the menu on.
+  ui::button(card, C::kSettingsMotion, "", {0.5f, 1}, row(6), size, L::kCardShade, L::kInk,
+             [&scene, &sm, &engine, refresh, system_motion] {
+               sm.progress.SetReducedMotion(engine.prefs(), !sm.progress.ReducedMotion(system_motion));
+               use_motion(scene, sm.progress.ReducedMotion(system_motion));
+               refresh();
              }, &sm, kCaption);
   ui::button(card, C::kSettingsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, kRoundControl}, L::kAccent, L::kInk,
              [&panel, &reset, &confirm] {
@@ -759,6 +808,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   GamePanel game = build_game_panel(scene, canvas, sm, sp, open_settings);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
+  build_celebration(scene, canvas, sm, progress.ReducedMotion(config.reduced_motion));
   WinPanel win = build_win_panel(canvas, sm, sp, config);
   GameObject& lose = build_lose_panel(canvas, sm);
   BossBanner banner = build_boss_banner(canvas, sm, sp);

@@ -44,6 +44,8 @@ struct GameSceneConfig {
   // The system's languages, most wanted first (platform/Locale.h); none: English, unless the
   // player chose another.
   std::vector<std::string> languages;
+  // The system asks for less motion; the player's setting decides over it (Progress::ReducedMotion).
+  bool reduced_motion = false;
   // The levels past the pack, made ahead (see LevelMaker.h); none: those loads wait forever.
   std::shared_ptr<LevelMaker> maker;
   // The player's today, whose daily puzzle the menu and the win card open.

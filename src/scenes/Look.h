@@ -73,7 +73,11 @@ constexpr float kPinLift = 0.5f;          // a pin's capsule above the pin's own
 constexpr float kPinRestY = -0.4f;        // pins of a bare cell show only their tips
 constexpr float kBadgeY = kTileTop + 0.01f;
 constexpr float kNumberY = 0.2f;          // a number's centre, towards the camera from its badge
-constexpr float kPostBallLift = 0.75f;    // a post's ball above its head's height: raised 0.75, lowered 0.2
+// A post's ball above its head's height: raised, its centre is at the bands' height (a band's
+// corners sit on it), lowered it is under the tiles and only the post's stud shows.
+constexpr float kPostBallLift = taut::board::kBandHeight;
+constexpr float kPostBall = 0.2f;         // the ball's and the stud's diameter
+constexpr float kPostStudY = kTileTop + 0.006f;
 constexpr float kCameraPitch = 70;     // degrees below the horizon
 constexpr float kCameraDistance = 14;  // along the view direction from the board's centre
 

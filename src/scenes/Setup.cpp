@@ -131,6 +131,7 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.regular_codes = regular_codes;
   config.boss_codes = boss_codes;
   config.languages = options.languages;
+  config.reduced_motion = options.reduced_motion;
   config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
   config.today = options.today ? *options.today : local_today();
   if (options.board) {

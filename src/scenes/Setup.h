@@ -22,6 +22,9 @@ struct Options {
   // The system's languages, most wanted first; the game speaks the first it has (or the one the
   // player chose). None: English.
   std::vector<std::string> languages;
+  // The system asks for less motion (the page's prefers-reduced-motion); the player's setting
+  // decides over it.
+  bool reduced_motion = false;
   // The day the daily puzzle is of; none: the machine's local date.
   std::optional<puzzle::Date> today;
   // A board given by its code, played first (taut --board); the code must have been read.

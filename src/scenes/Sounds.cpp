@@ -1,4 +1,4 @@
-// Synthesis of the four sound effects. Each is built from a few oscillators or a plucked delay
+// Synthesis of the sound effects. Each is built from a few oscillators or a plucked delay
 // line, shaped by envelopes that start and end at silence, so none of them clicks.
 #include "scenes/Sounds.h"
 
@@ -128,6 +128,31 @@ std::vector<float> win() {
   return s;
 }
 
+// Celebration: a quick shimmer, a run of high bells rising over a third of a second. A boss win
+// has a low, full chord under a slower run instead.
+std::vector<float> celebrate(bool boss) {
+  auto s = silence(0.6f);
+  const float regular[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f, 2637.0f};
+  const float bosses[] = {392.0f, 493.88f, 587.33f, 783.99f, 987.77f};
+  const float* notes = boss ? bosses : regular;
+  const float step = boss ? 0.07f : 0.05f;
+  for (int n = 0; n < 5; ++n) {
+    const float start = step * static_cast<float>(n);
+    for (std::size_t i = static_cast<std::size_t>(start * kRate); i < s.size(); ++i) {
+      float t = time_of(i) - start, f = notes[n];
+      float bell = std::sin(kTwoPi * f * t) + 0.25f * std::sin(kTwoPi * 3.01f * f * t) * std::exp(-t * 20);
+      s[i] += 0.4f * bell * std::min(1.0f, t / 0.003f) * std::exp(-t * 9);
+    }
+  }
+  if (boss)
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      float t = time_of(i);
+      float chord = std::sin(kTwoPi * 98.0f * t) + 0.6f * std::sin(kTwoPi * 146.83f * t) + 0.4f * std::sin(kTwoPi * 196.0f * t);
+      s[i] += 0.35f * chord * std::min(1.0f, t / 0.02f) * std::exp(-t * 4);
+    }
+  return s;
+}
+
 }  // namespace
 
 SoundSet make_sounds() {
@@ -136,6 +161,8 @@ SoundSet make_sounds() {
   s.release = finish("rubber_release", release(), 0.6f);
   s.pop = finish("pop", pop(), 0.55f);
   s.win = finish("win", win(), 0.75f);
+  s.celebrate = finish("celebrate", celebrate(false), 0.6f);
+  s.celebrate_boss = finish("celebrate_boss", celebrate(true), 0.7f);
   return s;
 }
 

@@ -1,4 +1,4 @@
-// The game's four sound effects, synthesised at start-up so no audio file has to ship.
+// The game's sound effects, synthesised at start-up so no audio file has to ship.
 #pragma once
 
 #include "platform/Audio.h"
@@ -6,7 +6,7 @@
 namespace scenes {
 
 struct SoundSet {
-  engine::AudioClipRef stretch, release, pop, win;
+  engine::AudioClipRef stretch, release, pop, win, celebrate, celebrate_boss;
 };
 
 SoundSet make_sounds();

@@ -230,18 +230,18 @@ GameObject& build_level(engine::Scene& scene, GameObject* parent, const puzzle::
       box.set_center({0, 0.15f, 0});
       box.set_size({0.2f, 0.3f, 0.2f});
       post.add_component<taut::Pole>();
-      // First child: raised and lowered by the post. Ball and stem ride on it, so a lowered post is
-      // a ball resting on the tiles and a raised one stands up on its stem, the band round its foot.
+      // First child: raised and lowered by the post. A raised post's ball rests on the tiles at the
+      // bands' height, so a band's corners are drawn on it; lowered, it sinks into the board and
+      // leaves the stud on the tiles that marks where a band can start.
       GameObject& head = scene.create_object("Head", &post);
       GameObject& ball = scene.create_object("Ball", &head);
       ball.transform().set_local_position({0, look::kPostBallLift, 0});
-      ball.transform().set_local_scale(Vec3::one() * 0.2f);
+      ball.transform().set_local_scale(Vec3::one() * look::kPostBall);
       mesh(ball, engine::MeshKind::Sphere, shared("post-head", look::kPostHead));
-      GameObject& stem = scene.create_object("Stem", &head);
-      const float stem_length = 0.6f;
-      stem.transform().set_local_position({0, look::kPostBallLift - stem_length * 0.5f, 0});
-      stem.transform().set_local_scale({0.08f, stem_length * 0.5f, 0.08f});
-      mesh(stem, engine::MeshKind::Cylinder, shared("post", look::kPost));
+      GameObject& stud = scene.create_object("Stud", &post);
+      stud.transform().set_local_position({0, look::kPostStudY, 0});
+      stud.transform().set_local_scale({look::kPostBall, 0.01f, look::kPostBall});
+      mesh(stud, engine::MeshKind::Cylinder, shared("post", look::kPost));
     }
   return root;
 }

@@ -85,10 +85,51 @@ TEST_F(BandShape, DraggedSquareOutlineBulgesAndSettledOneSitsInside) {
   release();
   seconds(0.3);
   ASSERT_TRUE(ref) << "a 2 by 2 band stays";
+  ASSERT_EQ(band.points.size(), 9u);
+  EXPECT_VEC3_NEAR(band.points[1], 1.0f, kBandY, -0.075f, 1e-4f);
+  EXPECT_VEC3_NEAR(band.points[0], d, kBandY, -d, 1e-4f);
+  EXPECT_VEC3_NEAR(band.points[2], 2.0f - d, kBandY, -d, 1e-4f);
+  // Drawn, it is hooked on its posts: corners on them, edges straight between.
   ASSERT_EQ(band.Line->positions().size(), 9u);
-  EXPECT_VEC3_NEAR(band.Line->positions()[1], 1.0f, kBandY, -0.075f, 1e-4f);
-  EXPECT_VEC3_NEAR(band.Line->positions()[0], d, kBandY, -d, 1e-4f);
-  EXPECT_VEC3_NEAR(band.Line->positions()[2], 2.0f - d, kBandY, -d, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[0], 0.0f, kBandY, 0.0f, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[1], 1.0f, kBandY, 0.0f, 1e-4f);
+  EXPECT_VEC3_NEAR(band.Line->positions()[4], 2.0f, kBandY, -2.0f, 1e-4f);
+}
+
+// On every board size, a placed band's drawn corners and the balls of its raised posts fall on
+// the same pixels.
+TEST_F(BandShape, APlacedBandsCornersSitOnItsPostsHeadsOnEveryBoard) {
+  const struct {
+    const char* size;
+    int w, h;
+  } boards[] = {{"x3_3", 3, 3}, {"x5_5", 5, 5}, {"x5_9", 5, 9}, {"x9_9", 9, 9}, {"x9_12", 9, 12}};
+  for (const auto& b : boards) {
+    SCOPED_TRACE(b.size);
+    // Open but for a 9 in the far corner, out of the test band's way.
+    std::string level = std::string("size ") + b.size + "\ngrid\n";
+    for (int r = 0; r < b.h; ++r)
+      for (int c = 0; c < b.w; ++c) level += (r == b.h - 1 && c == b.w - 1) ? "9\n" : c == b.w - 1 ? ".\n" : ". ";
+    TearDown();
+    script_ = engine::InputScript{};
+    start_level(level, /*walkthrough_done=*/true);
+    // A band from the top-left post to (2, 2), placed and given time for its posts to rise.
+    engine::Ref<taut::RubberBand> ref = stroke(0.1f, -0.1f, 2.0f, -2.0f);
+    seconds(0.8);
+    ASSERT_TRUE(ref);
+    auto* cam = scene().find_object_of_type<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    const auto& drawn = ref->Line->positions();
+    ASSERT_EQ(drawn.size(), 9u);
+    const int corner_posts[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};  // A, B, D, C: points 0, 2, 4, 6
+    for (int k = 0; k < 4; ++k) {
+      engine::GameObject* ball = post(corner_posts[k][0], corner_posts[k][1]).transform().child(0)->transform().child(0);
+      ASSERT_NE(ball, nullptr);
+      engine::Vec3 head = cam->world_to_screen(ball->transform().position());
+      engine::Vec3 corner = cam->world_to_screen(drawn[static_cast<std::size_t>(2 * k)]);
+      EXPECT_NEAR(corner.x, head.x, 1.0f) << "corner " << k;
+      EXPECT_NEAR(corner.y, head.y, 1.0f) << "corner " << k;
+    }
+  }
 }
 
 TEST_F(BandShape, CornersOnOnePointGiveNineEqualOutlinePoints) {

@@ -43,6 +43,7 @@ TEST_F(SettingsPanel, EachControlSavesItsValueAndResetWantsASecondTap) {
   EXPECT_EQ(caption("SettingsSound"), "Sound: on");
   EXPECT_EQ(caption("SettingsVibration"), "Vibration: on");
   EXPECT_EQ(caption("SettingsAfterLast"), "After the last level: new boards");
+  EXPECT_EQ(caption("SettingsMotion"), "Motion: full");
 
   struct Toggle {
     const char* control;
@@ -53,6 +54,7 @@ TEST_F(SettingsPanel, EachControlSavesItsValueAndResetWantsASecondTap) {
       {"SettingsSound", taut::keys::kSound, "Sound: off"},
       {"SettingsVibration", taut::keys::kVibrate, "Vibration: off"},
       {"SettingsAfterLast", taut::keys::kAfterLastLevel, "After the last level: replay the pack"},
+      {"SettingsMotion", taut::keys::kReducedMotion, "Motion: reduced"},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.control);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "TestLevels.h"
 #include "puzzle/Candidates.h"
@@ -62,13 +63,20 @@ TEST(Grader, StopsOnlyOncePastTheCeilingAndTheEffort) {
     const puzzle::Grade whole = puzzle::grade(table, solution);
     ASSERT_FALSE(whole.partial) << name;
     for (int ceiling = 1; ceiling <= puzzle::kMaxGrade; ++ceiling) {
-      for (int per_grade : {0, 50}) {
+      const std::pair<int, bool> counts[] = {{0, false}, {50, false}, {0, true}, {50, true}};
+      for (auto [per_grade, by_cuts] : counts) {
         // What the whole grading comes to, counted as the stop counts it.
-        const int reached = whole.effort() + std::max(0, whole.value - ceiling - 1) * per_grade;
-        for (int effort : {0, whole.effort() / 2, reached, reached + 1}) {
+        int counted = whole.effort();
+        if (by_cuts) {
+          counted = 0;
+          for (int g = ceiling + 1; g <= puzzle::kMaxGrade; ++g) counted += whole.cuts[std::size_t(g)] * g * g;
+        }
+        const int reached = counted + std::max(0, whole.value - ceiling - 1) * per_grade;
+        for (int effort : {0, 1, reached / 2, reached, reached + 1}) {
           const std::string where = std::string(name) + " ceiling " + std::to_string(ceiling) + " effort " +
-                                    std::to_string(effort) + " per grade " + std::to_string(per_grade);
-          const puzzle::GradeStop stop{ceiling, effort, per_grade};
+                                    std::to_string(effort) + " per grade " + std::to_string(per_grade) +
+                                    (by_cuts ? " by cuts" : "");
+          const puzzle::GradeStop stop{ceiling, effort, per_grade, by_cuts};
           const puzzle::Grade part = puzzle::grade(table, solution, stop);
           // Without the solution the grader finds the same, solving only if the sure steps stall.
           const puzzle::Grade alone = puzzle::grade(table, stop);
@@ -92,6 +100,26 @@ TEST(Grader, StopsOnlyOncePastTheCeilingAndTheEffort) {
     }
   }
   EXPECT_GT(stopped, 20);
+}
+
+// Every band but the answer's is taken away by some step, and only by a step that was taken.
+TEST(Grader, CountsTheBandsEachStepTakesAway) {
+  for (const char* name : {"Level5", "Level28", "Level60", "BossLevels/BossLevel12"}) {
+    auto loaded = puzzle::load_level_file(std::string(TAUT_ASSET_DIR) + "/LevelData/" + name + ".level");
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    const puzzle::CandidateTable table = puzzle::build_candidates(*loaded.level);
+    const puzzle::Grade grade = puzzle::grade(table);
+    ASSERT_GT(grade.value, 0) << name;
+    int cut = 0;
+    for (int g = 0; g <= puzzle::kMaxGrade; ++g) {
+      cut += grade.cuts[std::size_t(g)];
+      if (grade.cuts[std::size_t(g)] > 0) {
+        EXPECT_GT(grade.steps[std::size_t(g)], 0) << name << " step " << g;
+      }
+    }
+    EXPECT_EQ(grade.cuts[0], 0) << name;
+    EXPECT_EQ(cut, int(table.all.size() - loaded.level->clues.size())) << name;
+  }
 }
 
 TEST(Grader, EffortWeighsHardStepsMore) {

@@ -766,6 +766,19 @@ async function main() {
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }
+    // A system that asks for less motion: the page tells the game, and level 1 plays to its card.
+    {
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+      const page = await context.newPage();
+      await page.emulateMedia({ reducedMotion: "reduce" });
+      const errors = await open(page, url);
+      await waitForLog(page, "motion reduced");
+      await winLevel1(page);
+      await page.waitForFunction(() => window.taut.buttonPoint("NextButton"), null, { timeout: 10000 });
+      console.log("with reduced motion asked for by the page, level 1 is won and its card shows");
+      assert.deepStrictEqual(errors, [], "no page errors");
+      await context.close();
+    }
     await screenReaderCase(browser, url);
     await shareCase(browser, url);
     if (server) await updateCase(browser);

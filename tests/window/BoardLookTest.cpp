@@ -305,7 +305,7 @@ TEST_F(BoardLook, TheMenuTitleReadsThroughTheWalkthroughsDimming) {
   }
 }
 
-// A press on the outer half of a post's ball on every edge of the board, its corners included,
+// A press on the outer half of a post's stud on every edge of the board, its corners included,
 // starts a band at that post.
 TEST_F(BoardLook, APressOnTheOuterHalfOfAnEdgePostStartsABand) {
   ASSERT_NO_FATAL_FAILURE(open({"five_by_five", 11, false, kPortrait}));
@@ -316,7 +316,7 @@ TEST_F(BoardLook, APressOnTheOuterHalfOfAnEdgePostStartsABand) {
   };
   const Post posts[] = {{0, 0, -1, 1}, {n, 0, 1, 1},  {0, n, -1, -1}, {n, n, 1, -1}, {0, 2, -1, 0},
                         {n, 3, 1, 0},  {2, 0, 0, 1},  {3, n, 0, -1}};
-  const float ball_y = look::kPostBallLift - 0.55f;  // a lowered post's ball
+  const float ball_y = look::kPostStudY;  // a lowered post shows its stud
   for (const Post& p : posts) {
     SCOPED_TRACE("post " + std::to_string(p.i) + "," + std::to_string(p.j));
     Vec3 centre = space::post_position(p.i, p.j, ball_y);

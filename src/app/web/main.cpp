@@ -117,6 +117,7 @@ void start(bool storage_ok, void*) {
   scenes::Options options;
   options.asset_dir = kAssetDir;
   options.languages = engine::web::browser_languages();
+  options.reduced_motion = engine::web::prefers_reduced_motion();
   // A link to a board opens that board; a code that is refused is said, and nothing is played.
   if (const int length = taut_web_board_code(nullptr, 0); length > 0) {
     std::string code(std::size_t(length) + 1, '\0');

@@ -11,7 +11,13 @@ EM_JS(int, taut_web_languages, (char* out, int size), {
   return lengthBytesUTF8(joined);
 });
 
+EM_JS(int, taut_web_reduced_motion, (), {
+  return (window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
+});
+
 namespace engine::web {
+
+bool prefers_reduced_motion() { return taut_web_reduced_motion() != 0; }
 
 std::vector<std::string> browser_languages() {
   char buffer[512] = {};
