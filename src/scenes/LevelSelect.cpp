@@ -36,6 +36,10 @@ std::vector<LevelEntry> levels_passed(const taut::Progress& progress) {
 
 SelectLayout SelectLayout::For(Vec2 view) {
   SelectLayout l;
+  if (view.x > view.y) {
+    l.tile = kWideTile;
+    l.pitch = kWideTile + kGap * l.Scale();
+  }
   const int fit = static_cast<int>(std::floor((view.x - 2 * kMargin + kGap) / l.pitch));
   l.cols = std::clamp(fit, 1, kMostColumns);
   l.viewHeight = std::max(0.0f, view.y);
@@ -132,11 +136,13 @@ LevelSelect::Tile LevelSelect::MakeTile(std::size_t slot) {
                                 }, this, 84);
   // A rounded square, not the pill of the other controls: a grid of them reads as a board.
   tile.get_component<engine::Image>()->corner_radius = kTileCorner;
-  ui::label(tile, "LevelTileTime", "", {0.5f, 0.5f}, {0, -64}, {200, 50}, 38, tileInk);
+  GameObject* number = tile.transform().child(0);  // the caption ui::button made
+  auto& time = ui::label(tile, "LevelTileTime", "", {0.5f, 0.5f}, {0, -64}, {200, 50}, 38, tileInk);
   GameObject& mark = ui::rect(tile, "LevelTileCrown", {0.5f, 1}, {0, -34}, {70, 52});
   ui::image(mark, bossInk, 0, crown);
   tile.add_component<taut::SpokenLabel>();
-  return Tile{engine::Ref<GameObject>(&tile), kNone};
+  return Tile{engine::Ref<GameObject>(&tile), engine::Ref<GameObject>(number),
+              engine::Ref<GameObject>(&time.game_object()), engine::Ref<GameObject>(&mark), kNone};
 }
 
 void LevelSelect::Bind(Tile& tile, std::size_t index) {
@@ -150,21 +156,22 @@ void LevelSelect::Bind(Tile& tile, std::size_t index) {
   if (auto* img = o->get_component<engine::Image>()) img->color = e.boss ? bossFill : tileFill;
   const engine::Color ink = e.boss ? bossInk : tileInk;
   const std::string time = e.bestMs > 0 ? taut::LevelTimer::Format(e.bestMs / 1000.0) : std::string();
-  for (GameObject* child : o->transform().children()) {
-    auto* text = child->get_component<engine::Text>();
-    if (child->get_component<engine::Image>()) {
-      child->name = name + "Crown";
-      child->set_active(e.boss);
-    } else if (text && text->font_size > 60) {
-      child->name = name + "Label";
-      text->text = std::to_string(e.number);
-      text->color = ink;
-      if (auto* rt = child->get_component<engine::RectTransform>()) rt->set_anchored_position({0, e.boss ? 2.0f : 14.0f});
-    } else if (text) {
-      child->name = name + "Time";
-      text->text = time;
-      text->color = ink;
-    }
+  if (GameObject* number = tile.number.get()) {
+    number->name = name + "Label";
+    auto* text = number->get_component<engine::Text>();
+    text->text = std::to_string(e.number);
+    text->color = ink;
+    // A boss tile's number makes room for its crown.
+    number->get_component<engine::RectTransform>()->set_anchored_position({0, e.boss ? 2.0f : 14.0f});
+  }
+  if (GameObject* t = tile.time.get()) {
+    t->name = name + "Time";
+    t->get_component<engine::Text>()->text = time;
+    t->get_component<engine::Text>()->color = ink;
+  }
+  if (GameObject* c = tile.crown.get()) {
+    c->name = name + "Crown";
+    c->set_active(e.boss);
   }
   const std::string n = std::to_string(e.number);
   if (auto* spoken = o->get_component<taut::SpokenLabel>())
@@ -178,18 +185,26 @@ void LevelSelect::Arrange() {
   auto* rt = v->get_component<engine::RectTransform>();
   if (!rt) return;
   const SelectLayout now = SelectLayout::For(rt->size());
-  if (now.cols != layout.cols || now.viewHeight != layout.viewHeight) {
+  if (now.cols != layout.cols || now.viewHeight != layout.viewHeight || now.tile != layout.tile) {
     layout = now;
+    const float k = layout.Scale();
+    for (Tile& t : tiles)
+      if (GameObject* o = t.object.get()) o->transform().set_local_scale({k, k, 1});
+    if (GameObject* r = ring.get()) r->transform().set_local_scale({k, k, 1});
     for (Tile& t : tiles) t.index = kNone;
     ScrollTo(scroll);
   }
   // Every row that shows at least a sliver; the header and the footer cover the slivers.
-  const int first_row = static_cast<int>(std::floor(scroll / layout.pitch));
-  const int last_row = static_cast<int>(std::floor((scroll + layout.viewHeight) / layout.pitch));
+  const float half_gap = (layout.pitch - layout.tile) * 0.5f;
+  const int first_row = static_cast<int>(std::floor((scroll + half_gap) / layout.pitch));
+  const int last_row = std::max(first_row, static_cast<int>(std::ceil((scroll + layout.viewHeight - half_gap) / layout.pitch)) - 1);
   const std::size_t first = static_cast<std::size_t>(first_row) * static_cast<std::size_t>(layout.cols);
   const std::size_t needed = static_cast<std::size_t>(last_row - first_row + 1) * static_cast<std::size_t>(layout.cols);
   const std::size_t shown = entries.size() > first ? std::min(needed, entries.size() - first) : 0;
-  while (tiles.size() < shown) tiles.push_back(MakeTile(tiles.size()));
+  while (tiles.size() < shown) {
+    tiles.push_back(MakeTile(tiles.size()));
+    if (GameObject* o = tiles.back().object.get()) o->transform().set_local_scale({layout.Scale(), layout.Scale(), 1});
+  }
   // A tile keeps its level while it stays in view, so a press on it is not handed to another.
   std::vector<bool> taken(shown, false);
   std::vector<Tile*> free;

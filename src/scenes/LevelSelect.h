@@ -40,12 +40,16 @@ std::vector<LevelEntry> levels_passed(const taut::Progress& progress);
 // tile centres measured from the window's top centre, y up.
 struct SelectLayout {
   static constexpr float kTile = 220;
-  static constexpr float kGap = 34;
+  // On its side a phone gives the canvas fewer pixels a unit: the tiles grow to stay a finger wide.
+  static constexpr float kWideTile = 300;
+  static constexpr float kGap = 34;  // at kTile, and in proportion
   static constexpr float kMargin = 40;
   static constexpr int kMostColumns = 12;
   int cols = 1;
+  float tile = kTile;
   float pitch = kTile + kGap;
   float viewHeight = 0;
+  float Scale() const { return tile / kTile; }
 
   static SelectLayout For(engine::Vec2 view);
   int Row(std::size_t index) const { return static_cast<int>(index / static_cast<std::size_t>(cols)); }
@@ -91,7 +95,7 @@ class LevelSelect : public engine::Component {
 
  private:
   struct Tile {
-    engine::Ref<engine::GameObject> object;
+    engine::Ref<engine::GameObject> object, number, time, crown;
     std::size_t index = kNone;
   };
   void Arrange();

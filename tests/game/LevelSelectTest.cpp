@@ -264,5 +264,45 @@ TEST_F(LevelSelectGame, LevelsPastThePackAreListedAndReplayedFromTheirNumber) {
   EXPECT_GT(eng().prefs().get_int(taut::keys::BestTime(false, 3), 0), 0);
 }
 
+// Upright and on its side, on phone screens: every tile in view is a finger wide, the rows fill
+// the width, and the tiles stay between the title and the lines under the grid.
+struct Screen {
+  const char* name;
+  engine::Vec2 size;
+};
+class LevelSelectScreen : public LevelSelectGame, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(LevelSelectScreen, TilesAreAFingerWideAndKeepToTheirWindow) {
+  backend_ = engine::HeadlessBackend(GetParam().size);
+  start_with({{taut::keys::kSceneSaved, 40}, {taut::keys::kSceneSavedBossLevel, 3}});
+  tap("LevelsButton");
+  step(2);
+  const std::vector<std::string> names = tiles_on_screen();
+  ASSERT_GE(names.size(), 8u);
+  EXPECT_GE(select().Layout().cols, 4);
+  auto rect_of = [&](const std::string& name) { return scene().find(name)->get_component<engine::RectTransform>()->world_rect(); };
+  auto [vlo, vhi] = rect_of("LevelsView");
+  for (const std::string& name : names) {
+    auto [lo, hi] = rect_of(name);
+    EXPECT_GE(hi.x - lo.x, 48) << name;
+    EXPECT_GE(hi.y - lo.y, 48) << name;
+    EXPECT_GE(lo.x, 0) << name;
+    EXPECT_LE(hi.x, GetParam().size.x) << name;
+    // A row cut by the window's edge shows only a sliver beyond it, under the title or the lines.
+    EXPECT_GT(hi.y, vlo.y) << name;
+    EXPECT_LT(lo.y, vhi.y) << name;
+  }
+  auto [clo, chi] = rect_of("LevelsClose");
+  EXPECT_LE(chi.y, vlo.y) << "Close stays below the grid";
+  EXPECT_GE(chi.x - clo.x, 48);
+}
+
+const Screen kScreens[] = {
+    {"upright_540x960", {540, 960}}, {"upright_390x844", {390, 844}}, {"upright_360x640", {360, 640}},
+    {"side_960x540", {960, 540}},    {"side_844x390", {844, 390}},    {"side_640x360", {640, 360}},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, LevelSelectScreen, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace testing_game

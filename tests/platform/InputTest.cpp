@@ -36,6 +36,7 @@ std::string state(const Input& in) {
        std::to_string(static_cast<int>(in.pointer_position().y));
   for (int k : {int('A'), int('B'), engine::key::Escape})
     if (in.key_down(k)) s += " key" + std::to_string(k);
+  if (in.wheel() != 0) s += " wheel" + std::to_string(static_cast<int>(in.wheel()));
   return s;
 }
 
@@ -89,6 +90,15 @@ TEST(Input, EachFrameTakesAtMostOneButtonChange) {
          in.queue_key('B');
        },
        {"PH- 1,1 key65 key27", "--R 1,1 key66", "--- 1,1"}},
+      {"wheel notches add up within their frame",
+       [](Input& in) {
+         in.queue_wheel(1);
+         in.queue_wheel(2);
+         in.queue_press({1, 1});
+         in.queue_release();
+         in.queue_wheel(-1);
+       },
+       {"PH- 1,1 wheel3", "--R 1,1 wheel-1", "--- 1,1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

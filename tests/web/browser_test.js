@@ -726,6 +726,9 @@ async function main() {
       await tap(page, cdp, await point(page, "buttonPoint", "LevelsButton"));
       await page.waitForFunction(() => window.taut.buttonPoint("LevelTile1"), null, { timeout: 5000 });
       assert.ok(!(await page.evaluate(() => window.taut.buttonPoint("LevelTile2"))), "only the level passed is listed");
+      const levelsShot = path.join(shotDir, "levels-1000x560.png");
+      await page.screenshot({ path: levelsShot });
+      console.log(`screenshot ${levelsShot}`);
       await tap(page, cdp, await point(page, "buttonPoint", "LevelTile1"));
       await waitForLog(page, "level 1 played again from the level select");
       await waitForLog(page, "level template: LevelData/Level1");

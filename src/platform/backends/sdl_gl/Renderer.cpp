@@ -808,12 +808,20 @@ struct Renderer::Impl {
     int last_kind = -1;
     for (std::size_t l = 0; l < used; ++l) {
       std::vector<std::size_t>& members = layers[l].members;
-      // A layer's runs by kind, the kind the last layer ended with first, so that it carries on
-      // the same draw; runs of a kind in their order.
+      // A layer's runs by kind: the kind the last layer ended with first, so that its draw goes
+      // on, and last a kind the next layer has, so that the next one's can; runs of a kind in
+      // their order.
+      auto in_next = [&](int k) {
+        if (l + 1 >= used) return false;
+        for (std::size_t j : layers[l + 1].members)
+          if (kind(runs[j]) == k) return true;
+        return false;
+      };
+      auto rank = [&](int k) { return k == last_kind ? 0 : in_next(k) ? 2 : 1; };
       std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
-        int ka = kind(runs[a]), kb = kind(runs[b]);
-        if ((ka == last_kind) != (kb == last_kind)) return ka == last_kind;
-        return ka < kb;
+        const int ka = kind(runs[a]), kb = kind(runs[b]);
+        const int ra = rank(ka), rb = rank(kb);
+        return ra != rb ? ra < rb : ka < kb;
       });
       bool stencil_taken = false, clear = false;
       int stencil = 0;
