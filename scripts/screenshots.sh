@@ -72,6 +72,19 @@ shot 19-level-select      1.5  levels          540x960  "${done_walkthrough[@]}"
 shot 20-level-select-wide 1.5  levels          1000x560 "${done_walkthrough[@]}" "${level_times[@]}"
 shot 21-level-select-360  1.5  levels          360x640  "${done_walkthrough[@]}" "${level_times[@]}"
 shot 22-level-select-390  1.5  levels          390x844  "${done_walkthrough[@]}" "${level_times[@]}"
+# Every other screen on a phone on its side, and the title menu upright on one.
+shot 23-phone-844x390-menu        1.5 -          844x390
+shot 24-phone-640x360-menu        1.5 -          640x360
+shot 25-phone-390x844-menu        1.5 -          390x844
+shot 26-phone-844x390-walkthrough 2.4 play       844x390
+shot 27-phone-640x360-first-win   4.0 first-win  640x360
+shot 28-phone-844x390-boss-offer  2.5 play       844x390 "${done_walkthrough[@]}" SceneSaved=10
+shot 29-phone-640x360-boss-board  5.0 boss       640x360 "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1
+shot 30-phone-844x390-settings    1.5 settings   844x390 "${done_walkthrough[@]}"
+shot 31-phone-640x360-statistics  1.5 statistics 640x360 "${done_walkthrough[@]}" SceneSaved=23 SceneSavedBossLevel=3 \
+  daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04
+shot 32-phone-844x390-daily-win   8.5 daily-win  844x390 "${done_walkthrough[@]}" --today=2027-01-04
+shot 33-phone-844x390-levels    1.5 levels     844x390 "${done_walkthrough[@]}" "${level_times[@]}"
 finish
 
 # The README shows four of them, drawn straight into a small window so the files stay small.

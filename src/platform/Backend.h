@@ -17,12 +17,6 @@ class ShareDevice;
 // The frame time of repeatable runs: headless play, scripts, screenshots and tests.
 inline constexpr float kFixedFrameTime = 1.0f / 60;
 
-// How far in from each edge of the screen a notch, rounded corners or a home bar cover it, in
-// screen pixels: controls belong inside. Most screens have none.
-struct ScreenInsets {
-  float top = 0, right = 0, bottom = 0, left = 0;
-};
-
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -55,7 +55,10 @@ Engine::~Engine() {
 
 void Engine::set_backend(Backend* b) {
   backend_ = b;
-  if (b) screen_size_ = b->screen_size();
+  if (b) {
+    screen_size_ = b->screen_size();
+    safe_insets_ = b->safe_insets();
+  }
   // Sound and pulses reach the front end's devices; without one they are only recorded.
   audio_->set_device(b ? b->audio_device() : nullptr);
   haptics_->set_device(b ? b->haptic_device() : nullptr);
@@ -152,6 +155,7 @@ void Engine::step(float dt) {
 
   if (backend_) {
     screen_size_ = backend_->screen_size();
+    safe_insets_ = backend_->safe_insets();
     backend_->poll(*this);
   }
   input_->begin_frame();
@@ -159,7 +163,7 @@ void Engine::step(float dt) {
   if (input_->key_down(key::Escape)) request_quit();
   if (input_->key_down(key::F1)) guides_ = !guides_;
   if (scene_) {
-    layout_canvases(*scene_, screen_size_);
+    layout_canvases(*scene_, screen_size_, safe_insets_);
     for (auto& name : input_->clicks())
       if (!click_button_named(*scene_, name)) log_info("[engine] input script: no active button named \"" + printable(name) + "\"");
     route_pointer_to_ui(*scene_, *input_);
@@ -201,7 +205,7 @@ bool Engine::frame_changed_anything() {
   const bool pointer = input_->pointer_pressed() || input_->pointer_released() || input_->pointer_held() ||
                        !input_->clicks().empty() || input_->keys_pressed() || !input_->idle();
   const bool watched = pointer || animating_ || redraw_ || tweens_ran_ || !(pose == seen_camera_) ||
-                       screen_size_ != seen_screen_ || scene_loads_ != seen_scene_ ||
+                       screen_size_ != seen_screen_ || !(safe_insets_ == seen_insets_) || scene_loads_ != seen_scene_ ||
                        clocks.placement != seen_placement_ || clocks.hierarchy != seen_hierarchy_;
   bool draw = watched;
   if (!watched && scene_) {
@@ -223,6 +227,7 @@ bool Engine::frame_changed_anything() {
   did_work_ = tweens_ran_ = animating_ = redraw_ = false;
   seen_camera_ = pose;
   seen_screen_ = screen_size_;
+  seen_insets_ = safe_insets_;
   seen_scene_ = scene_loads_;
   seen_placement_ = clocks.placement;
   seen_hierarchy_ = clocks.hierarchy;

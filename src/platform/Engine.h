@@ -152,6 +152,8 @@ class Engine {
   Accessibility& accessibility() { return *accessibility_; }
   Camera* main_camera() const;
   Vec2 screen_size() const { return screen_size_; }
+  // The part of the screen a notch or home bar leaves free, as the front end says this frame.
+  ScreenInsets safe_insets() const { return safe_insets_; }
   Backend* backend() const { return backend_; }
   void set_backend(Backend* b);
   const EngineConfig& config() const { return config_; }
@@ -190,6 +192,7 @@ class Engine {
   uint64_t drawn_look_ = 0;
   uint64_t seen_placement_ = 0, seen_hierarchy_ = 0, seen_scene_ = 0;
   Vec2 seen_screen_{};
+  ScreenInsets seen_insets_;
   // Where the camera is; its own settings are part of the scene's looks.
   struct CameraPose {
     Vec3 position;
@@ -201,6 +204,7 @@ class Engine {
   Ref<Camera> camera_;
   uint64_t camera_at_ = 0, camera_scene_ = 0;  // the hierarchy clock and scene it was found at
   Vec2 screen_size_{540, 960};
+  ScreenInsets safe_insets_;
 
   std::unique_ptr<CallQueue> calls_;
   std::unique_ptr<RoutineScheduler> routines_;

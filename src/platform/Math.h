@@ -23,6 +23,13 @@ struct Vec2 {
   float length() const { return std::sqrt(x * x + y * y); }
 };
 
+// How far in from each edge of the screen a notch, rounded corners or a home bar cover it, in
+// screen pixels: controls belong inside. Most screens have none.
+struct ScreenInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  constexpr bool operator==(const ScreenInsets&) const = default;
+};
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;

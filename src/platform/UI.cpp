@@ -13,12 +13,21 @@
 
 namespace engine {
 
-void Canvas::fit(Vec2 screen) {
+void Canvas::fit(Vec2 screen, ScreenInsets insets) {
   if (!screen_space) return;
-  float sx = reference_resolution.x > 0 ? screen.x / reference_resolution.x : 1;
-  float sy = reference_resolution.y > 0 ? screen.y / reference_resolution.y : 1;
+  Vec2 ref = reference_resolution;
+  landscape_ = turns_with_screen && screen.x > screen.y;
+  if (turns_with_screen && (ref.x > ref.y) != landscape_) ref = {ref.y, ref.x};
+  // An inset that would leave less than half the screen is taken as a mistake of the front end.
+  auto clamp = [](float v, float side) { return std::clamp(v, 0.0f, side * 0.25f); };
+  insets = {clamp(insets.top, screen.y), clamp(insets.right, screen.x), clamp(insets.bottom, screen.y),
+            clamp(insets.left, screen.x)};
+  const float free_x = screen.x - insets.left - insets.right, free_y = screen.y - insets.top - insets.bottom;
+  float sx = ref.x > 0 ? free_x / ref.x : 1;
+  float sy = ref.y > 0 ? free_y / ref.y : 1;
   // Fit the whole reference frame: portrait layouts stay readable on wide windows.
   scale_ = std::max(0.01f, std::min(sx, sy));
+  safe_ = {insets.top / scale_, insets.right / scale_, insets.bottom / scale_, insets.left / scale_};
   Transform& t = transform();
   t.set_local_position({screen.x * 0.5f, screen.y * 0.5f, 0});
   t.set_local_rotation(Quat::identity());
@@ -137,9 +146,9 @@ void list_rects(Canvas& c, std::vector<RectTransform*>& out) {
 }
 }  // namespace
 
-void layout_canvases(Scene& scene, Vec2 screen) {
+void layout_canvases(Scene& scene, Vec2 screen, ScreenInsets insets) {
   for (Canvas* c : scene.find_objects_of_type<Canvas>()) {
-    c->fit(screen);
+    c->fit(screen, insets);
     if (!c->screen_space) continue;
     // Laying out moves rectangles and changes no hierarchy, so the list stays good while it runs.
     if (c->listed_at_ != scene.hierarchy_clock()) {
@@ -219,7 +228,9 @@ bool click_button_named(Scene& scene, std::string_view name) {
 // ---------------------------------------------------------------- looks
 // Every field a front end reads to lay out and draw these, beyond placement and activity.
 
-void Canvas::describe_look(LookDigest& d) const { d.add(screen_space).add(reference_resolution).add(sort_order); }
+void Canvas::describe_look(LookDigest& d) const {
+  d.add(screen_space).add(reference_resolution).add(turns_with_screen).add(sort_order);
+}
 
 void RectTransform::describe_look(LookDigest& d) const { d.add(anchor_min).add(anchor_max).add(pivot).add(size_delta); }
 

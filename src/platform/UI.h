@@ -22,16 +22,24 @@ class Canvas : public Component {
  public:
   bool screen_space = true;
   Vec2 reference_resolution{1080, 1920};
+  // On a screen wider than it is tall the reference frame is taken on its side, so a layout made
+  // for it keeps its size there instead of shrinking to fit the frame's height.
+  bool turns_with_screen = false;
   int sort_order = 0;
   float scale_factor() const { return scale_; }
-  // Sizes the canvas to the screen, scaled so the reference height fits.
-  void fit(Vec2 screen);
+  bool landscape() const { return landscape_; }
+  // How far in from each of the canvas's edges the screen's safe area begins, in canvas units.
+  ScreenInsets safe_area() const { return safe_; }
+  // Sizes the canvas to the whole screen, scaled so the reference frame fits inside the safe area.
+  void fit(Vec2 screen, ScreenInsets insets = {});
   void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "Canvas"; }
 
  private:
-  friend void layout_canvases(Scene& scene, Vec2 screen);
+  friend void layout_canvases(Scene& scene, Vec2 screen, ScreenInsets insets);
   float scale_ = 1;
+  bool landscape_ = false;
+  ScreenInsets safe_;
   // The rectangles beneath, in the order they are laid out, and the hierarchy clock they were
   // listed at: the list is made again only when the hierarchy changes.
   std::vector<RectTransform*> laid_out_;
@@ -123,7 +131,7 @@ class Button : public Component {
 };
 
 // Lays out the canvases for the screen and routes the pointer and scripted clicks to buttons.
-void layout_canvases(Scene& scene, Vec2 screen);
+void layout_canvases(Scene& scene, Vec2 screen, ScreenInsets insets = {});
 void route_pointer_to_ui(Scene& scene, const Input& input);
 // A drag that turns out to be a scroll takes over the press: the button it began on is shown
 // unpressed and is not clicked when the pointer comes up.

@@ -279,8 +279,6 @@ class Tried {
   std::size_t used_ = 0;
 };
 
-}  // namespace
-
 // Random boards are mostly easy: a random number placement rarely leaves room for doubt. So
 // each unique board is then walked uphill (or downhill) one small change at a time, keeping a
 // change when the level stays unique and its grade moves towards the one asked for.
@@ -289,30 +287,25 @@ class Tried {
 // kPlacementsPerBoard numberings of a board until one is unique, then a climb of changes to it
 // (see Plan), then the next board. A trial turned down leaves everything but the stream as it
 // was, so with several threads the trials after it are drawn and graded ahead (run_ahead) and the
-// level made is the same for any number of threads.
-std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options) {
-  if (difficulty < 1 || difficulty > kMaxGrade || options.max_value < 1) return std::nullopt;
-  const Plan plan = plan_for(size, difficulty, options);
-  const std::vector<int> weights = area_weights(plan, options);
-  // What a level above the grade asked for has yet to lose, besides its grade (see Plan).
-  auto above = [&](const Grade& g) {
-    if (!plan.by_cuts) return g.effort();
-    int total = 0;
-    for (int s = difficulty + 1; s <= kMaxGrade; ++s) total += g.cuts[std::size_t(s)] * s * s;
-    return total;
-  };
-  // How far a grade is from what was asked: the grade first, then (once the grade is right)
-  // any effort still missing.
-  auto distance = [&](const Grade& g) {
-    if (g.value != difficulty)
-      return std::abs(g.value - difficulty) * kGradeApart + (g.value > difficulty ? above(g) : -g.effort());
-    int over = options.max_effort > 0 ? std::max(0, g.effort() - options.max_effort) : 0;
-    return std::max(0, options.min_effort - g.effort()) + over;
-  };
-  auto wanted = [&](const Grade& g) { return g.value == difficulty && distance(g) == 0; };
+// level made is the same for any number of threads. It lives apart from any one call's stack, so
+// that a search can also be left between two trials and taken up again (SteppedSearch).
+struct Hunt {
+  Hunt(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options)
+      : size(size), difficulty(difficulty), options(options), plan(plan_for(size, difficulty, options)),
+        weights(area_weights(plan, options)), rng(seed), kept(seed) {}
+
+  static bool can_start(int difficulty, const GenerateOptions& options) {
+    return difficulty >= 1 && difficulty <= kMaxGrade && options.max_value >= 1;
+  }
+
+  const GridSize size;
+  const int difficulty;
+  const GenerateOptions options;
+  const Plan plan;
+  const std::vector<int> weights;
 
   // Where the next trial is drawn from: the stream, and the board being numbered or climbed.
-  Random rng(seed), kept(seed);
+  Random rng, kept;
   int attempt = -1;
   enum class Phase { NewBoard, Placement, Climb } phase = Phase::NewBoard;
   int step = 0;
@@ -327,7 +320,24 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
   int current_distance = 0;
   std::optional<Level> result;
 
-  auto produce = [&](Trial& trial) {
+  // What a level above the grade asked for has yet to lose, besides its grade (see Plan).
+  int above(const Grade& g) const {
+    if (!plan.by_cuts) return g.effort();
+    int total = 0;
+    for (int s = difficulty + 1; s <= kMaxGrade; ++s) total += g.cuts[std::size_t(s)] * s * s;
+    return total;
+  }
+  // How far a grade is from what was asked: the grade first, then (once the grade is right)
+  // any effort still missing.
+  int distance(const Grade& g) const {
+    if (g.value != difficulty)
+      return std::abs(g.value - difficulty) * kGradeApart + (g.value > difficulty ? above(g) : -g.effort());
+    int over = options.max_effort > 0 ? std::max(0, g.effort() - options.max_effort) : 0;
+    return std::max(0, options.min_effort - g.effort()) + over;
+  }
+  bool wanted(const Grade& g) const { return g.value == difficulty && distance(g) == 0; }
+
+  bool produce(Trial& trial) {
     for (;;) {
       switch (phase) {
         case Phase::NewBoard:
@@ -386,9 +396,9 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
         }
       }
     }
-  };
+  }
 
-  auto judge = [&](Trial& trial, Workspace& work) {
+  void judge(Trial& trial, Workspace& work) const {
     if (trial.kind == Trial::Kind::Placement) level_from(size, trial.parts, trial.spots, trial.level);
     build_candidates(trial.level, work.table);
     if (trial.kind == Trial::Kind::Placement) {
@@ -400,9 +410,9 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
     // No closer, or not unique.
     if (trial.grade.partial || trial.grade.value == 0) trial.taken = false;
     else trial.taken = distance(trial.grade) < trial.beat + (plan.sideways ? 1 : 0) || trial.count_fix;
-  };
+  }
 
-  auto commit = [&](Trial& trial) {
+  Verdict commit(Trial& trial) {
     if (!trial.taken) return Verdict::Drop;
     // The stream as it stood right after this trial: `kept` waits at the last taken trial.
     kept.skip(trial.draws - kept.draws());
@@ -424,11 +434,55 @@ std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed,
       return Verdict::Stop;
     }
     return Verdict::Keep;
-  };
+  }
 
-  const std::uint64_t warm_up = difficulty >= kLongChainGrade ? 0 : kTrialsBeforeHelpers;
-  run_ahead<Trial, Workspace>(options.threads, warm_up, produce, judge, commit);
-  return result;
+  std::uint64_t warm_up() const { return difficulty >= kLongChainGrade ? 0 : kTrialsBeforeHelpers; }
+};
+
+}  // namespace
+
+std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options) {
+  if (!Hunt::can_start(difficulty, options)) return std::nullopt;
+  Hunt hunt(size, difficulty, seed, options);
+  run_ahead<Trial, Workspace>(
+      options.threads, hunt.warm_up(), [&](Trial& trial) { return hunt.produce(trial); },
+      [&](Trial& trial, Workspace& work) { hunt.judge(trial, work); }, [&](Trial& trial) { return hunt.commit(trial); });
+  return std::move(hunt.result);
+}
+
+// One trial at a time, as run_ahead does on one thread: draw, judge, commit.
+struct SteppedSearch::State {
+  State(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options)
+      : hunt(size, difficulty, seed, options) {}
+  Hunt hunt;
+  Trial trial;
+  Workspace work;
+};
+
+SteppedSearch::SteppedSearch(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options) {
+  if (Hunt::can_start(difficulty, options)) state_ = std::make_unique<State>(size, difficulty, seed, options);
+}
+
+SteppedSearch::~SteppedSearch() = default;
+SteppedSearch::SteppedSearch(SteppedSearch&&) noexcept = default;
+SteppedSearch& SteppedSearch::operator=(SteppedSearch&&) noexcept = default;
+
+bool SteppedSearch::advance(std::uint64_t trials) {
+  for (std::uint64_t i = 0; i < trials && state_; ++i) {
+    Hunt& hunt = state_->hunt;
+    Trial& trial = state_->trial;
+    if (!hunt.produce(trial)) {
+      state_.reset();
+      break;
+    }
+    hunt.judge(trial, state_->work);
+    ++trials_;
+    if (hunt.commit(trial) == Verdict::Stop) {
+      result_ = std::move(hunt.result);
+      state_.reset();
+    }
+  }
+  return done();
 }
 
 }  // namespace puzzle

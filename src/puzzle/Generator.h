@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "puzzle/Level.h"
@@ -51,5 +52,31 @@ int generator_threads();
 // attempts allowed (small boards cannot be made very hard, for instance).
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed);
 std::optional<Level> generate(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options);
+
+// The search generate() makes, left between two trials and taken up again: for a build with no
+// thread to leave a search on, which spends a frame's budget on it at a time. Whatever the steps,
+// the level is the one generate() makes from the same arguments (on any number of threads).
+class SteppedSearch {
+ public:
+  SteppedSearch(GridSize size, int difficulty, std::uint64_t seed, const GenerateOptions& options = {});
+  ~SteppedSearch();
+  SteppedSearch(SteppedSearch&&) noexcept;
+  SteppedSearch& operator=(SteppedSearch&&) noexcept;
+
+  // Judges up to `trials` more trials (a trial is one level graded, the search's unit of work);
+  // true once the search is over.
+  bool advance(std::uint64_t trials);
+  bool done() const { return !state_; }
+  // Trials judged so far.
+  std::uint64_t trials() const { return trials_; }
+  // Once done: the level, or empty where generate() finds none.
+  const std::optional<Level>& result() const { return result_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  std::uint64_t trials_ = 0;
+  std::optional<Level> result_;
+};
 
 }  // namespace puzzle

@@ -1,5 +1,7 @@
 #include "scenes/BoardMaker.h"
 
+#include <string>
+
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -18,7 +20,13 @@ void BoardMaker::on_start() {
 
 void BoardMaker::on_update() {
   taut::SceneManagement* sm = sceneManagement.get();
-  if (!maker || !sm || !sm->BoardPending) return;
+  if (!maker || !sm) return;
+  // Made over frames, the level is made a frame's budget at a time, the one waited for first,
+  // and the frames go on coming while a level is under way, on a still screen too.
+  const std::string needed = sm->BoardPending ? sm->PendingTemplate : "";
+  lastWork = maker->work(needed);
+  if (maker->working()) engine().wake_at(engine().time());
+  if (!sm->BoardPending) return;
   waited_ += engine().delta_time();
   maker->publish(engine(), sm->PendingTemplate);
   if (engine().has_template(sm->PendingTemplate)) {

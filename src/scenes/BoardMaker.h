@@ -4,6 +4,7 @@
 // goes on past a glance shows the "making a new board" ring.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/SceneManagement.h"
@@ -22,6 +23,8 @@ class BoardMaker : public engine::Component {
   engine::Ref<taut::SceneManagement> sceneManagement;
   engine::Ref<engine::GameObject> ring;
   engine::Ref<engine::GameObject> spinner;
+  // Trials of the level made over frames judged in this frame (LevelMaker::work).
+  std::uint64_t lastWork = 0;
 
   void on_start() override;
   void on_update() override;

@@ -32,20 +32,38 @@ bool rest_rect(engine::GameObject& o, Rect& out) {
 }
 }  // namespace
 
-Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float gap) {
-  // Controls in the upper half push the board's top down, those in the lower half its bottom up;
-  // the board keeps the window's full width.
-  float top = screen.y, bottom = 0;
+Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float gap, Vec2 extent,
+                          engine::ScreenInsets safe) {
+  const Vec2 lo{safe.left, safe.bottom}, hi{screen.x - safe.right, screen.y - safe.top};
+  // Upright, the controls sit in rows above and below the board, which keeps the full width:
+  // those in the upper half push its top down, those in the lower half its bottom up.
+  float top = hi.y, bottom = lo.y;
   for (const Rect& r : controls) {
     float mid = (r.first.y + r.second.y) * 0.5f;
     if (mid >= screen.y * 0.5f) top = std::min(top, r.first.y - gap);
     else bottom = std::max(bottom, r.second.y + gap);
   }
-  if (top - bottom < screen.y * 0.25f) {  // controls everywhere: use the whole window
-    top = screen.y;
-    bottom = 0;
+  if (top - bottom < (hi.y - lo.y) * 0.25f) {  // controls everywhere: use the whole safe area
+    top = hi.y;
+    bottom = lo.y;
   }
-  return {{gap, bottom}, {screen.x - gap, top}};
+  const Rect rows{{lo.x + gap, bottom}, {hi.x - gap, top}};
+  // On its side, the controls stand in columns either side of the board, which keeps the full
+  // height: those in the left half push its left edge in, those in the right half its right edge.
+  float left = lo.x, right = hi.x;
+  for (const Rect& r : controls) {
+    float mid = (r.first.x + r.second.x) * 0.5f;
+    if (mid < screen.x * 0.5f) left = std::max(left, r.second.x + gap);
+    else right = std::min(right, r.first.x - gap);
+  }
+  const Rect columns{{left, lo.y + gap}, {right, hi.y - gap}};
+  // Whichever shows the board bigger; a tie keeps the rows.
+  auto fit = [extent](const Rect& a) {
+    const float w = a.second.x - a.first.x, h = a.second.y - a.first.y;
+    if (w <= 0 || h <= 0 || extent.x <= 0 || extent.y <= 0) return 0.0f;
+    return std::min(w / extent.x, h / extent.y);
+  };
+  return fit(columns) > fit(rows) * 1.001f ? columns : rows;
 }
 
 void CameraRig::list_graphics() {
@@ -108,7 +126,7 @@ void CameraRig::frame() {
     Rect r;
     if (engine::GameObject* b = box.get(); b && rest_rect(*b, r)) controls.push_back(r);
   }
-  auto [lo, hi] = free_area(screen, controls, gap);
+  auto [lo, hi] = free_area(screen, controls, gap, {x1 - x0, y1 - y0}, engine().safe_insets());
   const float ppu = std::min((hi.x - lo.x) / (x1 - x0), (hi.y - lo.y) / (y1 - y0));
   if (ppu <= 0 || cam->orthographic_size <= 0) return;
   const float zoom = cam->orthographic_size / (screen.y / (2 * ppu));

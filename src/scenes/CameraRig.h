@@ -37,10 +37,11 @@ class CameraRig : public engine::Component {
   void on_start() override;
   void on_late_update() override;
   // The free window area for the board, in screen pixels (min, max), given the control
-  // rectangles; exposed for tests.
+  // rectangles, the board's extent on the view plane (world units) and the screen's safe area;
+  // exposed for tests.
   static std::pair<engine::Vec2, engine::Vec2> free_area(engine::Vec2 screen,
                                                          const std::vector<std::pair<engine::Vec2, engine::Vec2>>& controls,
-                                                         float gap);
+                                                         float gap, engine::Vec2 extent, engine::ScreenInsets safe = {});
 
  private:
   void frame();

@@ -1,5 +1,7 @@
 // The game scene as an editor would lay it out: camera, managers, the five boards, the screens,
 // the boss pop-up and the bindings of every control. Values a designer would tune sit in Look.h.
+// The places given to the screens' parts here are where they are made; where they stand, upright
+// and on its side, is the layout's (Layout.cpp), which places every part it names.
 #include "scenes/GameScene.h"
 
 #include <functional>
@@ -40,6 +42,7 @@
 #include "scenes/ControlNames.h"
 #include "scenes/HintLink.h"
 #include "scenes/HistoryLink.h"
+#include "scenes/Layout.h"
 #include "scenes/LevelSelect.h"
 #include "scenes/Look.h"
 #include "scenes/Sounds.h"
@@ -216,7 +219,9 @@ GameObject& build_canvas(engine::Scene& scene) {
   canvas_obj.layer = 5;
   auto& canvas_rt = canvas_obj.add_component<engine::RectTransform>();
   canvas_rt.size_delta = {1080, 1920};
-  canvas_obj.add_component<engine::Canvas>();
+  canvas_obj.add_component<engine::Canvas>().turns_with_screen = true;
+  // Where each screen's parts stand, upright and on its side, is the layout's.
+  canvas_obj.add_component<ScreenLayout>();
   return canvas_obj;
 }
 
@@ -387,14 +392,14 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   auto& share = ui::label(win_card, "ShareText", "", {0.5f, 0.5f}, {0, -80}, {820, 60}, 38, L::kInkSoft);
   engine::Engine& engine = canvas.scene().engine();
   if (sm.IsSideBoard()) {
-    ui::button(win_card, C::kNext, taut::Tr("Back to the levels"), {0.5f, 0}, {0, 130}, {620, 160}, L::kAccent, L::kInk,
+    ui::button(win_card, C::kNext, taut::Tr("Back to the levels"), {0.5f, 0}, {0, 110}, {620, 160}, L::kAccent, L::kInk,
                [&engine, config] { back_to_levels(engine, config); }, &sm);
     // A level played again from the level select goes back to it as readily.
     if (sm.IsReplay())
       ui::button(win_card, C::kLevels, taut::Tr("Levels"), {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
                  [&engine, config] { reopen_level_select(engine, config); }, &sm, 50);
   } else {
-    ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 130}, {560, 160}, L::kAccent, L::kInk,
+    ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 110}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
     ui::button(win_card, C::kWinDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,

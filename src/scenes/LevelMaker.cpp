@@ -28,10 +28,68 @@ LevelMaker::~LevelMaker() {
   }
 }
 
+bool LevelMaker::Job::ready() const {
+  if (stepped) return stepped->done();
+  return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::optional<tool::Made> LevelMaker::Job::take() {
+  if (!stepped) return result.get();
+  // Made in line to the end only where publish() is told to wait for it.
+  while (!stepped->advance(kTrialsPerFrame)) {
+  }
+  return stepped->result();
+}
+
 void LevelMaker::start(const std::string& path, const tool::Recipe& recipe, std::string what, int level) {
   if (published_.count(path) || under_way_.count(path)) return;
-  const auto policy = engine::kHaveThreads ? std::launch::async : std::launch::deferred;
-  under_way_.emplace(path, Job{std::move(what), level, std::async(policy, [recipe] { return tool::make(recipe, worker_threads()); })});
+  Job job{std::move(what), level, {}, {}, 0};
+  if (where_ == Where::Frames) job.stepped = std::make_unique<tool::SteppedMake>(recipe);
+  else job.result = std::async(std::launch::async, [recipe] { return tool::make(recipe, worker_threads()); });
+  under_way_.emplace(path, std::move(job));
+  wanted_.push_back(path);
+}
+
+bool LevelMaker::working() const {
+  for (const auto& [path, job] : under_way_)
+    if (job.stepped && !job.stepped->done()) return true;
+  return false;
+}
+
+bool LevelMaker::making() const {
+  for (const auto& [path, job] : under_way_)
+    if (!job.ready()) return true;
+  return false;
+}
+
+std::uint64_t LevelMaker::work(const std::string& needed) {
+  auto it = under_way_.find(needed);
+  if (it == under_way_.end() || !it->second.stepped || it->second.stepped->done()) {
+    it = under_way_.end();
+    for (const std::string& path : wanted_) {
+      auto job = under_way_.find(path);
+      if (job != under_way_.end() && job->second.stepped && !job->second.stepped->done()) {
+        it = job;
+        break;
+      }
+    }
+  }
+  if (it == under_way_.end()) return 0;
+  Job& job = it->second;
+  tool::SteppedMake& making = *job.stepped;
+  const std::uint64_t before = making.trials();
+  if (!clock_) {
+    making.advance(kTrialsPerFrame);
+  } else {
+    const double start = clock_();
+    while (!making.advance(1) && clock_() - start < kFrameBudget) {
+    }
+  }
+  ++job.frames;
+  if (making.done())
+    engine::log_info("[levels] " + job.what + " made over " + std::to_string(job.frames) + " frames (" +
+                     std::to_string(making.trials()) + " trials)");
+  return making.trials() - before;
 }
 
 void LevelMaker::want(int n) {
@@ -48,19 +106,19 @@ std::string LevelMaker::code(const std::string& path) const {
 }
 
 void LevelMaker::publish(engine::Engine& engine, const std::string& needed, bool wait) {
-  wait = wait || !engine::kHaveThreads;
   for (auto it = under_way_.begin(); it != under_way_.end();) {
     const std::string path = it->first;
     Job& job = it->second;
     const bool now = wait && path == needed;
-    if (!now && job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (!now && !job.ready()) {
       ++it;
       continue;
     }
-    std::optional<tool::Made> made = job.result.get();
+    std::optional<tool::Made> made = job.take();
     const std::string what = job.what;
     const int level = job.level;
     it = under_way_.erase(it);
+    wanted_.erase(std::find(wanted_.begin(), wanted_.end(), path));
     published_.insert(path);
     if (!made) {
       // Every seed the recipe allows came up empty. A level past the pack has the pack's file for

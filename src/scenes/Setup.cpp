@@ -132,7 +132,9 @@ Registration register_all(engine::Engine& engine, const Options& options, Prepar
   config.boss_codes = boss_codes;
   config.languages = options.languages;
   config.reduced_motion = options.reduced_motion;
-  config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level));
+  config.maker = std::make_shared<LevelMaker>(std::max(1, config.max_level),
+                                              options.make_over_frames ? LevelMaker::Where::Frames : LevelMaker::kWhere);
+  if (options.work_clock) config.maker->set_clock(options.work_clock);
   config.today = options.today ? *options.today : local_today();
   if (options.board) {
     const std::string path = taut::board_template(options.board_code);

@@ -2,6 +2,7 @@
 // level files, the band, the pooled sound source) with an engine. Their names: core/SceneNames.h.
 #pragma once
 
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ struct Options {
   // A board given by its code, played first (taut --board); the code must have been read.
   std::string board_code;
   std::optional<puzzle::Level> board;
+  // Levels made on demand are made over frames on the main thread, as where there are no threads.
+  bool make_over_frames = false;
+  // Seconds on a steady clock, for the budget of a frame that makes a level (LevelMaker::set_clock).
+  std::function<double()> work_clock;
 };
 
 struct Registration {

@@ -59,7 +59,12 @@ engine::GameObject& button(engine::GameObject& parent, const std::string& name, 
                            Vec2 pos, Vec2 size, engine::Color fill, engine::Color ink, std::function<void()> on_click,
                            engine::Object* target, float font_size) {
   engine::GameObject& o = button_base(parent, name, anchor, pos, size, fill, size.y * 0.5f, std::move(on_click), target);
-  label(o, name + "Label", caption, {0.5f, 0.5f}, {0, 0}, size, font_size > 0 ? font_size : size.y * 0.42f, ink, true);
+  // The caption's box is the button's, whatever size the layout gives the button.
+  auto& t = stretch(o, name + "Label").add_component<engine::Text>();
+  t.text = caption;
+  t.font_size = font_size > 0 ? font_size : size.y * 0.42f;
+  t.color = ink;
+  t.bold = true;
   return o;
 }
 

@@ -1,5 +1,5 @@
 // Small builders for screen-space UI: panels, labels and buttons laid out on the 1080x1920
-// reference canvas (origin at the centre of the parent, y up).
+// reference canvas, 1920x1080 on its side (origin at the centre of the parent, y up).
 #pragma once
 
 #include <functional>

@@ -96,27 +96,22 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
   obj.add_component<engine::RectTransform>().stretch();
   auto& mask = obj.add_component<TS::TutorialModule_CutOutMask>();
 
-  auto [centre, size] = play ? rect_in(obj, *play) : std::pair<Vec2, Vec2>{{0, 0}, {200, 120}};
-  size = size + Vec2{2 * kHolePadding, 2 * kHolePadding};
-  const float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
-  const float y0 = centre.y - size.y / 2, y1 = centre.y + size.y / 2;
-
   // The window: tint in its corners only, so the play control shows through a rounded hole.
   GameObject& hole = s.create_object("MaskObject", &obj);
-  rect(hole, centre, size);
+  rect(hole, {0, 0}, {0, 0});
   auto& hole_img = hole.add_component<engine::Image>();
   hole_img.type = engine::ImageType::Sliced;
   hole_img.sprite = engine::make_sprite("RoundedHole", engine::SpriteShape::RoundedHole, {128, 128}, 48);
 
-  auto piece = [&](const char* name, float ax0, float ay0, float ax1, float ay1) -> engine::Image& {
+  auto piece = [&](const char* name) -> engine::Image& {
     GameObject& p = s.create_object(name, &obj);
-    rect(p, {(ax0 + ax1) / 2, (ay0 + ay1) / 2}, {ax1 - ax0, ay1 - ay0});
+    rect(p, {0, 0}, {0, 0});
     return p.add_component<engine::Image>();
   };
-  mask.A = &piece("A", -kCover, y1, kCover, kCover);   // above the window
-  mask.B = &piece("B", -kCover, -kCover, kCover, y0);  // below it
-  mask.C = &piece("C", -kCover, y0, x0, y1);           // to its left
-  mask.D = &piece("D", x1, y0, kCover, y1);            // to its right
+  mask.A = &piece("A");  // above the window
+  mask.B = &piece("B");  // below it
+  mask.C = &piece("C");  // to its left
+  mask.D = &piece("D");  // to its right
   mask.MaskObject = &hole_img;
   mask.Parent = obj.get_component<engine::RectTransform>();
   mask.MaskRadius = kMaskRadius;
@@ -124,9 +119,11 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
   // The tint only points the way: a new player who would rather look at the daily, the settings or
   // the statistics first can, and comes back to this menu with the play control still shown.
   mask.RaycastTarget = false;
-  mask.HolePosition = centre;
-  mask.HoleScale = size;
-  mask.on_edit();
+  if (play) fit_play_highlight(obj, *play);
+  else {
+    mask.HoleScale = {200 + 2 * kHolePadding, 120 + 2 * kHolePadding};
+    mask.on_edit();
+  }
   // The window's rectangle covers the play control: it must not catch the touch meant for it.
   hole_img.raycast_target = false;
   return obj;
@@ -199,6 +196,28 @@ class HandBand : public engine::Component {
     l->set_positions({{p.x, y, p.z}, {q.x, y, p.z}, {q.x, y, q.z}, {p.x, y, q.z}, {p.x, y, p.z}});
   }
 };
+
+void fit_play_highlight(GameObject& highlight, GameObject& play) {
+  auto* mask = highlight.get_component<TS::TutorialModule_CutOutMask>();
+  if (!mask) return;
+  auto [centre, size] = rect_in(highlight, play);
+  size = size + Vec2{2 * kHolePadding, 2 * kHolePadding};
+  const float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
+  const float y0 = centre.y - size.y / 2, y1 = centre.y + size.y / 2;
+  auto cover = [](engine::Image* piece, float ax0, float ay0, float ax1, float ay1) {
+    if (auto* rt = piece ? piece->game_object().get_component<engine::RectTransform>() : nullptr)
+      rt->set({0.5f, 0.5f}, {(ax0 + ax1) / 2, (ay0 + ay1) / 2}, {ax1 - ax0, ay1 - ay0});
+  };
+  cover(mask->A.get(), -kCover, y1, kCover, kCover);
+  cover(mask->B.get(), -kCover, -kCover, kCover, y0);
+  cover(mask->C.get(), -kCover, y0, x0, y1);
+  cover(mask->D.get(), x1, y0, kCover, y1);
+  mask->HolePosition = centre;
+  mask->HoleScale = size;
+  // Laying the mask out again sets every piece's touch flag; the window's own stays off.
+  mask->on_edit();
+  if (engine::Image* hole = mask->MaskObject.get()) hole->raycast_target = false;
+}
 
 TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject& root, const std::string& name,
                                                     const std::string& ends, Vec3 from, Vec3 to) {

@@ -35,6 +35,9 @@ QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand& build_pointing_hand(engin
                                                                            const std::string& ends, engine::Vec3 from,
                                                                            engine::Vec3 to);
 
+// Lays the play highlight's tint out round the play control where it stands now.
+void fit_play_highlight(engine::GameObject& highlight, engine::GameObject& play);
+
 // The walkthrough resumes its saved stage, but a stage only makes sense on its own screen: the
 // play highlight on the menu, the drag hint on the board. Call before the scene starts.
 void fit_walkthrough_to_screen(engine::PreferenceStore& prefs, bool menu_shown);

@@ -1,71 +1,185 @@
-// Every control of the Game scene is big enough for a finger on phone-sized screens: at least 48
-// by 48 pixels, in every screen, pop-up and walkthrough step, and the in-game controls keep 8
-// pixels between neighbours, clear of the save warning.
+// Every control of the Game scene is big enough for a finger on phone-sized screens, held either
+// way up: at least 48 by 48 pixels, in every screen, pop-up and walkthrough step, 8 pixels from
+// the controls shown beside it, clear of a notch and a home bar, and upright of the save warning. On its side the board takes
+// the screen's height.
 #include "BandTestSupport.h"
+#include "board/LevelProperties.h"
 
 namespace testing_game {
 namespace {
 
+using Rect = std::pair<engine::Vec2, engine::Vec2>;
+
 struct Screen {
   const char* name;
   engine::Vec2 size;
+  engine::ScreenInsets insets{};
 };
 const Screen kScreens[] = {
     {"window 540x960", {540, 960}},
+    {"window on its side 1000x560", {1000, 560}},
     {"phone 390x844", {390, 844}},
+    {"phone on its side 844x390", {844, 390}},
     {"small phone 360x640", {360, 640}},
+    {"small phone on its side 640x360", {640, 360}},
+    // A status bar over a notch and a home bar; on its side the notch is at one end.
+    {"notched phone 390x844", {390, 844}, {59, 0, 34, 0}},
+    {"notched phone on its side 844x390", {844, 390}, {0, 59, 21, 59}},
 };
 
-class ControlSize : public GameFixture, public ::testing::WithParamInterface<Screen> {};
+class ControlSizeBase : public GameFixture {
+ protected:
+  engine::Canvas& canvas() { return *scene().find("Canvas")->get_component<engine::Canvas>(); }
+  // Where a part stands when everything over it is at rest (pop-up parts wait at zero scale, and
+  // panels may be off): its rectangle on screen at its own size.
+  Rect rest_rect(engine::GameObject& o) {
+    engine::Vec3 sum{};
+    engine::GameObject* p = &o;
+    for (; p && !p->get_component<engine::Canvas>(); p = p->transform().parent()) sum = sum + p->transform().local_position();
+    const float s = canvas().scale_factor();
+    const engine::Vec3 origin = p ? p->transform().position() : engine::Vec3{};
+    auto* rt = o.get_component<engine::RectTransform>();
+    const engine::Vec2 m = rt->rect_min(), lo{origin.x + (sum.x + m.x) * s, origin.y + (sum.y + m.y) * s};
+    return {lo, lo + rt->size() * s};
+  }
+  Rect safe_area(const Screen& s) {
+    return {{s.insets.left, s.insets.bottom}, {s.size.x - s.insets.right, s.size.y - s.insets.top}};
+  }
+  static bool inside(const Rect& r, const Rect& area) {
+    const float slack = 0.5f;
+    return r.first.x >= area.first.x - slack && r.first.y >= area.first.y - slack && r.second.x <= area.second.x + slack &&
+           r.second.y <= area.second.y + slack;
+  }
+  // The controls of one screen, shown together, keep 8 pixels between neighbours.
+  void expect_apart(const std::vector<engine::GameObject*>& shown, const std::string& where) {
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        auto [alo, ahi] = rest_rect(*shown[i]);
+        auto [blo, bhi] = rest_rect(*shown[j]);
+        const float gap = std::max(std::max(blo.x - ahi.x, alo.x - bhi.x), std::max(blo.y - ahi.y, alo.y - bhi.y));
+        EXPECT_GE(gap, 7.99f) << where << ": " << shown[i]->name << " and " << shown[j]->name;
+      }
+  }
+  std::vector<engine::GameObject*> buttons_under(const char* root, const std::vector<std::string>& except = {}) {
+    std::vector<engine::GameObject*> out;
+    engine::GameObject* r = scene().find(root, true);
+    EXPECT_NE(r, nullptr) << root;
+    if (!r) return out;
+    for (engine::Button* b : r->get_components_in_children<engine::Button>(true))
+      if (std::find(except.begin(), except.end(), b->game_object().name) == except.end()) out.push_back(&b->game_object());
+    return out;
+  }
+};
+class ControlSize : public ControlSizeBase, public ::testing::WithParamInterface<Screen> {};
+using ControlSizeTurned = ControlSizeBase;
 
-TEST_P(ControlSize, EveryControlIsAFingerWideAndApartFromItsNeighbours) {
+TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeArea) {
   const Screen& s = GetParam();
-  backend_ = engine::HeadlessBackend(s.size);
+  backend_ = engine::HeadlessBackend(s.size, s.insets);
   start();
   step(2);
   ASSERT_EQ(eng().screen_size(), s.size);
-  engine::GameObject* canvas = scene().find("Canvas");
-  ASSERT_NE(canvas, nullptr);
-  auto [clo, chi] = canvas->get_component<engine::RectTransform>()->world_rect();
-  // Pixels per reference unit of the fitted canvas; pop-up parts wait at zero scale, so sizes are
-  // read from their rectangles rather than from where they are drawn now.
-  const float scale = (chi.x - clo.x) / canvas->get_component<engine::RectTransform>()->size().x;
-  ASSERT_GT(scale, 0.1f);
+  ASSERT_EQ(canvas().landscape(), s.size.x > s.size.y);
+  const Rect safe = safe_area(s);
+  engine::GameObject* root = scene().find("Canvas");
   int seen = 0;
-  for (engine::Button* b : canvas->get_components_in_children<engine::Button>(/*include_inactive=*/true)) {
-    auto* rt = b->game_object().get_component<engine::RectTransform>();
-    ASSERT_NE(rt, nullptr) << b->game_object().name;
-    engine::Vec2 px = rt->size() * scale;
-    EXPECT_GE(px.x, 48) << b->game_object().name;
-    EXPECT_GE(px.y, 48) << b->game_object().name;
+  for (engine::Button* b : root->get_components_in_children<engine::Button>(/*include_inactive=*/true)) {
+    auto [lo, hi] = rest_rect(b->game_object());
+    EXPECT_GE(hi.x - lo.x, 48) << b->game_object().name;
+    EXPECT_GE(hi.y - lo.y, 48) << b->game_object().name;
+    EXPECT_TRUE(inside({lo, hi}, safe)) << b->game_object().name << " at " << lo.x << "," << lo.y << " to " << hi.x << ","
+                                        << hi.y;
+    // A control on a card or a banner stays on it.
+    engine::GameObject* holder = b->game_object().transform().parent();
+    auto* held_by = holder ? holder->get_component<engine::RectTransform>() : nullptr;
+    if (held_by && holder->get_component<engine::Image>() && !(held_by->anchor_max == engine::Vec2{1, 1})) {
+      EXPECT_TRUE(inside({lo, hi}, rest_rect(*holder))) << b->game_object().name << " is off " << holder->name;
+    }
     ++seen;
   }
   EXPECT_GE(seen, 12) << "menu, game screen, win, lose, boss and walkthrough controls";
-
-  // In play, where the in-game controls stand on screen: no two closer than 8 pixels.
-  play();
-  engine::GameObject* panel = scene().find("GamePanel");
-  ASSERT_NE(panel, nullptr);
-  std::vector<engine::Button*> row = panel->get_components_in_children<engine::Button>(false);
-  ASSERT_GE(row.size(), 7u) << "undo, hint, redo, the two toggles, restart and the settings";
-  for (std::size_t i = 0; i < row.size(); ++i)
-    for (std::size_t j = i + 1; j < row.size(); ++j) {
-      auto [alo, ahi] = row[i]->game_object().get_component<engine::RectTransform>()->world_rect();
-      auto [blo, bhi] = row[j]->game_object().get_component<engine::RectTransform>()->world_rect();
-      const float gap = std::max(std::max(blo.x - ahi.x, alo.x - bhi.x), std::max(blo.y - ahi.y, alo.y - bhi.y));
-      EXPECT_GE(gap, 8) << row[i]->game_object().name << " and " << row[j]->game_object().name;
-    }
-  // The line that says progress cannot be saved covers none of them.
-  engine::GameObject* warning = scene().find("UnsavedText", true);
-  ASSERT_NE(warning, nullptr);
-  warning->set_active(true);
-  step(1);
-  auto [wlo, whi] = warning->get_component<engine::RectTransform>()->world_rect();
-  for (engine::Button* b : row) {
-    auto [blo, bhi] = b->game_object().get_component<engine::RectTransform>()->world_rect();
-    const bool apart = whi.x <= blo.x || bhi.x <= wlo.x || whi.y <= blo.y || bhi.y <= wlo.y;
-    EXPECT_TRUE(apart) << "the save warning covers " << b->game_object().name;
+  for (const char* card : {"WinCard", "LoseCard", "OfferCard", "SettingsCard", "StatisticsCard", "MakingBoard",
+                           "DragHint", "Closing", "BossPanel", "HintPanel", "LevelText", "CoinChip", "GemChip"}) {
+    engine::GameObject* o = scene().find(card, true);
+    ASSERT_NE(o, nullptr) << card;
+    EXPECT_TRUE(inside(rest_rect(*o), safe)) << card;
   }
+  // Reset's second tap takes the place of the first; the menu's Daily and the win card's are on
+  // different screens.
+  expect_apart(buttons_under("MenuPanel"), "menu");
+  expect_apart(buttons_under("SettingsCard", {"SettingsResetYes"}), "settings");
+  expect_apart(buttons_under("WinCard"), "win card");
+  expect_apart(buttons_under("OfferCard"), "boss offer");
+  std::vector<engine::GameObject*> in_game = buttons_under("GamePanel");
+  ASSERT_GE(in_game.size(), 6u) << "undo, hint, redo, the two toggles and restart";
+  for (engine::GameObject* b : buttons_under("BossPanel")) in_game.push_back(b);
+  expect_apart(in_game, "in play");
+
+  // In play the whole board is in the safe area, clear of every control; on its side it takes
+  // most of the height.
+  play();
+  step(2);
+  auto* level = scene().find_object_of_type<taut::LevelProperties>();
+  engine::Camera* cam = eng().main_camera();
+  ASSERT_TRUE(level && cam);
+  const int w = puzzle::grid_width(level->GridSize), h = puzzle::grid_height(level->GridSize);
+  Rect board{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+  for (int i : {0, w})
+    for (int j : {0, h}) {
+      engine::Vec3 p = cam->world_to_screen(taut::board::post_position(i, j));
+      board = {{std::min(board.first.x, p.x), std::min(board.first.y, p.y)}, {std::max(board.second.x, p.x), std::max(board.second.y, p.y)}};
+    }
+  EXPECT_TRUE(inside(board, safe)) << "board " << board.first.x << "," << board.first.y << " to " << board.second.x << ","
+                                   << board.second.y;
+  for (engine::GameObject* b : in_game) {
+    if (!b->active_in_hierarchy()) continue;
+    auto [lo, hi] = rest_rect(*b);
+    const bool apart = lo.x >= board.second.x || hi.x <= board.first.x || lo.y >= board.second.y || hi.y <= board.first.y;
+    EXPECT_TRUE(apart) << b->name << " is over the board";
+  }
+  if (canvas().landscape()) {
+    EXPECT_GE(board.second.y - board.first.y, 0.65f * (safe.second.y - safe.first.y)) << "the board keeps the height";
+  }
+  // Upright, the line that says progress cannot be saved covers none of the controls in play.
+  if (!canvas().landscape()) {
+    engine::GameObject* warning = scene().find("UnsavedText", true);
+    ASSERT_NE(warning, nullptr);
+    warning->set_active(true);
+    step(1);
+    auto [wlo, whi] = warning->get_component<engine::RectTransform>()->world_rect();
+    for (engine::GameObject* b : in_game) {
+      if (!b->active_in_hierarchy()) continue;
+      auto [lo, hi] = rest_rect(*b);
+      const bool apart = whi.x <= lo.x || hi.x <= wlo.x || whi.y <= lo.y || hi.y <= wlo.y;
+      EXPECT_TRUE(apart) << "the save warning covers " << b->name;
+    }
+  }
+}
+
+// A phone turned in play: the same scene lays itself out again for the new way up, and back.
+TEST_F(ControlSizeTurned, TurningThePhoneInPlayLaysTheScreenOutAgain) {
+  backend_ = engine::HeadlessBackend({390, 844});
+  start();
+  step(2);
+  play();
+  auto hint_centre = [&] {
+    auto [lo, hi] = scene().find("HintButton")->get_component<engine::RectTransform>()->world_rect();
+    return (lo + hi) * 0.5f;
+  };
+  EXPECT_NEAR(hint_centre().x, 195, 1) << "upright, the hint is in the middle of the row";
+  backend_ = engine::HeadlessBackend({844, 390});
+  step(2);
+  EXPECT_TRUE(canvas().landscape());
+  EXPECT_GT(hint_centre().x, 844 - 120) << "on its side, the hint is in the right-hand column";
+  EXPECT_LT(hint_centre().y, 120) << "at the bottom, under the thumb";
+  backend_ = engine::HeadlessBackend({390, 844}, {59, 0, 34, 0});
+  step(2);
+  EXPECT_FALSE(canvas().landscape());
+  EXPECT_NEAR(hint_centre().x, 195, 1);
+  auto [lo, hi] = scene().find("CoinChip")->get_component<engine::RectTransform>()->world_rect();
+  EXPECT_LE(hi.y, 844 - 59) << "the balances come down out of the status bar";
+  EXPECT_GE(scene().find("SoundButton")->get_component<engine::RectTransform>()->world_rect().first.y, 34)
+      << "the toggles come up out of the home bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ControlSize, ::testing::ValuesIn(kScreens), [](const auto& info) {

@@ -515,10 +515,12 @@ TEST_F(Progression, PastThePackEachLevelIsMadeFromItsNumber) {
   EXPECT_EQ(prefs().get_int("SceneSaved"), 6);
 
   // The next one is made while this one is played: once it is done, Next shows it at once. A
-  // build without threads makes it in line as the scene is built, which shows it at once too.
+  // build without threads makes it over the frames of this one.
   auto* maker = scene().find_object_of_type<scenes::BoardMaker>();
   ASSERT_TRUE(maker && maker->maker);
-  if (engine::kHaveThreads) {
+  if (maker->maker->where() == scenes::LevelMaker::Where::Frames) {
+    ASSERT_GT(step_until(6000, [&] { return !maker->maker->working(); }), 0);
+  } else {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!maker->maker->published(taut::generated_level_template(7)) && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

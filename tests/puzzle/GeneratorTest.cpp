@@ -162,6 +162,19 @@ TEST(Generator, TheSameLevelOnAnyNumberOfThreads) {
       options.threads = threads;
       EXPECT_EQ(puzzle::generate(c.size, c.difficulty, c.seed, options), alone) << threads << " threads";
     }
+    // Left between trials and taken up again, as a build without threads makes it over frames:
+    // each step judges no more trials than it was given, and the level is the same.
+    for (std::uint64_t per_step : {1, 37}) {
+      puzzle::SteppedSearch search(c.size, c.difficulty, c.seed, *c.options);
+      std::uint64_t steps = 0;
+      for (std::uint64_t before = 0; !search.done(); before = search.trials(), ++steps) {
+        search.advance(per_step);
+        EXPECT_LE(search.trials() - before, per_step);
+      }
+      EXPECT_EQ(search.result(), alone) << per_step << " trials a step";
+      EXPECT_GE(steps * per_step, search.trials());
+      EXPECT_GT(search.trials(), 0u);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "puzzle/BoardCode.h"
 #include "puzzle/Check.h"
 #include "puzzle/Date.h"
+#include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
 #include "puzzle/LevelFile.h"
 #include "puzzle/Solver.h"
@@ -108,6 +109,45 @@ grid
     auto threaded = tool::make(recipe, 4);
     ASSERT_TRUE(threaded.has_value());
     EXPECT_EQ(threaded->level, made->level);
+    // And made a few trials at a time, the same again.
+    tool::SteppedMake stepped(recipe);
+    while (!stepped.advance(5)) {
+    }
+    ASSERT_TRUE(stepped.result().has_value());
+    EXPECT_EQ(stepped.result()->level, made->level);
+    EXPECT_EQ(stepped.result()->seed, made->seed);
+  }
+}
+
+// A recipe whose own seed finds nothing goes on to the seeds further on, stepped as in one go.
+TEST(PastPack, SteppedMakingTriesTheSameSeedsInTurn) {
+  struct Case {
+    tool::Recipe recipe;
+    bool found;
+  };
+  tool::Recipe hopeless{GridSize::x3_3, 5, 1, {}};
+  hopeless.options.max_attempts = 20;
+  // A 5x5 board of grade 3 within few attempts: some seeds find one, some do not.
+  std::vector<Case> cases{{hopeless, false}};
+  for (std::uint64_t seed = 1; seed <= 40 && cases.size() < 3; ++seed) {
+    tool::Recipe r{GridSize::x5_5, 3, seed, {}};
+    r.options.max_attempts = 2;
+    if (puzzle::generate(r.size, r.difficulty, r.seed, r.options)) continue;
+    if (auto made = tool::make(r)) cases.push_back({r, true});
+  }
+  ASSERT_GE(cases.size(), 2u) << "no seed that needs a retry";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.recipe.seed));
+    const auto made = tool::make(c.recipe);
+    EXPECT_EQ(made.has_value(), c.found);
+    tool::SteppedMake stepped(c.recipe);
+    while (!stepped.advance(3)) {
+    }
+    ASSERT_EQ(stepped.result().has_value(), c.found);
+    if (!c.found) continue;
+    EXPECT_NE(stepped.result()->seed, c.recipe.seed);
+    EXPECT_EQ(stepped.result()->seed, made->seed);
+    EXPECT_EQ(stepped.result()->level, made->level);
   }
 }
 

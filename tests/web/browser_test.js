@@ -463,6 +463,50 @@ async function shareCase(browser, url) {
     assert.deepStrictEqual(errors, [], "no page errors");
     await context.close();
   }
+
+// Every button on screen is at least 48 by 48 CSS pixels and 8 from its neighbours, on the title
+// menu and in play, on a phone held upright and then turned on its side.
+async function controlSizes(browser, url) {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const errors = await open(page, url);
+  const measure = async (where) => {
+    const shown = await page.evaluate(() => window.taut.buttons());
+    assert.ok(shown.length >= 3, `${where}: ${shown.length} buttons shown`);
+    for (const b of shown)
+      assert.ok(b.width >= 47.99 && b.height >= 47.99, `${where}: ${b.name} is ${b.width}x${b.height} CSS px`);
+    for (let i = 0; i < shown.length; i++)
+      for (let j = i + 1; j < shown.length; j++) {
+        const a = shown[i], b = shown[j];
+        const gap = Math.max(b.x - (a.x + a.width), a.x - (b.x + b.width), b.y - (a.y + a.height), a.y - (b.y + b.height));
+        assert.ok(gap >= 7.99, `${where}: ${a.name} and ${b.name} are ${gap.toFixed(1)} CSS px apart`);
+      }
+    const smallest = Math.min(...shown.map((b) => Math.min(b.width, b.height)));
+    console.log(`${where}: ${shown.length} buttons, the smallest side ${smallest.toFixed(1)} CSS px`);
+  };
+  const turn = async (width, height) => {
+    await page.setViewportSize({ width, height });
+    await page.waitForFunction((w) => document.getElementById("canvas").width === w, width * 3, { timeout: 5000 });
+    await page.waitForFunction(([w, h]) => {
+      const b = window.taut.buttons();
+      return b.length > 0 && b.every((r) => r.x + r.width <= w + 0.5 && r.y + r.height <= h + 0.5);
+    }, [width, height], { timeout: 5000 });
+  };
+  await page.waitForFunction(() => window.taut.buttonPoint("PlayButton"), null, { timeout: 5000 });
+  await measure("menu at 390x844");
+  await turn(844, 390);
+  await measure("menu at 844x390");
+  await tap(page, cdp, await point(page, "buttonPoint", "PlayButton"));
+  await page.waitForFunction(() => window.taut.buttonPoint("HintButton"), null, { timeout: 5000 });
+  await measure("in play at 844x390");
+  const wide = path.join(shotDir, "play-844x390.png");
+  await page.screenshot({ path: wide });
+  await turn(390, 844);
+  await measure("in play at 390x844");
+  assert.deepStrictEqual(errors, [], "no page errors");
+  await context.close();
 }
 
 async function screenReaderCase(browser, url) {
@@ -782,6 +826,7 @@ async function main() {
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }
+    await controlSizes(browser, url);
     await screenReaderCase(browser, url);
     await shareCase(browser, url);
     if (server) await updateCase(browser);

@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/sdl_gl/Font.h"
+#include "scenes/Layout.h"
 #include "scenes/Setup.h"
 
 namespace {
@@ -64,13 +65,17 @@ TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
     eng->load_scene(taut::kGameScene);
     eng->step(1.0f / 60);
     ASSERT_STREQ(taut::CurrentLanguage().code, language.code);
-    // The levels' scene first, then the daily puzzle's, whose win card has controls of its own.
+    // The levels' scene first, then the daily puzzle's, whose win card has controls of its own;
+    // each laid out upright and then on its side.
     std::map<std::string, int> found;
-    for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 1) {
+    for (int pass = 0; pass < 4; ++pass) {
+      if (pass == 2) {
         eng->input().queue_click("DailyButton");
         for (int i = 0; i < 5; ++i) eng->step(1.0f / 60);
       }
+      const bool side = pass % 2 == 1;
+      const std::string way = side ? " on its side" : "";
+      if (side) scenes::arrange_screens(*eng->scene()->find("Canvas"), scenes::Frame{true, {}});
       for (std::size_t m = 0; m < taut::catalogue::kMessageCount; ++m) {
         const taut::catalogue::Message& message = taut::catalogue::kMessages[m];
         for (const std::string& control : words(message.controls)) {
@@ -93,8 +98,8 @@ TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
           r.box_max_y = rt->size().y;
           r.wrap = true;
           const engine::sdl_gl::TextExtent e = font->measure(r);
-          EXPECT_LE(e.width, rt->size().x) << language.code << " " << control << " \"" << text << "\" is too wide: " << e.width;
-          EXPECT_LE(e.height, rt->size().y) << language.code << " " << control << " \"" << text << "\" takes " << e.lines
+          EXPECT_LE(e.width, rt->size().x) << language.code << way << " " << control << " \"" << text << "\" is too wide: " << e.width;
+          EXPECT_LE(e.height, rt->size().y) << language.code << way << " " << control << " \"" << text << "\" takes " << e.lines
                                             << " lines, " << e.height << " of " << rt->size().y;
           ++checked;
         }

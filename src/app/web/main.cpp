@@ -65,6 +65,14 @@ EM_JS(void, taut_web_install_view, (), {
     "boardPoint": function(x, z) { return point(Module["_taut_web_board_point"](x, z)); },
     "buttonPoint": function(name) {
       return point(Module["ccall"]("taut_web_button_point", "number", ["string"], [name]));
+    },
+    // Every button shown now: its name and its rectangle in CSS pixels from the canvas's top-left.
+    "buttons": function() {
+      return UTF8ToString(Module["_taut_web_buttons"]()).split("\n").filter(function(line) { return line; })
+          .map(function(line) {
+            var f = line.split(" ");
+            return {name: f[0], x: +f[1], y: +f[2], width: +f[3], height: +f[4]};
+          });
     }
   };
   Module["tautView"] = view;
@@ -118,6 +126,7 @@ void start(bool storage_ok, void*) {
   options.asset_dir = kAssetDir;
   options.languages = engine::web::browser_languages();
   options.reduced_motion = engine::web::prefers_reduced_motion();
+  options.work_clock = [] { return emscripten_get_now() / 1000.0; };
   // A link to a board opens that board; a code that is refused is said, and nothing is played.
   if (const int length = taut_web_board_code(nullptr, 0); length > 0) {
     std::string code(std::size_t(length) + 1, '\0');
@@ -192,6 +201,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_button_point(const char* name) {
     return css_point({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
   }
   return nullptr;
+}
+
+// Every active button, one a line: its object's name and its rectangle in CSS pixels (left, top,
+// width, height).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* taut_web_buttons() {
+  static std::string text;
+  text.clear();
+  if (!g_app || !g_app->engine->scene()) return text.c_str();
+  for (engine::Button* b : g_app->engine->scene()->find_objects_of_type<engine::Button>()) {
+    auto* rt = b->game_object().get_component<engine::RectTransform>();
+    if (!rt || !b->is_active_and_enabled()) continue;
+    auto [lo, hi] = rt->world_rect();
+    const engine::Vec2 top_left = g_app->backend->to_css({lo.x, hi.y}), bottom_right = g_app->backend->to_css({hi.x, lo.y});
+    text += b->game_object().name + " " + std::to_string(top_left.x) + " " + std::to_string(top_left.y) + " " +
+            std::to_string(bottom_right.x - top_left.x) + " " + std::to_string(bottom_right.y - top_left.y) + "\n";
+  }
+  return text.c_str();
 }
 
 // The store's values in its own file format; empty before the game runs.

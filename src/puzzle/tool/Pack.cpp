@@ -3,6 +3,8 @@
 // above the regular level they are offered at (every fifth level from the tenth).
 #include "Pack.h"
 
+#include <algorithm>
+
 #include "puzzle/LevelNames.h"
 
 namespace tool {
@@ -150,14 +152,41 @@ Recipe daily_recipe(const puzzle::Date& date) {
   return recipe;
 }
 
+namespace {
+std::uint64_t retry_seed(const Recipe& recipe, int k) { return recipe.seed + std::uint64_t(k) * kRetryStride; }
+}  // namespace
+
 std::optional<Made> make(const Recipe& recipe, int threads) {
   puzzle::GenerateOptions options = recipe.options;
   options.threads = threads;
   for (int k = 0; k <= kRetries; ++k) {
-    const std::uint64_t seed = recipe.seed + std::uint64_t(k) * kRetryStride;
+    const std::uint64_t seed = retry_seed(recipe, k);
     if (auto level = puzzle::generate(recipe.size, recipe.difficulty, seed, options)) return Made{std::move(*level), seed};
   }
   return std::nullopt;
+}
+
+SteppedMake::SteppedMake(const Recipe& recipe)
+    : recipe_(recipe), search_(recipe.size, recipe.difficulty, retry_seed(recipe, 0), recipe.options) {}
+
+bool SteppedMake::advance(std::uint64_t trials) {
+  while (!done_) {
+    const std::uint64_t before = search_.trials();
+    const bool over = search_.advance(trials);
+    trials -= std::min(trials, search_.trials() - before);
+    if (!over) break;
+    if (search_.result()) {
+      result_ = Made{*search_.result(), retry_seed(recipe_, retry_)};
+      done_ = true;
+    } else if (++retry_ > kRetries) {
+      done_ = true;
+    } else {
+      trials_before_ += search_.trials();
+      search_ = puzzle::SteppedSearch(recipe_.size, recipe_.difficulty, retry_seed(recipe_, retry_), recipe_.options);
+    }
+    if (trials == 0) break;
+  }
+  return done_;
 }
 
 }  // namespace tool

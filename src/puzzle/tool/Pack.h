@@ -51,4 +51,26 @@ struct Made {
 // Empty only when none of them gives one. threads as in GenerateOptions.
 std::optional<Made> make(const Recipe& recipe, int threads = 1);
 
+// make() left between two trials and taken up again (see puzzle::SteppedSearch): the same level
+// from the same seed, however the work is cut up.
+class SteppedMake {
+ public:
+  explicit SteppedMake(const Recipe& recipe);
+  // Judges up to `trials` more trials, over as many seeds as it takes; true once done.
+  bool advance(std::uint64_t trials);
+  bool done() const { return done_; }
+  // Trials judged so far, over every seed tried.
+  std::uint64_t trials() const { return trials_before_ + search_.trials(); }
+  // Once done: as make() returns.
+  const std::optional<Made>& result() const { return result_; }
+
+ private:
+  Recipe recipe_;
+  int retry_ = 0;
+  puzzle::SteppedSearch search_;
+  std::uint64_t trials_before_ = 0;
+  std::optional<Made> result_;
+  bool done_ = false;
+};
+
 }  // namespace tool
