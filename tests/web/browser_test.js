@@ -463,6 +463,7 @@ async function shareCase(browser, url) {
     assert.deepStrictEqual(errors, [], "no page errors");
     await context.close();
   }
+}
 
 // Every button on screen is at least 48 by 48 CSS pixels and 8 from its neighbours, on the title
 // menu and in play, on a phone held upright and then turned on its side.
