@@ -378,8 +378,9 @@ int run_game_child(const char* mode) {
     // in, and the board it brings, run by the window loop as the game runs it. Every frame is
     // drawn, so that whatever start-up left for later comes due within the second; a frame's time
     // is from one frame's end to the next's, what the window takes between them included.
+    // A machine too busy to run that many frames in the second runs on until Play's board is drawn.
     long slowest = 0, frames = 0, last = first;
-    while (monotonic_ns() - exec_ns < 1000000000L) {
+    while (monotonic_ns() - exec_ns < 1000000000L || frames < 10) {
       if (frames == 5) taut::GameManager::Instance()->Play();
       g.engine->redraw();
       g.engine->step(g.backend->next_frame_dt(*g.engine));
