@@ -123,6 +123,9 @@ void build_first_run_walkthrough(engine::Scene& scene, const GameSceneConfig& co
   refs.closing_waits_for_play = menu_shown;
   refs.drag_from = taut::board::post_position(stroke->from.i, stroke->from.j, taut::board::kBandHeight);
   refs.drag_to = taut::board::post_position(stroke->to.i, stroke->to.j, taut::board::kBandHeight);
+  for (const puzzle::Clue& c : config.first_level->clues)
+    if (solved.first.front().contains(c.col, c.row))
+      refs.drag_numbers.push_back(taut::board::cell_centre(c.col, c.row, L::kBadgeY));
   auto* trigger = build_walkthrough(scene, refs);
   auto& link = scene.create_object("WalkthroughLink").add_component<WalkthroughLink>();
   link.trigger = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger>(trigger);
@@ -365,6 +368,13 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   link.hand = engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand>(&hand);
   link.reasonPanel = engine::Ref<GameObject>(&reason);
   link.reasonText = engine::Ref<engine::Text>(&text);
+  GameObject& outline = scene.create_object("HintOutline", &root);
+  auto& line = outline.add_component<engine::LineRenderer>();
+  line.width = 0.07f;
+  line.sorting_order = 98;  // over every band, under the hand
+  line.material = engine::make_material("hint-outline", L::kAccent, true);
+  outline.set_active(false);
+  link.outline = engine::Ref<engine::LineRenderer>(&line);
 }
 
 struct WinPanel {

@@ -197,6 +197,49 @@ class HandBand : public engine::Component {
   }
 };
 
+namespace {
+// The picture's middle from the fingertip, hanging below it or turned round above it.
+Vec3 picture_offset(bool above) {
+  const engine::Quat facing = engine::Quat::euler({look::kCameraPitch, 0, 0});
+  const float sign = above ? 1.0f : -1.0f;
+  return facing * Vec3{sign * kHandTip.x * kHandSize, sign * kHandTip.y * kHandSize, 0};
+}
+
+}  // namespace
+
+bool HandAside::Covers(bool hang_above) const {
+  GameObject* tip = hand.get();
+  auto* cam = scene().find_object_of_type<engine::Camera>();
+  if (!tip || !cam || numbers.empty()) return false;
+  const Vec3 at = tip->transform().position();
+  const Vec3 middle = cam->world_to_screen(at + picture_offset(hang_above));
+  const Vec3 right = cam->world_to_screen(at + cam->transform().right());
+  const float ppu = std::hypot(right.x - cam->world_to_screen(at).x, right.y - cam->world_to_screen(at).y);
+  const float half = kHandSize * 0.5f * ppu * 0.8f;  // the drawn hand fills most of its square
+  const float disc = look::kBadgeDisc * 0.5f * ppu;
+  for (const Vec3& n : numbers) {
+    const Vec3 p = cam->world_to_screen(n);
+    const float dx = std::max(std::fabs(p.x - middle.x) - half, 0.0f), dy = std::max(std::fabs(p.y - middle.y) - half, 0.0f);
+    if (dx * dx + dy * dy < disc * disc) return true;
+  }
+  return false;
+}
+
+void HandAside::Hang(bool hang_above) {
+  above = hang_above;
+  GameObject* p = picture.get();
+  if (!p) return;
+  const engine::Quat facing = engine::Quat::euler({look::kCameraPitch, 0, 0});
+  p->transform().set_local_rotation(above ? facing * engine::Quat::euler({0, 0, 180}) : facing);
+  p->transform().set_local_position(picture_offset(above));
+}
+
+void HandAside::on_late_update() {
+  // Turned round only when that clears the numbers and hanging down does not.
+  const bool want = Covers(false) && !Covers(true);
+  if (want != above) Hang(want);
+}
+
 void fit_play_highlight(GameObject& highlight, GameObject& play) {
   auto* mask = highlight.get_component<TS::TutorialModule_CutOutMask>();
   if (!mask) return;
@@ -220,7 +263,8 @@ void fit_play_highlight(GameObject& highlight, GameObject& play) {
 }
 
 TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject& root, const std::string& name,
-                                                    const std::string& ends, Vec3 from, Vec3 to) {
+                                                    const std::string& ends, Vec3 from, Vec3 to,
+                                                    std::vector<Vec3> keep_clear) {
   GameObject& a = s.create_object(ends + "From", &root);
   a.transform().set_position(from);
   GameObject& b = s.create_object(ends + "To", &root);
@@ -234,7 +278,7 @@ TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject
   // Facing the camera, so it is drawn at its true shape, with the finger's tip on the hand's place.
   const engine::Quat facing = engine::Quat::euler({look::kCameraPitch, 0, 0});
   picture.transform().set_local_rotation(facing);
-  picture.transform().set_local_position(facing * Vec3{-kHandTip.x * kHandSize, -kHandTip.y * kHandSize, 0});
+  picture.transform().set_local_position(picture_offset(false));
   auto& sprite = picture.add_component<engine::SpriteRenderer>();
   sprite.size = {kHandSize, kHandSize};
   sprite.sorting_order = 100;
@@ -247,6 +291,10 @@ TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject
   band.from = engine::Ref<GameObject>(&a);
   band.hand = engine::Ref<GameObject>(&obj);
   band.line = engine::Ref<engine::LineRenderer>(&line);
+  auto& aside = obj.add_component<HandAside>();
+  aside.hand = engine::Ref<GameObject>(&obj);
+  aside.picture = engine::Ref<GameObject>(&picture);
+  aside.numbers = std::move(keep_clear);
   hand.TransformSpace = TS::TransformSpaceType::ThreeD;
   hand.HandMovementType = TS::HandMovementType::Movement;
   hand.A = &a;
@@ -291,7 +339,7 @@ TS::TutorialEventTrigger* build_walkthrough(engine::Scene& s, const WalkthroughR
   // Both cards hang a clear gap under the level's caption, their tops level with each other.
   auto& hint = build_popup(s, ui, "DragHint", {0, 610}, taut::Tr(kDragText), "", kHintDelay);
   auto& closing = build_popup(s, ui, controls::kClosingPopUp, {0, 520}, taut::Tr(kClosingText), taut::Tr("OK"), kClosingDelay);
-  auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to);
+  auto& hand = build_pointing_hand(s, root, "DragHand", "Hand", refs.drag_from, refs.drag_to, refs.drag_numbers);
 
   GameObject& first_run = s.create_object("FirstRun", &root);
   auto& tutorial = first_run.add_component<TS::Tutorial>();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -21,6 +22,7 @@ struct WalkthroughRefs {
   bool closing_waits_for_play = false;             // the board opened on the menu: the closing word waits for play
   engine::GameObject* world_root = nullptr;
   engine::Vec3 drag_from{}, drag_to{};  // world positions of the two posts of the first number's solution
+  std::vector<engine::Vec3> drag_numbers;  // the numbers that drag satisfies, which the hand keeps clear of
 };
 
 // Builds the TutorialManager with its tutorials, stages and modules under a new root object
@@ -33,7 +35,24 @@ QUENTARO::TUTORIAL_SYSTEM::TutorialEventTrigger* build_walkthrough(engine::Scene
 QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene&, engine::GameObject& root,
                                                                            const std::string& name,
                                                                            const std::string& ends, engine::Vec3 from,
-                                                                           engine::Vec3 to);
+                                                                           engine::Vec3 to,
+                                                                           std::vector<engine::Vec3> keep_clear = {});
+
+// Keeps a pointing hand's picture off the numbers it points at: where the picture, hanging below
+// its fingertip, would cover one of them on screen, it hangs above the tip instead.
+class HandAside : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> hand;     // the hand's place: its fingertip
+  engine::Ref<engine::GameObject> picture;  // hangs from the tip
+  std::vector<engine::Vec3> numbers;        // world positions to keep clear
+  bool Above() const { return above; }
+  void on_late_update() override;
+
+ private:
+  bool Covers(bool hang_above) const;
+  void Hang(bool hang_above);
+  bool above = false;
+};
 
 // Lays the play highlight's tint out round the play control where it stands now.
 void fit_play_highlight(engine::GameObject& highlight, engine::GameObject& play);

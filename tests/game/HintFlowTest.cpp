@@ -2,12 +2,14 @@
 // answer on a fresh and on a half-solved board, points at a wrong band first, never draws a band
 // itself, and following it wins the level.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
 #include "core/Hints.h"
 #include "core/SaveKeys.h"
+#include "platform/Render.h"
 #include "platform/Prefs.h"
 #include "puzzle/Solver.h"
 #include "tutorial/TutorialModule_DynamicHand.h"
@@ -122,6 +124,65 @@ TEST_F(HintFlow, AWrongBandIsPointedAtAndHintsThenWinTheLevel) {
   }
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
   EXPECT_EQ(asked + 1, static_cast<int>(level.clues.size()));
+}
+
+// The hint stays outlined on its band until the player does anything: a press anywhere or a key.
+// While it shows, the hand's picture never lies over the number it points at, unless its
+// fingertip is crossing that number on its way.
+TEST_F(HintFlow, TheOutlineStaysUntilThePlayerActsAndTheHandKeepsOffItsNumber) {
+  start_level_seven();
+  taut::Hints::Shown first = ask();
+  ASSERT_TRUE(on("HintOutline"));
+  auto* outline = named("HintOutline").get_component<engine::LineRenderer>();
+  ASSERT_EQ(outline->position_count(), 5);
+  const puzzle::Rect& r = first.hint.band;
+  // Round the hinted band's cells, inside its posts.
+  for (int k = 0; k < 4; ++k) {
+    engine::Vec3 p = outline->position(k);
+    EXPECT_GT(p.x, static_cast<float>(r.col));
+    EXPECT_LT(p.x, static_cast<float>(r.col + r.w));
+    EXPECT_LT(p.z, -static_cast<float>(r.row));
+    EXPECT_GT(p.z, -static_cast<float>(r.row + r.h));
+  }
+  auto* cam = scene().find_object_of_type<engine::Camera>();
+  ASSERT_NE(cam, nullptr);
+  const puzzle::Clue& clue = level.clues[static_cast<std::size_t>(first.hint.clue)];
+  const engine::Vec3 number = cam->world_to_screen(taut::board::cell_centre(clue.col, clue.row, 0.16f));
+  engine::GameObject& picture = named("HintHandPicture");
+  const auto* sprite = picture.get_component<engine::SpriteRenderer>();
+  int covered = 0, frames = 0;
+  for (int i = 0; i < 240; ++i) {  // four seconds: the gesture more than once
+    step();
+    if (!picture.active_in_hierarchy()) continue;
+    ++frames;
+    const engine::Vec3 c = cam->world_to_screen(picture.transform().position());
+    const engine::Vec3 edge = cam->world_to_screen(picture.transform().position() + cam->transform().right());
+    const float ppu = std::fabs(edge.x - c.x);
+    const float half = sprite->size.x * 0.5f * ppu * picture.transform().lossy_scale().x;
+    const engine::Vec3 tip = cam->world_to_screen(named("HintHand").transform().position());
+    // The fingertip at the number (its disc and the picture's edge behind the tip) covers it whichever
+    // way the hand hangs.
+    const bool crossing = std::hypot(tip.x - number.x, tip.y - number.y) < 0.45f * ppu;
+    if (!crossing && std::fabs(number.x - c.x) < half && std::fabs(number.y - c.y) < half) ++covered;
+  }
+  EXPECT_GT(frames, 100);
+  EXPECT_EQ(covered, 0) << "frames where the hand covered its number";
+  EXPECT_TRUE(hints().Current()) << "four seconds on, the hint still shows";
+  EXPECT_TRUE(on("HintOutline"));
+
+  // A press anywhere, even off the board, is the player acting.
+  eng().input().queue_press({270, 900});
+  step();
+  EXPECT_FALSE(hints().Current());
+  EXPECT_FALSE(on("HintOutline"));
+  EXPECT_FALSE(on("HintHand"));
+  eng().input().queue_release({270, 900});
+  step(2);
+  ask();
+  eng().input().queue_key('Q');
+  step();
+  EXPECT_FALSE(hints().Current()) << "and so is a key";
+  EXPECT_FALSE(on("HintOutline"));
 }
 
 }  // namespace

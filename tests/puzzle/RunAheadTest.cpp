@@ -78,9 +78,22 @@ Outcome ahead(std::uint64_t seed, int threads) {
     job.draws = rng.draws();
     return true;
   };
+  // The helpers must really judge ahead for this to show anything, also on a loaded machine where
+  // they may not get a core for a while: this thread, having judged a trial, waits until the
+  // helpers have judged as many, so it cannot run the whole search alone. The waits of one run
+  // are bounded, for the trials at the end that no helper can take.
+  const std::thread::id driver = std::this_thread::get_id();
+  std::atomic<int> by_driver{0}, by_helpers{0};
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   auto judge = [&](Job& job, NoContext&) {
     // Early trials take longest, so later ones are often judged first.
     std::this_thread::sleep_for(std::chrono::microseconds(job.trial % 4 == 0 ? 300 : 20));
+    if (std::this_thread::get_id() != driver) {
+      ++by_helpers;
+    } else if (threads > 1 && util::kHaveThreads) {
+      const int mine = ++by_driver;
+      while (by_helpers.load() < mine && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+    }
     job.kept = keeps(job.state, job.change);
     if (job.kept) ++keepers;
   };
