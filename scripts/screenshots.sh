@@ -63,6 +63,8 @@ shot 15-phone-390x844     6.0  five-by-five    390x844  "${done_walkthrough[@]}"
 shot 16-phone-844x390     6.0  five-by-five    844x390  "${done_walkthrough[@]}" SceneSaved=11
 shot 17-phone-360x640     15.6 nine-by-twelve  360x640  "${done_walkthrough[@]}" SceneSaved=46
 shot 18-phone-640x360     9.0  nine-by-twelve-part 640x360 "${done_walkthrough[@]}" SceneSaved=46
+shot 23-settings-board    2.5  settings-board  540x960  "${done_walkthrough[@]}" SceneSaved=11
+shot 24-settings-360x640  2.5  settings-board  360x640  "${done_walkthrough[@]}" SceneSaved=11
 # The level select of a player on level 40 with two boss levels won and a time on most levels.
 level_times=(SceneSaved=40 SceneSavedBossLevel=3 bestTime_BossLevel_1=118400 bestTime_BossLevel_2=95300)
 for n in $(seq 1 36); do level_times+=("bestTime_Level_$n=$(( (n * 7919) % 150000 + 9000 ))"); done

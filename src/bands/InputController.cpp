@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "platform/Scene.h"
 
 namespace taut {
 
@@ -15,10 +16,24 @@ namespace {
 constexpr float kRayLength = 20;
 }
 
+bool InputController::BoardCovered() const {
+  for (const auto& panel : coveredBy)
+    if (const engine::GameObject* o = panel.get(); o && o->active_in_hierarchy()) return true;
+  return false;
+}
+
+bool InputController::BoardTakesInput(engine::Scene& scene) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->IsPlaying()) return false;
+  const InputController* input = scene.find_object_of_type<InputController>();
+  return !input || !input->BoardCovered();
+}
+
 void InputController::CheckInput() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->GameStatus != GameStatus::Playing) {
-    // The level ended mid-drag: the drag ends with it instead of staying half-drawn on the board.
+  if (!gm || gm->GameStatus != GameStatus::Playing || BoardCovered()) {
+    // The level ended (or a panel came over the board) mid-drag: the drag ends with it instead of
+    // staying half-drawn on the board.
     if (RubberBand* band = lastRubberBand.get()) band->Abandon();
     lastRubberBand.reset();
     return;

@@ -2,6 +2,7 @@
 #include "bands/KeyboardPlay.h"
 
 #include "bands/BandHistory.h"
+#include "bands/InputController.h"
 #include "bands/ItemManager.h"
 #include "bands/RubberBand.h"
 #include "board/BoardSpace.h"
@@ -25,8 +26,7 @@ const puzzle::Level* level_of(engine::Scene& scene) {
 void KeyboardPlay::on_update() {
   engine::Input& in = engine().input();
   if (in.key_down('\r') && PressEnter()) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->IsPlaying()) return;
+  if (!InputController::BoardTakesInput(scene())) return;
   if (in.key_down(engine::key::Left)) MoveCursor(-1, 0);
   if (in.key_down(engine::key::Right)) MoveCursor(1, 0);
   if (in.key_down(engine::key::Up)) MoveCursor(0, -1);

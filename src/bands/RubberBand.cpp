@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bands/InputController.h"
 #include "board/Grid.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -389,8 +390,7 @@ void RubberBand::GoAtOnce() {
 }
 
 void RubberBand::on_press() {
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->IsPlaying() && isSettled) DestroyMe();
+  if (InputController::BoardTakesInput(scene()) && isSettled) DestroyMe();
 }
 
 }  // namespace taut

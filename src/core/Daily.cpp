@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/Language.h"
 #include "core/Progress.h"
 #include "puzzle/tool/Pack.h"
 
@@ -29,19 +30,20 @@ int DailyStreak(const std::map<long, DailyResult>& results, const puzzle::Date& 
 }
 
 std::string ShareText(const puzzle::Date& date, const DailyResult& result) {
-  const std::string hints = result.hints == 0   ? "no hints"
-                            : result.hints == 1 ? "1 hint"
-                                                : std::to_string(result.hints) + " hints";
-  return "Taut daily " + date.text() + " - " + LevelTimer::Format(result.seconds) + " - " + hints;
+  const std::vector<std::string> args = {date.text(), LevelTimer::Format(result.seconds), std::to_string(result.hints)};
+  if (result.hints == 0) return TrFormat("Taut daily %1$s - %2$s - no hints", args);
+  if (result.hints == 1) return TrFormat("Taut daily %1$s - %2$s - 1 hint", args);
+  return TrFormat("Taut daily %1$s - %2$s - %3$d hints", args);
 }
 
 std::vector<std::string> StatisticsLines(const Progress& progress, const puzzle::Date& today) {
-  auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  auto number = [](const char* english, int n) { return TrFormat(english, {std::to_string(n)}); };
   std::vector<std::string> lines;
-  lines.push_back("Levels solved: " + std::to_string(std::max(0, progress.LevelNumber() - 1)));
-  lines.push_back("Boss levels solved: " + std::to_string(std::max(0, progress.BossLevelNumber() - 1)));
-  lines.push_back("Dailies solved: " + std::to_string(int(progress.dailies.size()) + progress.dailiesBefore));
-  lines.push_back("Daily streak: " + count(DailyStreak(progress.dailies, today), "day", "days"));
+  lines.push_back(number("Levels solved: %d", std::max(0, progress.LevelNumber() - 1)));
+  lines.push_back(number("Boss levels solved: %d", std::max(0, progress.BossLevelNumber() - 1)));
+  lines.push_back(number("Dailies solved: %d", int(progress.dailies.size()) + progress.dailiesBefore));
+  const int streak = DailyStreak(progress.dailies, today);
+  lines.push_back(streak == 1 ? std::string(Tr("Daily streak: 1 day")) : number("Daily streak: %d days", streak));
   int hints = 0;
   std::map<int, std::vector<int>> by_size;  // the board's cell count: its dailies' times
   for (const auto& [day, result] : progress.dailies) {
@@ -49,12 +51,15 @@ std::vector<std::string> StatisticsLines(const Progress& progress, const puzzle:
     const tool::Recipe recipe = tool::daily_recipe(puzzle::Date::from_day_number(day));
     by_size[puzzle::grid_width(recipe.size) * 100 + puzzle::grid_height(recipe.size)].push_back(result.seconds);
   }
-  lines.push_back("Hints in the dailies: " + std::to_string(hints));
+  lines.push_back(number("Hints in the dailies: %d", hints));
   for (auto& [key, times] : by_size) {
     std::sort(times.begin(), times.end());
-    lines.push_back(std::to_string(key / 100) + "x" + std::to_string(key % 100) + " dailies: best " +
-                    LevelTimer::Format(times.front()) + ", median " + LevelTimer::Format(times[(times.size() - 1) / 2]) +
-                    " (" + count(int(times.size()), "day", "days") + ")");
+    const std::vector<std::string> args = {std::to_string(key / 100), std::to_string(key % 100),
+                                           LevelTimer::Format(times.front()),
+                                           LevelTimer::Format(times[(times.size() - 1) / 2]), std::to_string(times.size())};
+    lines.push_back(TrFormat(times.size() == 1 ? "%1$dx%2$d dailies: best %3$s, median %4$s (1 day)"
+                                               : "%1$dx%2$d dailies: best %3$s, median %4$s (%5$d days)",
+                             args));
   }
   return lines;
 }

@@ -1,6 +1,7 @@
 // Reading the record whole, and writing it key by key.
 #include "core/Progress.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,7 @@ Progress Progress::Read(const engine::PreferenceStore& prefs) {
   p.firstLogin = prefs.get_int(keys::kFirst, 0) == 0;
   p.sound = prefs.get_int(keys::kSound, 0);
   p.vibrate = prefs.get_int(keys::kVibrate, 0);
+  p.volume = std::clamp(prefs.get_int(keys::kVolume, keys::kFullVolume), 0, keys::kFullVolume);
   p.language = prefs.get_int(keys::kLanguage, 0);
   p.bestTimes = read_best_times(prefs, keys::kBestTimePrefix);
   p.bossBestTimes = read_best_times(prefs, keys::kBossBestTimePrefix);
@@ -128,6 +130,11 @@ bool Progress::SetSound(engine::PreferenceStore& prefs, int value) {
 bool Progress::SetVibrate(engine::PreferenceStore& prefs, int value) {
   vibrate = value;
   return prefs.set_int(keys::kVibrate, value);
+}
+
+bool Progress::SetVolume(engine::PreferenceStore& prefs, int percent) {
+  volume = std::clamp(percent, 0, keys::kFullVolume);
+  return prefs.set_int(keys::kVolume, volume);
 }
 
 bool Progress::SetLanguage(engine::PreferenceStore& prefs, int value) {

@@ -1,5 +1,5 @@
 // What the player has saved, as one value: the level counters and boss state, the first-login
-// flag, the two toggles, the chosen language and the best times. Read whole from the preference
+// flag, the two toggles and the volume, the chosen language and the best times. Read whole from the preference
 // store when the game scene is made (keys in core/SaveKeys.h); the scene writes these through it,
 // so the value and the store say the same while the scene lives. (The balances change coin by coin and are read
 // where they are spent; the walkthrough keeps its own.)
@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Daily.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
 #include "puzzle/Date.h"
 
@@ -28,6 +29,7 @@ struct Progress {
   bool firstLogin = true;
   int sound = 0;    // 0 on; 1 (or anything else) off
   int vibrate = 0;  // the same
+  int volume = keys::kFullVolume;  // percent
   int language = 0;  // 0: the system's; else a language's number (core/Language.h)
   std::optional<bool> reducedMotion;  // none: as the system asks
   // Milliseconds by level number, regular and boss apart.
@@ -59,6 +61,7 @@ struct Progress {
   bool SetFirstLogin(engine::PreferenceStore& prefs, bool first);
   bool SetSound(engine::PreferenceStore& prefs, int value);
   bool SetVibrate(engine::PreferenceStore& prefs, int value);
+  bool SetVolume(engine::PreferenceStore& prefs, int percent);  // held to 0..100
   bool SetLanguage(engine::PreferenceStore& prefs, int value);
   bool SetReducedMotion(engine::PreferenceStore& prefs, bool on);
   // Whether waves, spins and sparks give way to fades: the player's choice, else the system's.

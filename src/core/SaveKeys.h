@@ -35,6 +35,11 @@ inline constexpr const char* kGem = "gem";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
 
+// The sound's volume in percent, 0 to 100 (absent: 100); what lies outside reads as the nearer end.
+// Sound off stays the toggle's: a volume of 0 is a choice of its own.
+inline constexpr const char* kVolume = "volume";
+inline constexpr int kFullVolume = 100;
+
 // Motion: absent follows the system (the page's prefers-reduced-motion; full on the desktop), 1
 // reduced, 0 full.
 inline constexpr const char* kReducedMotion = "reducedMotion";

@@ -1,7 +1,8 @@
 // The audio model and haptics. Clips are short mono sounds; a source plays clips one-shot with its
 // own volume and pitch, mixed with whatever is playing. A global pause silences everything,
-// including sounds started while it is on. Every play and every pulse is recorded, which is how
-// headless runs and tests observe sound.
+// including sounds started while it is on; the master volume scales everything heard, sounds
+// already playing included. Every play and every pulse is recorded, which is how headless runs and
+// tests observe sound.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   virtual void play(const AudioClipRef& clip, float volume, float pitch) = 0;
   virtual void set_paused(bool paused) = 0;
+  virtual void set_volume(float volume) = 0;  // 0 silent .. 1 as played
 };
 
 class AudioSystem {
@@ -37,11 +39,14 @@ class AudioSystem {
     float volume;
     float pitch;
     double time;
-    bool audible;  // false while the global pause is on
+    bool audible;  // false while the global pause is on or the master volume is 0
   };
   void play(const AudioClipRef& clip, float volume, float pitch, double time);
   void set_paused(bool p);
   bool paused() const { return paused_; }
+  // Clamped to [0, 1]; what a source plays is recorded at its own volume, before this.
+  void set_volume(float v);
+  float volume() const { return volume_; }
   void set_device(AudioDevice* d);
   // The latest plays (see RecentRecord); the counts cover the whole run.
   const std::vector<Play>& plays() const { return plays_.recent(); }
@@ -54,6 +59,7 @@ class AudioSystem {
 
  private:
   bool paused_ = false;
+  float volume_ = 1;
   AudioDevice* device_ = nullptr;
   RecentRecord<Play> plays_;
   std::uint64_t audible_ = 0;

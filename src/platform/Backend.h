@@ -1,5 +1,5 @@
 // What a front end provides to the engine: the screen, input events, presenting a frame, the frame
-// clock, screenshots and the sound and haptic devices. The headless backend is a null front end;
+// clock, screenshots and the sound, haptic and share devices. The headless backend is a null front end;
 // the window backend lives in backends/sdl_gl.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace engine {
 class Engine;
 class AudioDevice;
 class HapticDevice;
+class ShareDevice;
 
 // The frame time of repeatable runs: headless play, scripts, screenshots and tests.
 inline constexpr float kFixedFrameTime = 1.0f / 60;
@@ -36,6 +37,8 @@ class Backend {
   // play and pulse either way.
   virtual AudioDevice* audio_device() = 0;
   virtual HapticDevice* haptic_device() = 0;
+  // Where a line of text is shared; nullptr (most front ends): the game shows it instead.
+  virtual ShareDevice* share_device() { return nullptr; }
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "platform/Routines.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/Share.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 
@@ -37,6 +38,7 @@ Engine::Engine(EngineConfig config)
       haptics_(std::make_unique<Haptics>()),
       random_(std::make_unique<Random>(config_.seed)),
       services_(std::make_unique<Services>(*this)),
+      sharing_(std::make_unique<Sharing>(*this)),
       accessibility_(std::make_unique<Accessibility>()),
       contacts_(std::make_unique<ContactTracker>()) {
   if (config_.data_dir.empty()) prefs_ = std::make_unique<PreferenceStore>();
@@ -60,6 +62,7 @@ void Engine::set_backend(Backend* b) {
   // Sound and pulses reach the front end's devices; without one they are only recorded.
   audio_->set_device(b ? b->audio_device() : nullptr);
   haptics_->set_device(b ? b->haptic_device() : nullptr);
+  sharing_->set_device(b ? b->share_device() : nullptr);
 }
 
 // ---------------------------------------------------------------- scenes and templates

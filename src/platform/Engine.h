@@ -28,6 +28,7 @@ class Haptics;
 class PreferenceStore;
 class Random;
 class Services;
+class Sharing;
 class Backend;
 class Camera;
 class ContactTracker;
@@ -146,6 +147,7 @@ class Engine {
   PreferenceStore& prefs() { return *prefs_; }
   Random& random() { return *random_; }
   Services& services() { return *services_; }
+  Sharing& sharing() { return *sharing_; }
   // What a screen reader is told; written by the game, mirrored by the page.
   Accessibility& accessibility() { return *accessibility_; }
   Camera* main_camera() const;
@@ -213,6 +215,7 @@ class Engine {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Services> services_;
+  std::unique_ptr<Sharing> sharing_;
   std::unique_ptr<Accessibility> accessibility_;
   std::unique_ptr<ContactTracker> contacts_;
   Backend* backend_ = nullptr;

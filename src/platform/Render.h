@@ -27,7 +27,7 @@ inline MaterialRef make_material(std::string name, Color c, bool unlit = false) 
 // (left, bottom, right, top) in sprite pixels.
 // RoundedHole is the outside of a rounded rectangle: its corners are filled and its middle is
 // see-through, so a tint with one laid over a control leaves a rounded window onto it.
-enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Hand, HandPressed, SoundOn, SoundOff, VibrateOn, VibrateOff, Coin, Gem, Star, Arrow, Restart, Crown, RoundedHole };
+enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Hand, HandPressed, SoundOn, SoundOff, VibrateOn, VibrateOff, Coin, Gem, Star, Arrow, Restart, Crown, Gear, RoundedHole };
 struct Sprite {
   std::string name;
   SpriteShape shape = SpriteShape::Rect;

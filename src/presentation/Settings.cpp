@@ -1,6 +1,9 @@
-// The two toggles, kept with the saved progress and applied to the whole process.
+// The two toggles and the volume, kept with the saved progress and applied to the whole process.
 #include "presentation/Settings.h"
 
+#include <algorithm>
+
+#include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -28,12 +31,22 @@ void Settings::GetData() {
   if (auto* img = soundImage.get()) img->sprite = sprite(soundSprites, s);
   if (auto* img = vibrateImage.get()) img->sprite = sprite(vibrateSprites, v);
   engine().audio().set_paused(s != 0);
+  engine().audio().set_volume(static_cast<float>(p.volume) / keys::kFullVolume);
   engine().haptics().set_active(v == 0);
 }
 
 void Settings::SoundOnOff() {
   Progress& p = progress();
   p.SetSound(engine().prefs(), p.sound == 0 ? 1 : 0);
+  GetData();
+}
+
+void Settings::ChangeVolume(int steps) {
+  Progress& p = progress();
+  // From a hand-set value off the steps, the first step lands on one.
+  const int from = steps > 0 ? p.volume / kVolumeStep * kVolumeStep : (p.volume + kVolumeStep - 1) / kVolumeStep * kVolumeStep;
+  const int to = std::clamp(from + steps * kVolumeStep, 0, keys::kFullVolume);
+  if (to != p.volume) p.SetVolume(engine().prefs(), to);
   GetData();
 }
 

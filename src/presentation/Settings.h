@@ -1,5 +1,6 @@
-// The player's two toggles, sound and vibration: each choice shown on its toggle's image and
-// applied through the global audio pause and the haptics switch.
+// The player's two toggles, sound and vibration, and the volume: each toggle's choice shown on its
+// image and applied through the global audio pause and the haptics switch, the volume through the
+// mixer's.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,9 @@ class Settings : public engine::Component {
   void GetData();
   void SoundOnOff();
   void VibrateOnOff();
+  // The volume up or down by whole steps, held to silent and full.
+  void ChangeVolume(int steps);
+  static constexpr int kVolumeStep = 10;  // percent
 
  private:
   Progress& progress();

@@ -3,7 +3,9 @@
 #include "core/Daily.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "core/Language.h"
 #include "platform/Log.h"
+#include "platform/Share.h"
 
 namespace scenes {
 
@@ -34,6 +36,23 @@ void DailyPlay::Share() {
     t->game_object().set_active(true);
   }
   engine::log_info("[game] share: " + shareLine);
+  // Where the platform can share, it does; the control then says how it went. The answer may come
+  // after the card is gone.
+  engine::Ref<DailyPlay> self(this);
+  engine().sharing().share_text(shareLine, [self](engine::ShareOutcome outcome) {
+    if (DailyPlay* play = self.get()) play->Shared(outcome);
+  });
+}
+
+void DailyPlay::Shared(engine::ShareOutcome outcome) {
+  shareOutcome = outcome;
+  if (outcome == engine::ShareOutcome::Unavailable) return;  // the text on the card is the share
+  engine::log_info(std::string("[game] share: ") + engine::share_outcome_name(outcome));
+  const char* word = outcome == engine::ShareOutcome::Copied   ? "Copied"
+                     : outcome == engine::ShareOutcome::Shared ? "Shared"
+                     : outcome == engine::ShareOutcome::Failed ? "Could not share"
+                                                               : "Share";
+  if (engine::Text* t = shareCaption.get()) t->text = taut::Tr(word);
 }
 
 }  // namespace scenes

@@ -4,6 +4,9 @@
 // and on its side, is the layout's (Layout.cpp), which places every part it names.
 #include "scenes/GameScene.h"
 
+#include <functional>
+#include <memory>
+
 #include "bands/BandHistory.h"
 #include "bands/InputController.h"
 #include "bands/KeyboardPlay.h"
@@ -86,7 +89,11 @@ struct Sprites {
   engine::SpriteRef restart = engine::make_sprite("restart", engine::SpriteShape::Restart);
   engine::SpriteRef star = engine::make_sprite("star", engine::SpriteShape::Star);
   engine::SpriteRef crown = engine::make_sprite("crown", engine::SpriteShape::Crown);
+  engine::SpriteRef gear = engine::make_sprite("gear", engine::SpriteShape::Gear);
 };
+
+// Opens the settings panel; the panel is made after the controls that open it.
+using PanelOpener = std::shared_ptr<std::function<void()>>;
 
 struct Menu {
   GameObject& panel;
@@ -291,8 +298,9 @@ struct GamePanel {
   engine::Text& gem_text;
 };
 
-// In-game screen: level caption, balances, toggles and restart.
-GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp) {
+// In-game screen: level caption, balances, toggles, restart and the settings.
+GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp,
+                           const PanelOpener& open_settings) {
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
   auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
@@ -316,6 +324,8 @@ GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::Scene
   settings.vibrateImage = engine::Ref<engine::Image>(vib_btn.transform().child(0)->get_component<engine::Image>());
   ui::icon_button(game_panel, C::kRestart, sp.restart, {1, 0}, {-130, 130}, kRoundControl, L::kIconControl,
                   L::kTextLight, [&sm] { sm.RestartScene(); }, &sm);
+  ui::icon_button(game_panel, C::kGear, sp.gear, {1, 0}, {-130 - kRoundControl - kControlGap, 130}, kRoundControl,
+                  L::kIconControl, L::kTextLight, [open_settings] { if (*open_settings) (*open_settings)(); }, &sm);
   game_panel.set_active(false);
 
   auto& text_manager = scene.create_object("TextManager").add_component<taut::TextManager>();
@@ -376,7 +386,8 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   GameObject& win = ui::stretch(canvas, "WinPanel");
   // The dimmed backdrop takes every touch: the controls behind it wait until the card is gone.
   ui::image(win, L::kDimmer).raycast_target = true;
-  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 960});
+  // Tall enough that the lines in its middle keep clear of the controls along its foot.
+  GameObject& win_card = ui::rect(win, "WinCard", {0.5f, 0.5f}, {0, 0}, {860, 1000});
   ui::image(win_card, L::kCard, 60);
   ui::image(ui::rect(win_card, "WinStar", {0.5f, 1}, {0, -150}, {200, 200}), L::kAccent, 0, sp.star);
   const bool daily = config.run && config.run->daily && sm.IsSideBoard();
@@ -401,7 +412,7 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 110}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
-    ui::button(win_card, C::kDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
+    ui::button(win_card, C::kWinDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
                [&sm, &engine, config] {
                  sm.KeepWin();
                  open_daily(engine, config);
@@ -415,8 +426,9 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     play.shareText = engine::Ref<engine::Text>(&share);
     play.date = *config.run->daily;
     play.today = config.today;
-    ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
-               [&play] { play.Share(); }, &play, 50);
+    GameObject& share_button = ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, kRoundControl},
+                                          L::kCardShade, L::kInk, [&play] { play.Share(); }, &play, 50);
+    play.shareCaption = engine::Ref<engine::Text>(share_button.transform().child(0)->get_component<engine::Text>());
   }
   win.set_active(false);
   return {win, time};
@@ -575,9 +587,10 @@ void keep_board_clear(engine::Scene& scene, const GamePanel& game, const BossBan
                        engine::Ref<GameObject>(&banner.decor), engine::Ref<GameObject>(scene.find("UnsavedText", true))};
 }
 
-// Last on the canvas, so it shows over every screen while saving fails.
+// Last on the canvas, so it shows over every screen while saving fails. In play it stands above
+// the play controls and the hint's reason line, where the board keeps clear of it.
 void build_save_warning(engine::Scene& scene, GameObject& canvas) {
-  auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 300}, {1040, 110}, 36, L::kNumberRed, true);
+  auto& unsaved = ui::label(canvas, "UnsavedText", "", {0.5f, 0}, {0, 610}, {1040, 110}, 36, L::kNumberRed, true);
   unsaved.game_object().set_active(false);
   scene.create_object("SaveWarning").add_component<taut::SaveWarning>().label = engine::Ref<engine::Text>(&unsaved);
 }
@@ -619,6 +632,9 @@ void build_narrator(engine::Scene& scene, GameObject& canvas) {
   narrator.hints = engine::Ref<taut::Hints>(scene.find_object_of_type<taut::Hints>());
   narrator.canvas = engine::Ref<GameObject>(&canvas);
   narrator.controlLabels = {{C::kSound, taut::Tr("Sound")},
+                            {C::kGear, taut::Tr("Settings")},
+                            {C::kSettingsVolumeDown, taut::Tr("Volume down")},
+                            {C::kSettingsVolumeUp, taut::Tr("Volume up")},
                             {C::kVibrate, taut::Tr("Vibration")},
                             {C::kRestart, taut::Tr("Restart")},
                             {C::kClosing, taut::Tr("OK")}};
@@ -636,13 +652,19 @@ void build_start_scene(engine::Scene& scene) {
   boot.add_component<taut::FirstSceneLoad>();
 }
 
-// The settings panel, from the menu: the two toggles, what comes after the last level, and
-// forgetting everything saved behind a second tap. Each control names its state.
+// The settings panel, from the menu and from the board's gear: the two toggles, the volume, what
+// comes after the last level, and forgetting everything saved behind a second tap. Each control
+// names its state. Over the board it takes every touch, and the board takes none while it is open.
 void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
-                          const GameSceneConfig& config) {
+                          const GameSceneConfig& config, const PanelOpener& open_settings) {
   GameObject& panel = ui::stretch(canvas, "SettingsPanel");
   ui::image(panel, L::kDimmer).raycast_target = true;
-  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1512});
+  // One row a control, each a finger high and a finger's gap below the last.
+  constexpr float kRow = kRoundControl + 24;
+  constexpr float kFirstRow = -290;
+  constexpr int kRows = 7;
+  auto row = [&](int i) { return Vec2{0, kFirstRow - kRow * static_cast<float>(i)}; };
+  GameObject& card = ui::rect(panel, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {900, 1340 + kRow * (kRows - 5)});
   ui::image(card, L::kCard, 60);
   ui::label(card, "SettingsTitle", taut::Tr("Settings"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   auto* settings = scene.find_object_of_type<taut::Settings>();
@@ -653,47 +675,58 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
   };
   // Every caption from the saved values, after each change.
   const bool system_motion = config.reduced_motion;
-  auto refresh = [&sm, caption, system_motion] {
+  auto refresh = [&scene, &sm, caption, system_motion] {
     if (auto* t = caption(C::kSettingsSound)) t->text = taut::Tr(sm.progress.sound == 0 ? "Sound: on" : "Sound: off");
     if (auto* t = caption(C::kSettingsVibration)) t->text = taut::Tr(sm.progress.vibrate == 0 ? "Vibration: on" : "Vibration: off");
     if (auto* t = caption(C::kSettingsAfterLast))
       t->text = taut::Tr(sm.progress.replayPack ? "After the last level: replay the pack" : "After the last level: new boards");
+    if (GameObject* o = scene.find(C::kSettingsVolume, true))
+      if (auto* t = o->get_component<engine::Text>()) t->text = taut::TrFormat("Volume: %d%%", {std::to_string(sm.progress.volume)});
     if (auto* t = caption(C::kSettingsMotion))
       t->text = taut::Tr(sm.progress.ReducedMotion(system_motion) ? "Motion: reduced" : "Motion: full");
   };
   const Vec2 size{780, kRoundControl};
-  ui::button(card, C::kSettingsSound, "", {0.5f, 1}, {0, -290}, size, L::kCardShade, L::kInk,
+  ui::button(card, C::kSettingsSound, "", {0.5f, 1}, row(0), size, L::kCardShade, L::kInk,
              [settings, refresh] { if (settings) settings->SoundOnOff(); refresh(); }, &sm, kCaption);
-  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, {0, -462}, size, L::kCardShade, L::kInk,
+  // The volume in steps, softer at the left and louder at the right, the level between them.
+  const float step_x = (size.x - kRoundControl) * 0.5f;
+  ui::button(card, C::kSettingsVolumeDown, taut::Tr("\xe2\x80\x93" /* a dash for minus, which the font has */), {0.5f, 1}, row(1) - Vec2{step_x, 0},
+             {kRoundControl, kRoundControl}, L::kCardShade, L::kInk,
+             [settings, refresh] { if (settings) settings->ChangeVolume(-1); refresh(); }, &sm, 80);
+  ui::label(card, C::kSettingsVolume, "", {0.5f, 1}, row(1), {size.x - 2 * (kRoundControl + 24), kRoundControl}, 46,
+            L::kInk, true);
+  ui::button(card, C::kSettingsVolumeUp, taut::Tr("+"), {0.5f, 1}, row(1) + Vec2{step_x, 0}, {kRoundControl, kRoundControl},
+             L::kCardShade, L::kInk, [settings, refresh] { if (settings) settings->ChangeVolume(1); refresh(); }, &sm, 80);
+  ui::button(card, C::kSettingsVibration, "", {0.5f, 1}, row(2), size, L::kCardShade, L::kInk,
              [settings, refresh] { if (settings) settings->VibrateOnOff(); refresh(); }, &sm, kCaption);
-  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, {0, -634}, size, L::kCardShade, L::kInk,
+  ui::button(card, C::kSettingsAfterLast, "", {0.5f, 1}, row(3), size, L::kCardShade, L::kInk,
              [&sm, &engine, refresh] {
                sm.progress.SetReplayPack(engine.prefs(), !sm.progress.replayPack);
                refresh();
              }, &sm, kCaption);
   // The second tap, in the place of the first.
   GameObject& confirm = ui::button(card, C::kSettingsResetYes, taut::Tr("Yes, forget every level and record"), {0.5f, 1},
-                                   {0, -806}, size, L::kNumberRed, L::kTextLight, [&engine, config] {
+                                   row(4), size, L::kNumberRed, L::kTextLight, [&engine, config] {
                                      engine.prefs().delete_all();
                                      engine::log_info("[game] progress reset");
                                      back_to_levels(engine, config);
                                    }, &sm, kCaption);
   confirm.set_active(false);
-  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, {0, -806}, size, L::kCardShade,
+  GameObject& reset = ui::button(card, C::kSettingsReset, taut::Tr("Reset progress"), {0.5f, 1}, row(4), size, L::kCardShade,
                                  L::kNumberRed, [&scene, &confirm] {
                                    if (GameObject* first = scene.find(C::kSettingsReset)) first->set_active(false);
                                    confirm.set_active(true);
                                  }, &sm, kCaption);
   // The language: the system's, then each in turn. The scene is made again in the new one, from
   // the menu.
-  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, {0, -978}, size,
+  ui::button(card, C::kSettingsLanguage, taut::LanguageCaption(sm.progress.language), {0.5f, 1}, row(5), size,
              L::kCardShade, L::kInk, [&sm, &engine, config] {
                sm.progress.SetLanguage(engine.prefs(), taut::NextLanguageChoice(sm.progress.language));
                if (config.run) config.run->menu_shown = false;
                engine.load_scene(taut::kGameScene);
              }, &sm, kCaption);
   // Motion: the first tap turns around what the system asked for, from the board behind the menu on.
-  ui::button(card, C::kSettingsMotion, "", {0.5f, 1}, {0, -1150}, size, L::kCardShade, L::kInk,
+  ui::button(card, C::kSettingsMotion, "", {0.5f, 1}, row(6), size, L::kCardShade, L::kInk,
              [&scene, &sm, &engine, refresh, system_motion] {
                sm.progress.SetReducedMotion(engine.prefs(), !sm.progress.ReducedMotion(system_motion));
                use_motion(scene, sm.progress.ReducedMotion(system_motion));
@@ -706,11 +739,14 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
                panel.set_active(false);
              }, &sm, kCaption);
   panel.set_active(false);
+  *open_settings = [&panel, refresh] {
+    refresh();
+    panel.set_active(true);
+  };
   ui::button(menu, C::kSettings, taut::Tr("Settings"), {0.5f, 0.5f}, {-220, -660}, {400, kRoundControl}, L::kPanel, L::kMuted,
-             [&panel, refresh] {
-               refresh();
-               panel.set_active(true);
-             }, &sm, 46);
+             [open_settings] { (*open_settings)(); }, &sm, 46);
+  // While it is open over the board, the board takes no touch or key.
+  if (auto* input = scene.find_object_of_type<taut::InputController>()) input->coveredBy.emplace_back(&panel);
 }
 
 // The statistics panel, from the menu: one line each, written from the saved record when it opens.
@@ -725,8 +761,9 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
   constexpr int kLines = 9;
   std::vector<engine::Text*> lines;
   for (int i = 0; i < kLines; ++i)
+    // The lines of the board sizes say the most, in a smaller hand.
     lines.push_back(&ui::label(card, "StatisticsLine" + std::to_string(i), "", {0.5f, 1}, {0, -230 - 76.0f * i},
-                               {820, 70}, 42, i < 5 ? L::kInk : L::kInkSoft, i < 5));
+                               {840, 70}, i < 5 ? 42 : 34, i < 5 ? L::kInk : L::kInkSoft, i < 5));
   ui::button(card, C::kStatisticsClose, taut::Tr("Close"), {0.5f, 0}, {0, 120}, {420, kRoundControl}, L::kAccent, L::kInk,
              [&panel] { panel.set_active(false); }, &sm, kCaption);
   panel.set_active(false);
@@ -782,7 +819,8 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config, progress);
   Menu menu = build_menu(canvas, m.ui, progress, config);
-  GamePanel game = build_game_panel(scene, canvas, sm, sp);
+  const PanelOpener open_settings = std::make_shared<std::function<void()>>();
+  GamePanel game = build_game_panel(scene, canvas, sm, sp, open_settings);
   build_hints(scene, game.panel);
   build_history(scene, game.panel);
   build_celebration(scene, canvas, sm, progress.ReducedMotion(config.reduced_motion));
@@ -794,7 +832,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   if (side.empty()) build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
   build_level_message(canvas, sm);
   build_board_maker(scene, canvas, sm, config);
-  build_settings_panel(scene, canvas, menu.panel, sm, config);
+  build_settings_panel(scene, canvas, menu.panel, sm, config, open_settings);
   build_statistics_panel(canvas, menu.panel, sm, config);
   build_level_select(canvas, menu.panel, sm, config);
   build_save_warning(scene, canvas);

@@ -106,6 +106,7 @@ void arrange_game_panel(GameObject& canvas, const Frame& f) {
         {C::kSound, {kBottomLeft, {130, 130}, kKeep}, {kBottomLeft, {kRound, kRound}, kKeep}},
         {C::kVibrate, {kBottomLeft, {308, 130}, kKeep}, {kBottomLeft, {kRound + kStep, kRound}, kKeep}},
         {C::kRestart, {kBottomRight, {-130, 130}, kKeep}, {kTopRight, {-kRound, -kRound}, kKeep}},
+        {C::kGear, {kBottomRight, {-308, 130}, kKeep}, {kTopRight, {-kRound, -kRound - kStep}, kKeep}},
         // Undo, hint, redo in a row above the toggles; on its side a column with the hint lowest.
         {C::kUndo, {kBottom, {-280, 330}, {240, 148}}, {kBottomRight, {-160, kRound + 2 * kStep}, {240, 148}}},
         {C::kHint, {kBottom, {0, 330}, {240, 148}}, {kBottomRight, {-160, kRound}, {240, 148}}},
@@ -122,8 +123,9 @@ void arrange_game_panel(GameObject& canvas, const Frame& f) {
       {"BossTitle", {kCentre, {-50, 0}, {360, 100}, 56}, {kCentre, {0, 70}, {340, 100}, 48}},
       {C::kExitBoss, {{1, 0.5f}, {-130, 0}, kKeep}, {kCentre, {0, -60}, kKeep}},
       {"BossDecor", {kTop, {-300, -265}, kKeep}, {kLeft, {230, 95}, kKeep}},
-      // Only while saving fails: over the toggles upright, in the left column on its side.
-      {"UnsavedText", {kBottom, {0, 300}, {1040, 110}}, {kLeft, {kColumn, -20}, {380, 300}}},
+      // Only while saving fails: above the play controls and the hint's reason upright (the board
+      // keeps clear of it), in the left column on its side.
+      {"UnsavedText", {kBottom, {0, 610}, {1040, 110}}, {kLeft, {kColumn, -20}, {380, 300}}},
   };
   place_all(canvas, kBoss, f);
 }
@@ -133,14 +135,14 @@ void arrange_win_card(GameObject& canvas, const Frame& f) {
   if (!win) return;
   // On its side the words on the left and the answers on the right.
   static const Place kWin[] = {
-      {"WinCard", {kCentre, {0, 0}, {860, 960}}, {kCentre, {0, 0}, {1640, 760}}},
+      {"WinCard", {kCentre, {0, 0}, {860, 1000}}, {kCentre, {0, 0}, {1640, 760}}},
       {"WinStar", {kTop, {0, -150}, kKeep}, {kTop, {-380, -130}, kKeep}},
       {"WinTitle", {kCentre, {0, 140}, kKeep}, {kCentre, {-380, 70}, kKeep}},
       {"WinSub", {kCentre, {0, 55}, kKeep}, {kCentre, {-380, -30}, kKeep}},
       {"WinTime", {kCentre, {0, -15}, kKeep}, {kCentre, {-380, -110}, kKeep}},
       {"ShareText", {kCentre, {0, -80}, kKeep}, {kCentre, {-380, -180}, kKeep}},
       {C::kNext, {kBottom, {0, 110}, kKeep}, {kCentre, {420, 90}, kKeep}},
-      {C::kDaily, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+      {C::kWinDaily, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
       {C::kShare, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
       {C::kLevels, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
   };
@@ -186,19 +188,22 @@ void arrange_walkthrough(GameObject& canvas, const Frame& f) {
 void arrange_settings(GameObject& canvas, const Frame& f) {
   GameObject* panel = screen(canvas, "SettingsPanel");
   if (!panel) return;
-  // Upright one column; on its side the toggles on the left, the rest on the right, forgetting
-  // everything last.
+  // Upright one column; on its side the sound, its volume and vibration on the left, the rest on
+  // the right, forgetting everything at the foot beside Close.
   static const Place kSettings[] = {
-      {"SettingsCard", {kCentre, {0, 0}, {900, 1512}}, {kCentre, {0, 0}, {1720, 900}}},
+      {"SettingsCard", {kCentre, {0, 0}, {900, 1684}}, {kCentre, {0, 0}, {1720, 900}}},
       {"SettingsTitle", {kTop, {0, -110}, kKeep}, {kTop, {0, -90}, kKeep}},
       {C::kSettingsSound, {kTop, {0, -290}, kKeep}, {kTop, {-420, -250}, kKeep}},
-      {C::kSettingsVibration, {kTop, {0, -462}, kKeep}, {kTop, {-420, -422}, kKeep}},
-      {C::kSettingsAfterLast, {kTop, {0, -634}, kKeep}, {kTop, {420, -250}, kKeep}},
-      {C::kSettingsResetYes, {kTop, {0, -806}, kKeep}, {kTop, {420, -594}, kKeep}},
-      {C::kSettingsReset, {kTop, {0, -806}, kKeep}, {kTop, {420, -594}, kKeep}},
-      {C::kSettingsLanguage, {kTop, {0, -978}, kKeep}, {kTop, {420, -422}, kKeep}},
-      {C::kSettingsMotion, {kTop, {0, -1150}, kKeep}, {kTop, {-420, -594}, kKeep}},
-      {C::kSettingsClose, {kBottom, {0, 120}, kKeep}, {kBottom, {0, 100}, kKeep}},
+      {C::kSettingsVolumeDown, {kTop, {-316, -462}, kKeep}, {kTop, {-736, -422}, kKeep}},
+      {C::kSettingsVolume, {kTop, {0, -462}, kKeep}, {kTop, {-420, -422}, kKeep}},
+      {C::kSettingsVolumeUp, {kTop, {316, -462}, kKeep}, {kTop, {-104, -422}, kKeep}},
+      {C::kSettingsVibration, {kTop, {0, -634}, kKeep}, {kTop, {-420, -594}, kKeep}},
+      {C::kSettingsAfterLast, {kTop, {0, -806}, kKeep}, {kTop, {420, -250}, kKeep}},
+      {C::kSettingsResetYes, {kTop, {0, -978}, kKeep}, {kBottom, {-420, 100}, kKeep}},
+      {C::kSettingsReset, {kTop, {0, -978}, kKeep}, {kBottom, {-420, 100}, kKeep}},
+      {C::kSettingsLanguage, {kTop, {0, -1150}, kKeep}, {kTop, {420, -422}, kKeep}},
+      {C::kSettingsMotion, {kTop, {0, -1322}, kKeep}, {kTop, {420, -594}, kKeep}},
+      {C::kSettingsClose, {kBottom, {0, 120}, kKeep}, {kBottom, {420, 100}, kKeep}},
   };
   place_all(*panel, kSettings, f);
 }

@@ -90,6 +90,7 @@ std::pair<Vec2, Vec2> rect_in(GameObject& frame, GameObject& target) {
 }
 
 // A full-screen tint with a rounded window over the play control; the four panels close the rest.
+// Touches pass through it to every control of the menu.
 GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
   GameObject& obj = s.create_object("PlayHighlight", &ui);
   obj.add_component<engine::RectTransform>().stretch();
@@ -115,7 +116,9 @@ GameObject& build_mask(engine::Scene& s, GameObject& ui, GameObject* play) {
   mask.Parent = obj.get_component<engine::RectTransform>();
   mask.MaskRadius = kMaskRadius;
   mask.MaskColor = kTint;
-  mask.RaycastTarget = true;
+  // The tint only points the way: a new player who would rather look at the daily, the settings or
+  // the statistics first can, and comes back to this menu with the play control still shown.
+  mask.RaycastTarget = false;
   if (play) fit_play_highlight(obj, *play);
   else {
     mask.HoleScale = {200 + 2 * kHolePadding, 120 + 2 * kHolePadding};

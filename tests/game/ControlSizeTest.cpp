@@ -1,6 +1,6 @@
 // Every control of the Game scene is big enough for a finger on phone-sized screens, held either
 // way up: at least 48 by 48 pixels, in every screen, pop-up and walkthrough step, 8 pixels from
-// the controls shown beside it, and clear of a notch and a home bar. On its side the board takes
+// the controls shown beside it, clear of a notch and a home bar, and upright of the save warning. On its side the board takes
 // the screen's height.
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
@@ -139,6 +139,20 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
   }
   if (canvas().landscape()) {
     EXPECT_GE(board.second.y - board.first.y, 0.65f * (safe.second.y - safe.first.y)) << "the board keeps the height";
+  }
+  // Upright, the line that says progress cannot be saved covers none of the controls in play.
+  if (!canvas().landscape()) {
+    engine::GameObject* warning = scene().find("UnsavedText", true);
+    ASSERT_NE(warning, nullptr);
+    warning->set_active(true);
+    step(1);
+    auto [wlo, whi] = warning->get_component<engine::RectTransform>()->world_rect();
+    for (engine::GameObject* b : in_game) {
+      if (!b->active_in_hierarchy()) continue;
+      auto [lo, hi] = rest_rect(*b);
+      const bool apart = whi.x <= lo.x || hi.x <= wlo.x || whi.y <= lo.y || hi.y <= wlo.y;
+      EXPECT_TRUE(apart) << "the save warning covers " << b->name;
+    }
   }
 }
 

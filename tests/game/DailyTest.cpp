@@ -6,13 +6,16 @@
 #include "GameFixture.h"
 #include "board/LevelProperties.h"
 #include "core/Daily.h"
+#include "core/Language.h"
 #include "core/Progress.h"
 #include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Share.h"
 #include "platform/UI.h"
+#include "scenes/DailyPlay.h"
 #include "puzzle/Solver.h"
 #include "puzzle/tool/Pack.h"
 
@@ -56,6 +59,12 @@ TEST(DailyRecord, TheShareTextNamesTheDateTheTimeAndTheHints) {
     EXPECT_EQ(taut::ShareText(day("2027-01-04"), c.result), c.text);
     EXPECT_EQ(taut::DailyResult::Unpacked(c.result.Packed()), c.result);
   }
+  // In another language the line is that language's, with the same date, time and count.
+  taut::UseLanguage(*taut::LanguageForTags({"de"}));
+  EXPECT_EQ(taut::ShareText(day("2027-01-04"), {133, 3, 0}), "Taut Tagesrätsel 2027-01-04 - 2:13 - 3 Tipps");
+  EXPECT_EQ(taut::StatisticsLines(taut::Progress::Read(engine::PreferenceStore("")), day("2027-01-04")).front(),
+            "Gelöste Level: 0");
+  taut::UseLanguage(taut::English());
   // What does not fit is held at the most the line keeps, never wrapped into another field.
   EXPECT_EQ(taut::DailyResult::Unpacked(taut::DailyResult{99999, 300, 1000}.Packed()), (taut::DailyResult{32767, 255, 255}));
 }
@@ -109,6 +118,19 @@ TEST(Statistics, OneLineEachFromTheSavedRecord) {
             (std::vector<std::string>{"Levels solved: 0", "Boss levels solved: 0", "Dailies solved: 0",
                                       "Daily streak: 0 days", "Hints in the dailies: 0"}));
 }
+
+// A headless front end with a share device that answers as it is told, as the page's does.
+struct SharingBackend : engine::HeadlessBackend {
+  struct Device : engine::ShareDevice {
+    std::vector<std::string> texts;
+    engine::ShareOutcome answer = engine::ShareOutcome::Copied;
+    void share_text(const std::string& text, std::function<void(engine::ShareOutcome)> done) override {
+      texts.push_back(text);
+      done(answer);
+    }
+  } device;
+  engine::ShareDevice* share_device() override { return &device; }
+};
 
 class DailyGame : public GameFixture {
  protected:
@@ -194,11 +216,46 @@ TEST_F(DailyGame, TheDayIsPlayedKeptAndSharedWithoutMovingTheCounter) {
   EXPECT_EQ(text_of("ShareText"), taut::ShareText(day("2027-01-04"), kept));
   tap("ShareButton");
   EXPECT_TRUE(log.contains("[game] share: Taut daily 2027-01-04 - "));
+  // The desktop has no share sheet: the line on the card and in the log is the share.
+  auto* play = scene().find_object_of_type<scenes::DailyPlay>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->LastShareOutcome(), engine::ShareOutcome::Unavailable);
+  EXPECT_EQ(text_of("ShareButtonLabel"), "Share");
+  // A front end that can share (the page) is handed the line, and the control says how it went.
+  for (auto [outcome, caption] : {std::pair{engine::ShareOutcome::Copied, "Copied"},
+                                  std::pair{engine::ShareOutcome::Shared, "Shared"},
+                                  std::pair{engine::ShareOutcome::Failed, "Could not share"}}) {
+    SharingBackend front;
+    front.device.answer = outcome;
+    eng().set_backend(&front);
+    tap("ShareButton");
+    EXPECT_EQ(front.device.texts, std::vector<std::string>{taut::ShareText(day("2027-01-04"), kept)});
+    EXPECT_EQ(play->LastShareOutcome(), outcome);
+    EXPECT_EQ(text_of("ShareButtonLabel"), caption);
+    EXPECT_TRUE(log.contains(std::string("[game] share: ") + engine::share_outcome_name(outcome)));
+    eng().set_backend(&backend_);
+  }
   // Back to the levels: level 3 again, and the menu's streak counts the day.
   tap("NextButton");
   ASSERT_TRUE(step_until_board());
   EXPECT_EQ(shown(), taut::level_template(3));
   EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 3);
+}
+
+// The win card's own control to the day's puzzle, named apart from the menu's so a script clicks
+// the one it means.
+TEST_F(DailyGame, TheWinCardsDailyControlOpensTheDayAfterKeepingTheWin) {
+  start_on(fresh_dir("daily-from-win"));
+  tap("PlayButton");
+  ASSERT_TRUE(step_until_board());
+  solve_board();
+  ASSERT_GT(step_until(240, [&] { return on("WinPanel"); }), 0);
+  EXPECT_TRUE(on("WinDailyButton"));
+  EXPECT_FALSE(on("DailyButton")) << "the menu's control is not on the win card";
+  tap("WinDailyButton");
+  ASSERT_TRUE(step_until_board());
+  EXPECT_EQ(shown(), taut::daily_template("2027-01-04"));
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 4) << "the level won is kept";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BandTestSupport.h"
+#include "core/SaveKeys.h"
 #include "platform/Prefs.h"
 
 namespace testing_game {
@@ -50,6 +51,35 @@ TEST_F(PlayFlow, TheWalkthroughFollowsTheScreenThroughRestartAndRelaunch) {
   expect_fitting_stage(60);
   EXPECT_TRUE(on("MenuPanel"));
   EXPECT_TRUE(on("PlayHighlight"));
+  tap("PlayButton");
+  expect_fitting_stage(30);
+  EXPECT_TRUE(on("DragHand"));
+}
+
+// The highlight shows the way and takes no touch: the menu's other controls work on the first run,
+// and the walkthrough is still at the play control when the player comes back from them.
+TEST_F(PlayFlow, OnTheFirstRunTheMenusOtherControlsWorkUnderTheHighlight) {
+  start();
+  expect_fitting_stage(30);
+  ASSERT_TRUE(on("PlayHighlight"));
+  struct Panel {
+    const char* open;
+    const char* panel;
+    const char* close;
+  };
+  for (const Panel& p : {Panel{"StatisticsButton", "StatisticsPanel", "StatisticsClose"},
+                         Panel{"SettingsButton", "SettingsPanel", "SettingsClose"}}) {
+    SCOPED_TRACE(p.open);
+    tap(p.open);
+    EXPECT_TRUE(on(p.panel));
+    tap(p.close);
+    EXPECT_FALSE(on(p.panel));
+    EXPECT_TRUE(on("PlayHighlight"));
+  }
+  tap("SettingsButton");
+  tap("SettingsVibration");
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kVibrate), 1);
+  tap("SettingsClose");
   tap("PlayButton");
   expect_fitting_stage(30);
   EXPECT_TRUE(on("DragHand"));

@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/Share.h"
 #include "platform/Engine.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
@@ -16,8 +17,10 @@ namespace {
 struct HeardAudio : engine::AudioDevice {
   std::vector<std::string> plays;
   std::vector<bool> pauses;
+  std::vector<float> volumes;
   void play(const engine::AudioClipRef& clip, float, float) override { plays.push_back(clip->name); }
   void set_paused(bool paused) override { pauses.push_back(paused); }
+  void set_volume(float volume) override { volumes.push_back(volume); }
 };
 
 struct FeltHaptics : engine::HapticDevice {
@@ -40,8 +43,17 @@ TEST(Backend, TheEnginePlaysThroughTheDevicesOfItsBackEndUntilItHasAnother) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = "pop";
   eng.audio().set_paused(true);
+  eng.audio().set_volume(0.4f);
   eng.set_backend(&front);
   EXPECT_EQ(front.audio.pauses, std::vector<bool>{true}) << "a new device starts in the engine's pause state";
+  EXPECT_EQ(front.audio.volumes, std::vector<float>{0.4f}) << "and at its volume";
+  eng.audio().set_volume(2);
+  EXPECT_EQ(front.audio.volumes.back(), 1) << "a volume past full is full";
+  eng.audio().set_volume(0);
+  eng.audio().play(clip, 1, 1, 0);
+  EXPECT_FALSE(eng.audio().plays().back().audible) << "at volume 0 nothing is heard";
+  front.audio.plays.clear();
+  eng.audio().set_volume(1);
   eng.audio().set_paused(false);
   eng.audio().play(clip, 1, 1, 0);
   eng.haptics().impact(engine::HapticKind::Soft, 0);
@@ -54,8 +66,48 @@ TEST(Backend, TheEnginePlaysThroughTheDevicesOfItsBackEndUntilItHasAnother) {
   eng.haptics().impact(engine::HapticKind::Light, 0);
   EXPECT_EQ(front.audio.plays.size(), 1u) << "the old back end's device is let go";
   EXPECT_EQ(front.haptics.pulses.size(), 1u);
-  EXPECT_EQ(eng.audio().plays().size(), 2u) << "every play is recorded, with or without a device";
+  EXPECT_EQ(eng.audio().plays().size(), 3u) << "every play is recorded, with or without a device";
   EXPECT_EQ(eng.haptics().pulses().size(), 2u);
+}
+
+// A share sheet that answers at once, twice, or never, as a browser's might.
+struct TalkativeShare : engine::ShareDevice {
+  int answers = 1;
+  std::function<void(engine::ShareOutcome)> held;
+  void share_text(const std::string&, std::function<void(engine::ShareOutcome)> done) override {
+    held = done;
+    for (int i = 0; i < answers; ++i) done(i == 0 ? engine::ShareOutcome::Shared : engine::ShareOutcome::Failed);
+  }
+};
+class BackendThatShares : public engine::HeadlessBackend {
+ public:
+  engine::ShareDevice* share_device() override { return &device; }
+  TalkativeShare device;
+};
+
+TEST(Backend, AShareIsAnsweredOnceAndNeverInsideTheCallThatAskedForIt) {
+  engine::Engine eng;
+  std::vector<engine::ShareOutcome> heard;
+  auto listen = [&heard](engine::ShareOutcome o) { heard.push_back(o); };
+  eng.sharing().share_text("x", listen);
+  EXPECT_TRUE(heard.empty()) << "answered inside the call";
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Unavailable}) << "no back end, no device";
+
+  BackendThatShares front;
+  eng.set_backend(&front);
+  EXPECT_TRUE(eng.sharing().available());
+  heard.clear();
+  front.device.answers = 2;
+  eng.sharing().share_text("x", listen);
+  EXPECT_TRUE(heard.empty());
+  eng.step(1.0f / 60);
+  front.device.held(engine::ShareOutcome::Copied);  // late, after the answer
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Shared});
+  engine::HeadlessBackend headless;
+  eng.set_backend(&headless);
+  EXPECT_FALSE(eng.sharing().available());
 }
 
 TEST(Backend, HeadlessHasAFixedStepNoDevicesAndRefusesAScreenshotSayingWhy) {

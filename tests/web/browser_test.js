@@ -5,7 +5,8 @@
 // worklet), the page follows a resize and loads again offline, and the first visit fetches each file
 // once. A host swapping in a new build (behind a long max-age) offers it with "New version - tap to
 // update", and the tap reloads into that build with the progress kept. A screen-reader player solves
-// levels 1 and 2 with the keyboard alone from the accessibility tree. Prints the page's file sizes
+// levels 1 and 2 with the keyboard alone from the accessibility tree. A new player shares the
+// daily's line by touch, through a share sheet and through the clipboard. Prints the page's file sizes
 // and its time to first frame, and keeps screenshots of play at two window sizes.
 //
 //   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
@@ -406,6 +407,64 @@ function solveCells(cols, rows, clues) {
   return place(0) ? bands : null;
 }
 
+// The day fixed to Monday 2027-01-04 (its 5x5 board, solved with the screenshot script's drags).
+const DAILY_DAY = "2027-01-04";
+const DAILY_BANDS = [[[0.08, -0.08], [1.92, -2.92]], [[2.08, -0.08], [4.92, -0.92]], [[2.08, -1.08], [3.92, -2.92]],
+                     [[0.08, -3.08], [3.92, -3.92]], [[0.08, -4.08], [3.92, -4.92]], [[4.08, -1.08], [4.92, -4.92]]];
+
+// A new player opens the daily by touch from the title menu (the walkthrough's highlight on Play
+// lets it through), solves it and taps Share: on a phone with a share sheet the sheet gets the
+// line; without one the line goes to the clipboard and the control says "Copied".
+async function shareCase(browser, url) {
+  for (const sheet of [true, false]) {
+    const context = await browser.newContext({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+      permissions: sheet ? [] : ["clipboard-read", "clipboard-write"] });
+    const page = await context.newPage();
+    await page.clock.setFixedTime(new Date(2027, 0, 4, 12, 0, 0));
+    if (sheet) {
+      await page.addInitScript(() => {
+        navigator.share = (data) => { window.tautSheet = data; return Promise.resolve(); };
+      });
+    } else {
+      await page.addInitScript(() => { delete Navigator.prototype.share; delete navigator.share; });
+    }
+    const cdp = await context.newCDPSession(page);
+    const errors = await open(page, url);
+    await tap(page, cdp, await point(page, "buttonPoint", "DailyButton"));
+    await waitForLog(page, `level template: Daily/${DAILY_DAY}`, 30000);
+    await page.waitForTimeout(800);
+    for (const [from, to] of DAILY_BANDS) {
+      await touchDrag(page, cdp, from, to);
+      await page.waitForTimeout(500);
+    }
+    await waitForLog(page, `[game] daily ${DAILY_DAY} solved`);
+    await page.waitForFunction(() => window.taut.buttonPoint("ShareButton"), null, { timeout: 5000 });
+    await tap(page, cdp, await point(page, "buttonPoint", "ShareButton"));
+    await waitForLog(page, "[game] share: Taut daily");
+    const line = (await state(page)).log.find((l) => l.includes("[game] share: Taut daily"))
+      .replace(/^.*\[game\] share: /, "");
+    assert.ok(line.startsWith(`Taut daily ${DAILY_DAY} - `) && line.endsWith(" - no hints"), line);
+    if (sheet) {
+      await waitForLog(page, "[game] share: shared");
+      const data = await page.evaluate(() => window.tautSheet);
+      assert.deepStrictEqual(data, { text: line }, "the share sheet gets the line on the card");
+      console.log(`Share handed "${line}" to the page's share sheet`);
+    } else {
+      await waitForLog(page, "[game] share: copied");
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.strictEqual(copied, line, "the clipboard holds the line on the card");
+      // The control says so, on screen and to a screen reader.
+      await page.getByRole("button", { name: "Copied", exact: true }).waitFor({ state: "attached", timeout: 5000 });
+      const shot = path.join(shotDir, "daily-copied-390x844.png");
+      await page.screenshot({ path: shot });
+      console.log(`Share copied "${line}" to the clipboard and says Copied (${shot})`);
+    }
+    assert.deepStrictEqual(errors, [], "no page errors");
+    await context.close();
+  }
+}
+
 // Every button on screen is at least 48 by 48 CSS pixels and 8 from its neighbours, on the title
 // menu and in play, on a phone held upright and then turned on its side.
 async function controlSizes(browser, url) {
@@ -770,6 +829,7 @@ async function main() {
     }
     await controlSizes(browser, url);
     await screenReaderCase(browser, url);
+    await shareCase(browser, url);
     if (server) await updateCase(browser);
     await twoTabs(browser, url);
     for (const [after, ms, how] of [["win", 0, "closed"], ["win", 100, "closed"], ["win", 0, "killed"],

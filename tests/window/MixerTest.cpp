@@ -54,6 +54,20 @@ TEST(Mixer, VolumeScalesAmplitude) {
   }
 }
 
+TEST(Mixer, TheMasterVolumeScalesWhatIsAlreadySounding) {
+  Mixer m;
+  m.play(constant_clip(4410, 0.5f), 1, 1);
+  EXPECT_NEAR(peak(pull(m, 1000)), 0.5f, 1e-4f);
+  m.set_volume(0.5f);
+  EXPECT_NEAR(peak(pull(m, 1000)), 0.25f, 1e-4f) << "a voice started at full volume is turned down";
+  m.set_volume(0);
+  EXPECT_EQ(sounding(pull(m, 1000)), 0u);
+  m.set_volume(-1);
+  EXPECT_EQ(m.volume(), 0);
+  m.set_volume(3);
+  EXPECT_NEAR(peak(pull(m, 1000)), 0.5f, 1e-4f) << "past full is full";
+}
+
 TEST(Mixer, PitchChangesDurationByResampling) {
   struct Case {
     float pitch;

@@ -30,6 +30,12 @@ const std::map<std::string, std::vector<std::string>> kTextSamples = {
     {"LevelText", {"88"}},
     {"SettingsLanguageLabel", {"Português (Brasil)"}},  // the longest name
     {"UnsavedText", {"No space left on device"}},
+    {"ShareText", {"2027-12-31", "12:34", "88"}},
+    {"StatisticsLine5", {"9", "12", "12:34", "12:34", "88"}},
+    {"StatisticsLine6", {"9", "12", "12:34", "12:34", "88"}},
+    {"StatisticsLine7", {"9", "12", "12:34", "12:34", "88"}},
+    {"StatisticsLine8", {"9", "12", "12:34", "12:34", "88"}},
+    {"SettingsVolume", {"100"}},
     {"LevelsChosen", {"888", "12:34"}},
     // A long board code, as a 9x12 board with many numbers has.
     {"LevelsCode", {"FAIiCCpIyQAECKAs6IypQlGIQSkEEISlGIhhhGEJggGEAPPGwMmW"}},

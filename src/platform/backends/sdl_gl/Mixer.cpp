@@ -1,4 +1,5 @@
-// The mixer: linear-interpolation resampling per voice, a plain sum, then a soft knee.
+// The mixer: linear-interpolation resampling per voice, a plain sum, the master volume, then a
+// soft knee.
 #include "Mixer.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void Mixer::mix(float* out, std::size_t frames) {
                                [](const Voice& v) { return v.position > static_cast<double>(v.clip->samples.size() - 1); }),
                 voices_.end());
   if (paused_) return;
-  for (std::size_t i = 0; i < frames; ++i) out[i] = soft_clip(out[i]);
+  for (std::size_t i = 0; i < frames; ++i) out[i] = soft_clip(volume_ * out[i]);
 }
 
 }  // namespace engine::sdl_gl

@@ -2,6 +2,7 @@
 // stream, each with its own volume and pitch. Pure code, so tests can pull samples from it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Mixer {
   // they would have ended, and unpausing never brings back a burst of stale sounds.
   void set_paused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
+  // Scales the whole output, voices already sounding included, so a slider is heard as it moves.
+  void set_volume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+  float volume() const { return volume_; }
 
   // Writes `frames` mono samples.
   void mix(float* out, std::size_t frames);
@@ -43,6 +47,7 @@ class Mixer {
   int rate_;
   std::size_t max_voices_;
   bool paused_ = false;
+  float volume_ = 1;
   std::vector<Voice> voices_;
 };
 

@@ -160,6 +160,15 @@ float shape_distance(SpriteShape shape, float x, float y) {
       float d = subtract(arc, wedge);
       return unite(d, polygon(p, {{0.06f, 0.95f}, {0.5f, 0.6f}, {0.06f, 0.25f}}));
     }
+    case SpriteShape::Gear: {
+      // Eight square teeth round a wheel with a hole: the settings.
+      float d = circle(p, {0, 0}, 0.64f);
+      for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * kPi / 4, c = std::cos(a), s = std::sin(a);
+        d = unite(d, rounded_box(P{c * p.x + s * p.y, -s * p.x + c * p.y}, {0.76f, 0}, {0.2f, 0.16f}, 0.05f));
+      }
+      return subtract(d, circle(p, {0, 0}, 0.27f));
+    }
     case SpriteShape::Crown: {
       float d = polygon(p, {{-0.8f, -0.55f}, {-0.9f, 0.45f}, {-0.45f, 0.0f}, {0.0f, 0.6f},
                             {0.45f, 0.0f}, {0.9f, 0.45f}, {0.8f, -0.55f}});
@@ -184,7 +193,7 @@ void ShapeAtlas::uv(SpriteShape shape, float out[4]) const {
 ShapeAtlas build_shape_atlas() {
   ShapeAtlas a;
   a.pixels.assign(static_cast<std::size_t>(ShapeAtlas::kSize) * ShapeAtlas::kSize, 0);
-  const int count = static_cast<int>(SpriteShape::Crown) + 1;
+  const int count = static_cast<int>(SpriteShape::Gear) + 1;  // RoundedHole is drawn, not looked up
   const float texel = 2.0f / ShapeAtlas::kCell;
   for (int s = 0; s < count; ++s) {
     int cx = s % ShapeAtlas::kColumns, cy = s / ShapeAtlas::kColumns;
@@ -205,9 +214,11 @@ ShapeAtlas build_shape_atlas() {
 void make_mips(ShapeAtlas& a) {
   a.mips.clear();
   const std::vector<uint8_t>* src = &a.pixels;
-  for (int size = ShapeAtlas::kSize / 2; size >= 1; size /= 2) {
+  int src_size = ShapeAtlas::kSize;
+  for (int size = ShapeAtlas::kSize / 2; size >= 1; src_size = size, size /= 2) {
     std::vector<uint8_t> level(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-    const auto big = static_cast<std::size_t>(size) * 2;
+    // An odd row's last texel is left out, as the GL's own halving does.
+    const auto big = static_cast<std::size_t>(src_size);
     for (std::size_t y = 0; y < static_cast<std::size_t>(size); ++y)
       for (std::size_t x = 0; x < static_cast<std::size_t>(size); ++x) {
         const uint8_t* r0 = src->data() + (2 * y) * big + 2 * x;

@@ -12,7 +12,7 @@ namespace engine::sdl_gl {
 
 struct ShapeAtlas {
   static constexpr int kCell = 256;
-  static constexpr int kColumns = 4;
+  static constexpr int kColumns = 5;  // room for 25 shapes
   static constexpr int kSize = kCell * kColumns;  // square, one byte per pixel (coverage)
   std::vector<uint8_t> pixels;
   // Smaller copies, each half the last, down to 1x1: box-filtered here because generating them

@@ -61,6 +61,11 @@ class SdlAudio : public AudioDevice {
     mixer_->set_paused(paused);
     SDL_UnlockAudioDevice(device_);
   }
+  void set_volume(float volume) override {
+    SDL_LockAudioDevice(device_);
+    mixer_->set_volume(volume);
+    SDL_UnlockAudioDevice(device_);
+  }
   std::size_t voices() const {
     SDL_LockAudioDevice(device_);
     std::size_t n = mixer_->voice_count();

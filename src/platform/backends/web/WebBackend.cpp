@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Share.h"
 #include "platform/backends/sdl_gl/Mixer.h"
 #include "platform/backends/sdl_gl/Renderer.h"
 #include "platform/backends/sdl_gl/Screenshot.h"
@@ -103,7 +105,51 @@ EM_JS(void, taut_web_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
 });
 
+// The share sheet where the browser has one, else the clipboard; the answer comes back by
+// taut_web_share_done with the share's number and how it went (engine::ShareOutcome's order). A
+// share sheet the player closes is an answer of its own, not a reason to copy instead.
+EM_JS(void, taut_web_share, (const char* text, int id), {
+  var t = UTF8ToString(text);
+  var done = function(outcome) { Module["_taut_web_share_done"](id, outcome); };
+  var copy = function() {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return done(4);
+    navigator.clipboard.writeText(t).then(function() { done(2); }, function(e) {
+      console.warn("taut: the clipboard refused the text", e);
+      done(4);
+    });
+  };
+  if (!navigator.share) return copy();
+  navigator.share({text: t}).then(function() { done(1); }, function(e) {
+    if (e && e.name === "AbortError") return done(3);
+    copy();
+  });
+});
+
 namespace engine::web {
+
+class WebShare : public ShareDevice {
+ public:
+  void share_text(const std::string& text, std::function<void(ShareOutcome)> done) override {
+    const int id = next_++;
+    pending()[id] = std::move(done);
+    taut_web_share(text.c_str(), id);
+  }
+  static void answer(int id, int outcome) {
+    auto it = pending().find(id);
+    if (it == pending().end()) return;
+    auto done = std::move(it->second);
+    pending().erase(it);
+    if (outcome < 0 || outcome > static_cast<int>(ShareOutcome::Failed)) outcome = static_cast<int>(ShareOutcome::Failed);
+    if (done) done(static_cast<ShareOutcome>(outcome));
+  }
+
+ private:
+  static std::map<int, std::function<void(ShareOutcome)>>& pending() {
+    static std::map<int, std::function<void(ShareOutcome)>> p;
+    return p;
+  }
+  int next_ = 1;
+};
 
 class WebAudio : public AudioDevice {
  public:
@@ -128,6 +174,7 @@ class WebAudio : public AudioDevice {
     if (taut_web_audio_running()) mixer_.play(clip, volume, pitch);
   }
   void set_paused(bool paused) override { mixer_.set_paused(paused); }
+  void set_volume(float volume) override { mixer_.set_volume(volume); }
 
   void feed() { taut_web_audio_feed(kAhead, kFrames); }
   // Whether anything is still to be fed: a still screen runs no frames, so the feeding goes on
@@ -165,6 +212,8 @@ class WebHaptics : public HapticDevice {
 };
 
 }  // namespace engine::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void taut_web_share_done(int id, int outcome) { engine::web::WebShare::answer(id, outcome); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE float* taut_web_audio_pull(int frames) {
   static float silence[engine::web::WebAudio::kFrames] = {};
@@ -207,6 +256,7 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   b->audio_ = WebAudio::open();
   if (!b->audio_) log_info("[web] no Web Audio; playing silently");
   b->haptics_ = std::make_unique<WebHaptics>();
+  b->share_ = std::make_unique<WebShare>();
 
   // The canvas fills the page, so its own events are all there are. Handled events are not passed
   // on, so the page neither scrolls nor zooms under a finger and a touch makes no pretend mouse.
@@ -493,5 +543,6 @@ ScreenInsets WebBackend::safe_insets() const {
 
 AudioDevice* WebBackend::audio_device() { return audio_.get(); }
 HapticDevice* WebBackend::haptic_device() { return haptics_.get(); }
+ShareDevice* WebBackend::share_device() { return share_.get(); }
 
 }  // namespace engine::web

@@ -23,6 +23,7 @@ namespace web {
 
 class WebAudio;
 class WebHaptics;
+class WebShare;
 
 class WebBackend : public Backend {
  public:
@@ -52,6 +53,8 @@ class WebBackend : public Backend {
   bool save_screenshot(const std::string& png_path, std::string* error) override;
   AudioDevice* audio_device() override;  // nullptr when the page has no Web Audio
   HapticDevice* haptic_device() override;
+  // navigator.share where the browser has it, else the clipboard.
+  ShareDevice* share_device() override;
   long frames_presented() const { return frames_; }
   // Clicks the control named `name` at the next frame, as a screen reader's button does.
   void click_control(const std::string& name);
@@ -81,6 +84,7 @@ class WebBackend : public Backend {
   std::unique_ptr<sdl_gl::Renderer> renderer_;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<WebHaptics> haptics_;
+  std::unique_ptr<WebShare> share_;
   std::vector<Pointer> pointer_;
   std::vector<int> keys_;
   std::vector<std::string> clicks_;

@@ -1,0 +1,44 @@
+// Handing a line of text to the platform's own way of sharing it: a phone's share sheet, else the
+// clipboard. A front end that has neither (the desktop window, headless runs) has no device, and
+// the game shows the text itself.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+enum class ShareOutcome {
+  Unavailable,  // no device: nothing was handed anywhere
+  Shared,       // a share sheet took it
+  Copied,       // it is on the clipboard
+  Cancelled,    // the player closed the share sheet
+  Failed,       // neither way worked
+};
+const char* share_outcome_name(ShareOutcome outcome);
+
+// What a front end implements. `done` may come later (the browser answers asynchronously), but
+// always on the main thread and exactly once.
+class ShareDevice {
+ public:
+  virtual ~ShareDevice() = default;
+  virtual void share_text(const std::string& text, std::function<void(ShareOutcome)> done) = 0;
+};
+
+class Sharing {
+ public:
+  explicit Sharing(Engine& engine) : engine_(engine) {}
+  void set_device(ShareDevice* device) { device_ = device; }
+  bool available() const { return device_ != nullptr; }
+  // `done` runs at a processing of delayed calls after this one returns, never inside it, with
+  // Unavailable at once where there is no device.
+  void share_text(const std::string& text, std::function<void(ShareOutcome)> done);
+
+ private:
+  Engine& engine_;
+  ShareDevice* device_ = nullptr;
+};
+
+}  // namespace engine
