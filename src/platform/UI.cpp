@@ -239,7 +239,7 @@ void Image::describe_look(LookDigest& d) const {
   if (sprite) d.add(sprite->shape).add(sprite->size).add(sprite->border).add(sprite->pixels_per_unit);
 }
 
-void Text::describe_look(LookDigest& d) const { d.add(color).add(text).add(font_size).add(align).add(rich_text).add(bold); }
+void Text::describe_look(LookDigest& d) const { d.add(color).add(text).add(font_size).add(align).add(rich_text).add(bold).add(shrink_to_fit); }
 
 void Button::describe_look(LookDigest& d) const { d.add(pressed_).add(interactable); }
 

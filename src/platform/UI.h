@@ -110,6 +110,9 @@ class Text : public Graphic {
   TextAlign align = TextAlign::Center;
   bool rich_text = true;
   bool bold = false;
+  // One line that is drawn smaller when it is wider than its box, as a caption whose words
+  // differ in length from language to language, set between other controls it must not touch.
+  bool shrink_to_fit = false;
   void describe_look(LookDigest& d) const override;
   std::string_view type_name() const override { return "Text"; }
 };

@@ -302,7 +302,10 @@ struct GamePanel {
 GamePanel build_game_panel(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm, const Sprites& sp,
                            const PanelOpener& open_settings) {
   GameObject& game_panel = ui::stretch(canvas, "GamePanel");
-  auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {700, 110}, 76, L::kTextLight, true);
+  // Between the balances upright: a longer caption (a language's word for the daily, a level in
+  // the thousands) is drawn smaller rather than over them.
+  auto& level_label = ui::label(game_panel, "LevelText", taut::TrFormat("Level %d", {"1"}), {0.5f, 1}, {0, -120}, {380, 110}, 76, L::kTextLight, true);
+  level_label.shrink_to_fit = true;
   GameObject& coin_chip = ui::rect(game_panel, "CoinChip", {0, 1}, {190, -120}, {300, 96});
   ui::image(coin_chip, L::kChip, 48);
   ui::image(ui::rect(coin_chip, "CoinIcon", {0, 0.5f}, {48, 0}, {64, 64}), L::kAccent, 0, sp.coin);

@@ -100,7 +100,7 @@ void arrange_menu(GameObject& canvas, const Frame& f) {
 void arrange_game_panel(GameObject& canvas, const Frame& f) {
   if (GameObject* game = screen(canvas, "GamePanel")) {
     static const Place kGame[] = {
-        {"LevelText", {kTop, {0, -120}, {700, 110}, 76}, {kTopLeft, {kColumn, -100}, {380, 150}, 52}},
+        {"LevelText", {kTop, {0, -120}, {380, 110}, 76}, {kTopLeft, {kColumn, -100}, {380, 150}, 52}},
         {"CoinChip", {kTopLeft, {190, -120}, {300, 96}}, {kTopLeft, {190, -240}, {300, 96}}},
         {"GemChip", {kTopRight, {-190, -120}, {300, 96}}, {kTopLeft, {190, -356}, {300, 96}}},
         {C::kSound, {kBottomLeft, {130, 130}, kKeep}, {kBottomLeft, {kRound, kRound}, kKeep}},

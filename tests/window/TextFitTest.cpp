@@ -97,6 +97,14 @@ TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
           r.box_max_x = rt->size().x;
           r.box_max_y = rt->size().y;
           r.wrap = true;
+          if (label->shrink_to_fit) {
+            // Drawn smaller when too wide, as the renderer does; but not so small it reads as
+            // another, lesser line.
+            r.wrap = false;
+            r.font_size = font->fitting_size(r);
+            EXPECT_GE(r.font_size, 0.6f * label->font_size) << language.code << way << " " << control << " \"" << text
+                                                            << "\" shrinks to " << r.font_size;
+          }
           const engine::sdl_gl::TextExtent e = font->measure(r);
           EXPECT_LE(e.width, rt->size().x) << language.code << way << " " << control << " \"" << text << "\" is too wide: " << e.width;
           EXPECT_LE(e.height, rt->size().y) << language.code << way << " " << control << " \"" << text << "\" takes " << e.lines

@@ -425,4 +425,13 @@ TextExtent Font::measure(const TextLayoutRequest& r) const {
   return e;
 }
 
+float Font::fitting_size(const TextLayoutRequest& r) const {
+  TextLayoutRequest one_line = r;
+  one_line.wrap = false;
+  const float room = r.box_max_x - r.box_min_x;
+  const float width = measure(one_line).width;
+  // A hair under the exact ratio, so rounding never leaves it a fraction too wide.
+  return width > room && width > 0 && room > 0 ? r.font_size * (room / width) * 0.999f : r.font_size;
+}
+
 }  // namespace engine::sdl_gl

@@ -91,6 +91,9 @@ class Font {
   std::vector<GlyphQuad> layout(const TextLayoutRequest& r) const;
   // The room layout(r) takes, wrapped as it would be; a word wider than the box stays whole.
   TextExtent measure(const TextLayoutRequest& r) const;
+  // The font size at which r's text, on one line, is no wider than its box: r.font_size when it
+  // fits as it is. Widths grow in step with the size, so one measure gives it.
+  float fitting_size(const TextLayoutRequest& r) const;
 
  private:
   struct Face;

@@ -617,6 +617,10 @@ struct Renderer::Impl {
       req.box_max_x = m.x + size.x;
       req.box_max_y = m.y + size.y;
       req.wrap = true;
+      if (t.shrink_to_fit) {
+        req.wrap = false;
+        req.font_size = font->fitting_size(req);
+      }
     }
     Affine xf(t.transform());
     const float p[4] = {0, 0, 0, kGlyph};
