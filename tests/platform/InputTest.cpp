@@ -34,7 +34,7 @@ std::string state(const Input& in) {
   s += in.pointer_released() ? "R" : "-";
   s += " " + std::to_string(static_cast<int>(in.pointer_position().x)) + "," +
        std::to_string(static_cast<int>(in.pointer_position().y));
-  for (int k : {int('A'), int('B'), engine::key::Escape})
+  for (int k : {int('A'), int('B'), engine::key::Escape, engine::key::Right, engine::key::Down})
     if (in.key_down(k)) s += " key" + std::to_string(k);
   if (in.wheel() != 0) s += " wheel" + std::to_string(static_cast<int>(in.wheel()));
   return s;
@@ -90,6 +90,14 @@ TEST(Input, EachFrameTakesAtMostOneButtonChange) {
          in.queue_key('B');
        },
        {"PH- 1,1 key65 key27", "--R 1,1 key66", "--- 1,1"}},
+      {"a key pressed twice before a frame is down in two frames, in order",
+       [](Input& in) {
+         in.queue_key(engine::key::Down);
+         in.queue_key(engine::key::Right);
+         in.queue_key(engine::key::Down);
+         in.queue_key('A');
+       },
+       {"--- 0,0 key4113 key4115", "--- 0,0 key65 key4115", "--- 0,0"}},
       {"wheel notches add up within their frame",
        [](Input& in) {
          in.queue_wheel(1);
