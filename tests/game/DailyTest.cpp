@@ -142,30 +142,6 @@ class DailyGame : public GameFixture {
     start(data, options);
     step(2);
   }
-  std::string shown() {
-    auto* sm = scene().find_object_of_type<taut::SceneManagement>();
-    return sm && sm->level ? sm->level->name : "";
-  }
-  // The day's board is made on a worker, in the machine's time rather than the frames'. A board
-  // that comes late is shown by a scene made at the end of a frame, so one more frame lets that
-  // scene start (its caption is written then) before the test reads it.
-  bool step_until_board() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-      step();
-      if (!shown().empty()) {
-        step();
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
-  std::string text_of(const std::string& name) {
-    engine::GameObject* o = scene().find(name, true);
-    auto* t = o ? o->get_component<engine::Text>() : nullptr;
-    return t ? t->text : "";
-  }
   // Every band of the answer, post to post, as the player draws them.
   void solve_board() {
     auto* props = scene().find_object_of_type<taut::LevelProperties>();

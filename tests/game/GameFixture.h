@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StepUntil.h"
 #include "core/GameManager.h"
+#include "core/SceneManagement.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
@@ -103,6 +106,32 @@ class GameFixture : public ::testing::Test {
   bool on(const std::string& name) {
     engine::GameObject* o = scene().find(name, true);
     return o && o->active_in_hierarchy();
+  }
+  std::string text_of(const std::string& name) {
+    engine::GameObject* o = scene().find(name, true);
+    auto* t = o ? o->get_component<engine::Text>() : nullptr;
+    return t ? t->text : "";
+  }
+  // The name of the level on the board; empty while none is there.
+  std::string shown() {
+    auto* sm = scene().find_object_of_type<taut::SceneManagement>();
+    return sm && sm->level ? sm->level->name : "";
+  }
+  // A made board (a daily, a level past the pack) comes from a worker, in the machine's time
+  // rather than the frames'. A board that comes late is shown by a scene made at the end of a
+  // frame, so one more frame lets that scene start (its caption is written then) before the test
+  // reads it.
+  bool step_until_board() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      step();
+      if (!shown().empty()) {
+        step();
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
   }
 
   engine::HeadlessBackend backend_;

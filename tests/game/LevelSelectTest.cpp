@@ -41,28 +41,6 @@ class LevelSelectGame : public GameFixture {
     EXPECT_NE(panel, nullptr);
     return *panel->get_component<scenes::LevelSelect>();
   }
-  std::string text_of(const std::string& name) {
-    engine::GameObject* o = scene().find(name, true);
-    auto* t = o ? o->get_component<engine::Text>() : nullptr;
-    return t ? t->text : "";
-  }
-  std::string shown() {
-    auto* sm = scene().find_object_of_type<taut::SceneManagement>();
-    return sm && sm->level ? sm->level->name : "";
-  }
-  // A made board comes from a worker, in the machine's time rather than the frames'.
-  bool step_until_board() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-      step();
-      if (!shown().empty()) {
-        step();
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
   std::vector<std::string> tiles_on_screen() {
     std::vector<std::string> names;
     for (const engine::AccessibleControl& c : eng().accessibility().controls())

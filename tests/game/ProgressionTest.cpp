@@ -140,10 +140,10 @@ class Progression : public GameFixture {
     if (replay_pack) prefs().set_int(taut::keys::kAfterLastLevel, 1);
     step(2);
   }
-  std::string shown() { return sm()->level ? sm()->level->name : ""; }
   // A made board is searched for on a worker, whose time is the machine's, not the frames':
-  // frames are stepped until the level is there or a minute has gone by.
-  bool step_until_board() {
+  // frames are stepped until the level is there or a minute has gone by (no frame after it, unlike
+  // step_until_board).
+  bool step_until_level() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
       step();
@@ -500,7 +500,7 @@ TEST_F(Progression, PastThePackEachLevelIsMadeFromItsNumber) {
   prefs().set_int("SceneSaved", 6);
   sm()->RestartScene();
   // The board may still be on its way: the load waits for it and is made again once it is there.
-  ASSERT_TRUE(step_until_board());
+  ASSERT_TRUE(step_until_level());
   EXPECT_EQ(shown(), taut::generated_level_template(6));
   const tool::Recipe recipe = tool::past_pack_recipe(6);
   auto made = tool::make(recipe);
@@ -540,7 +540,7 @@ TEST_F(Progression, PastThePackTheOfferAndTheBossLevelsAreAsBefore) {
   prefs().set_int("SceneSaved", 10);
   prefs().set_int("SceneSavedBossLevel", 6);  // beyond five: 6 mod 5 + 1
   sm()->RestartScene();
-  ASSERT_TRUE(step_until_board());
+  ASSERT_TRUE(step_until_level());
   EXPECT_EQ(shown(), taut::generated_level_template(10));
   EXPECT_EQ(prefs().get_int("lastBossLevel"), 10);
   step(30);
@@ -549,7 +549,7 @@ TEST_F(Progression, PastThePackTheOfferAndTheBossLevelsAreAsBefore) {
   EXPECT_EQ(shown(), taut::boss_level_template(2));
   // The boss won, the same made level 10 comes back, without a second offer.
   sm()->LoadNextScene();
-  ASSERT_TRUE(step_until_board());
+  ASSERT_TRUE(step_until_level());
   EXPECT_EQ(shown(), taut::generated_level_template(10));
   EXPECT_EQ(prefs().get_int("SceneSavedBossLevel"), 7);
   EXPECT_FALSE(offer_visible());
