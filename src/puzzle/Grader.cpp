@@ -21,9 +21,7 @@ struct Scratch {
   std::vector<int> settled;  // the clues settled by this single-fit step
   std::vector<int> order;    // clues, fewest bands first
   std::vector<CellWord> board;  // every cell of the board, as a cell set
-  // The quick short what-if's (State::quick_what_if): per cell, the numbers that reach it on the
-  // board the trials start from, one bit each; and a trial's own bands and sets.
-  std::vector<std::uint64_t> reachers;
+  // A quick short what-if's trial (State::quick_what_if): its own bands and sets.
   std::vector<CandidateWord> trial_alive;
   std::vector<CellWord> trial_sets;
   explicit Scratch(std::size_t clues) : fresh(clues), settled(), order() {
@@ -93,8 +91,11 @@ constexpr int kLongChain = 1000;  // far more steps than any board has numbers a
 template <std::size_t Fixed>
 class State {
  public:
-  State(const CandidateTable& table, Scratch& scratch)
-      : t_(&table),
+  // quick: with the shortcuts below (track_, quick_what_if); without, every step is worked out
+  // the long way, the measure the shortcuts are held to.
+  State(const CandidateTable& table, Scratch& scratch, bool quick = true)
+      : quick_(quick),
+        t_(&table),
         cells_(table.cells.data()),
         s_(&scratch),
         n_(std::size_t(table.cell_words)),
@@ -114,6 +115,16 @@ class State {
       if (num_[k].count == 1) singles_.push_back(int(k));
       // Until it is first worked out, a number may reach anywhere.
       std::copy(board.begin(), board.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
+    }
+    // The first sweep works out every number anyway; doing it here lets the cells know from the
+    // start who reaches them.
+    if (quick_ && num_.size() <= 64) {
+      reachers_.assign(std::size_t(cells), 0);
+      for (std::size_t k = 0; k < num_.size(); ++k) {
+        refresh(k);
+        for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
+      }
+      track_ = true;
     }
   }
 
@@ -175,13 +186,21 @@ class State {
     }
     singles_.clear();
     if (settled.empty()) return false;
-    for (std::size_t k = 0; k < num_.size(); ++k) {
+    auto take_claimed = [&](std::size_t k) {
       // What a number reaches only ever shrinks, so the cells it reached before its latest
       // losses rule most numbers out without working them out again.
-      if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) continue;
+      if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) return;
       for_each_alive(int(k), [&](int i) {
         if (any_common(band_cells(i), claimed, n())) kill(i);
       });
+    };
+    if (track_) {
+      // Only the numbers that reached the claimed cells when last worked out, in the same order.
+      std::uint64_t hit = 0;
+      for_each_cell(claimed, n(), [&](int cell) { hit |= reachers_[std::size_t(cell)]; });
+      for_each_number(hit, take_claimed);
+    } else {
+      for (std::size_t k = 0; k < num_.size(); ++k) take_claimed(k);
     }
     for (int k : settled) fresh[std::size_t(k)] = 0;
     return true;
@@ -279,7 +298,7 @@ class State {
   // it. The same bands go as in what_if; a board of more numbers than a word has bits, or a
   // grading asked to play the trials out in full, goes through what_if itself.
   bool quick_what_if() {
-    if (!quick_ || num_.size() > 64) return what_if(kShortChain);
+    if (!track_) return what_if(kShortChain);
     prepare_quick();
     for (int k : clues_by_fewest_bands()) {
       int gone = -1;
@@ -293,7 +312,6 @@ class State {
     }
     return false;
   }
-  void set_quick(bool quick) { quick_ = quick; }
 
   // The unsettled numbers, fewest bands first, ties in reading order. Valid until the next call.
   const std::vector<int>& clues_by_fewest_bands() const {
@@ -307,20 +325,26 @@ class State {
   }
 
  private:
+  bool quick_;
   // What quick_dies starts from: which numbers reach each cell, the cells only one number
   // reaches, and the cells some number's every band covers.
   void prepare_quick() {
-    std::vector<std::uint64_t>& reachers = s_->reachers;
-    reachers.assign(std::size_t(t_->width * t_->height), 0);
-    CellWord once[kSetWords] = {}, twice[kSetWords] = {};
+    // at[j]: the cells more than j numbers reach.
+    CellWord at[4][kSetWords] = {};
     std::fill(owned_, owned_ + n(), CellWord(0));
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* r = reach(k);
       const CellWord* c = common(k);
-      for (std::size_t w = 0; w < n(); ++w) twice[w] |= once[w] & r[w], once[w] |= r[w], owned_[w] |= c[w];
-      for_each_cell(r, n(), [&](int cell) { reachers[std::size_t(cell)] |= std::uint64_t(1) << k; });
+      for (std::size_t w = 0; w < n(); ++w) {
+        at[3][w] |= at[2][w] & r[w], at[2][w] |= at[1][w] & r[w], at[1][w] |= at[0][w] & r[w], at[0][w] |= r[w];
+        owned_[w] |= c[w];
+      }
     }
-    for (std::size_t w = 0; w < n(); ++w) only_[w] = once[w] & ~twice[w];
+    for (std::size_t w = 0; w < n(); ++w) {
+      only_[w] = at[0][w] & ~at[1][w];
+      two_[w] = at[1][w] & ~at[2][w];
+      three_[w] = at[2][w] & ~at[3][w];
+    }
     s_->trial_alive.resize(alive_.size());
     s_->trial_sets.resize(sets_.size());
   }
@@ -333,7 +357,7 @@ class State {
   bool quick_dies(int index) {
     std::vector<Word>& alive = s_->trial_alive;
     std::copy(alive_.begin(), alive_.end(), alive.begin());
-    const std::vector<std::uint64_t>& reachers = s_->reachers;
+    const std::vector<std::uint64_t>& reachers = reachers_;
     // Numbers whose bands this trial took away, with their sets in s_->trial_sets.
     std::uint64_t changed = 0;
     CellWord* sets = s_->trial_sets.data();
@@ -381,23 +405,41 @@ class State {
     // Lonely cells: only where some number stopped reaching, and there the number left is the
     // only one that may need to lose bands.
     if (t_->cover_all) {
-      CellWord only[kSetWords], lost[kSetWords] = {};
+      // lost[j]: the cells more than j of the changed numbers stopped reaching.
+      CellWord only[kSetWords], lost[3][kSetWords] = {};
       std::copy(only_, only_ + n(), only);
       for_each_number(changed, [&](std::size_t k) {
         const CellWord* before = reach_set(k);
         const CellWord* now = reach_now(k);
-        for (std::size_t w = 0; w < n(); ++w) lost[w] |= before[w] & ~now[w];
+        for (std::size_t w = 0; w < n(); ++w) {
+          const CellWord gone = before[w] & ~now[w];
+          lost[2][w] |= lost[1][w] & gone, lost[1][w] |= lost[0][w] & gone, lost[0][w] |= gone;
+        }
       });
       std::uint64_t check = changed;
-      for_each_cell(lost, n(), [&](int cell) {
-        std::uint64_t by = reachers[std::size_t(cell)] & ~changed;
-        for_each_number(reachers[std::size_t(cell)] & changed, [&](std::size_t k) {
-          if ((reach_now(k)[std::size_t(cell) / 64] >> (unsigned(cell) % 64)) & 1) by |= std::uint64_t(1) << k;
+      if (!any_common(lost[2], lost[2], n())) {
+        // A cell's count of numbers reaching it drops by at most two: from one or two to none
+        // is a dead end, from two or three to one a lonely cell.
+        CellWord lonely[kSetWords];
+        for (std::size_t w = 0; w < n(); ++w) {
+          if ((only_[w] & lost[0][w]) | (two_[w] & lost[1][w])) dead = true;
+          lonely[w] = (two_[w] & lost[0][w] & ~lost[1][w]) | (three_[w] & lost[1][w]);
+          only[w] |= lonely[w];
+        }
+        if (dead) return true;
+        for_each_cell(lonely, n(), [&](int cell) { check |= reachers[std::size_t(cell)]; });
+      } else {
+        // Rarely more: counted cell by cell.
+        for_each_cell(lost[0], n(), [&](int cell) {
+          std::uint64_t by = reachers[std::size_t(cell)] & ~changed;
+          for_each_number(reachers[std::size_t(cell)] & changed, [&](std::size_t k) {
+            if ((reach_now(k)[std::size_t(cell) / 64] >> (unsigned(cell) % 64)) & 1) by |= std::uint64_t(1) << k;
+          });
+          if (by == 0) dead = true;  // a cell nobody reaches
+          else if ((by & (by - 1)) == 0) only[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
         });
-        if (by == 0) dead = true;  // a cell nobody reaches
-        else if ((by & (by - 1)) == 0) only[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
-      });
-      if (dead) return true;
+        if (dead) return true;
+      }
       for_each_number(check, [&](std::size_t k) {
         if (dead) return;
         CellWord mine[kSetWords];
@@ -463,6 +505,12 @@ class State {
       any = true;
     });
     if (!any) std::fill(c, c + n(), CellWord(0));
+    if (track_) {
+      CellWord lost[kSetWords];
+      const CellWord* before = reach_set(clue);
+      for (std::size_t w = 0; w < n(); ++w) lost[w] = before[w] & ~r[w];
+      for_each_cell(lost, n(), [&](int cell) { reachers_[std::size_t(cell)] &= ~(std::uint64_t(1) << clue); });
+    }
     std::copy(r, r + n(), reach_set(clue));
     std::copy(c, c + n(), common_set(clue));
     num_[clue].stale = 0;
@@ -499,9 +547,14 @@ class State {
   int step_ = 0;
   std::array<int, kMaxGrade + 1> cuts_{};  // see Grade::cuts
   bool dead_ = false;
-  bool quick_ = true;  // see quick_what_if
-  // See prepare_quick.
+  // Per cell, the numbers whose bands reached it when they were last worked out, one bit each:
+  // kept for boards of at most 64 numbers (track_).
+  bool track_ = false;
+  std::vector<std::uint64_t> reachers_;
+  // See prepare_quick: the cells exactly one, two and three numbers reach.
   CellWord only_[kSetWords] = {};
+  CellWord two_[kSetWords] = {};
+  CellWord three_[kSetWords] = {};
   CellWord owned_[kSetWords] = {};
 };
 
@@ -555,8 +608,7 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
   if (table.overfull) return result;
 
   Scratch scratch(table.by_clue.size());
-  State<Fixed> state(table, scratch);
-  state.set_quick(quick);
+  State<Fixed> state(table, scratch, quick);
   SolveResult found;
   const SolveResult* solution = known;
   auto unique = [&] {
