@@ -154,6 +154,7 @@ class State {
     num_[clue].last_cut = step_;
     ++cuts_[std::size_t(step_)];
     num_[clue].stale = 1;
+    if (track_) stale_ |= std::uint64_t(1) << clue, lost_band_ |= std::uint64_t(1) << clue;
     if (--num_[clue].count == 0) dead_ = true;
     if (num_[clue].count == 1 && !num_[clue].settled) singles_.push_back(int(clue));
   }
@@ -209,6 +210,7 @@ class State {
   // Step 2: a cell that only one number still reaches must be under that number's band.
   bool lonely_cell() {
     if (!t_->cover_all) return false;
+    if (track_) return lonely_cell_tracked();
     CellWord once[kSetWords] = {}, twice[kSetWords] = {}, mine[kSetWords];
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* r = reach(k);
@@ -232,6 +234,43 @@ class State {
         if (!covers(band_cells(index), mine, n())) kill(index), progress = true;
       });
     }
+    return progress;
+  }
+
+  // Step 2 where the cells keep who reaches them. After a lonely-cell step, every number that
+  // lost no band since has bands that all cover its lonely cells; a new lonely cell is one whose
+  // count of reaching numbers dropped, and only its one number then needs looking at again.
+  bool lonely_cell_tracked() {
+    for_each_number(stale_, [&](std::size_t k) { refresh(k); });
+    std::uint64_t check = lost_band_;
+    if (!lonely_ready_) {
+      // The first time, every cell and every number.
+      lonely_ready_ = true;
+      check = num_.size() == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << num_.size()) - 1;
+      std::copy(s_->board.begin(), s_->board.end(), dropped_);
+    }
+    bool nobody = false;
+    for_each_cell(dropped_, n(), [&](int cell) {
+      const std::uint64_t by = reachers_[std::size_t(cell)];
+      if (by == 0) nobody = true;
+      else if ((by & (by - 1)) == 0) lonely_[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
+    });
+    std::fill(dropped_, dropped_ + n(), CellWord(0));
+    if (nobody) {
+      dead_ = true;  // a cell nobody can reach: this line of play is wrong
+      return false;
+    }
+    lost_band_ = 0;
+    bool progress = false;
+    for_each_number(check, [&](std::size_t k) {
+      CellWord mine[kSetWords];
+      const CellWord* r = reach(k);
+      for (std::size_t w = 0; w < n(); ++w) mine[w] = r[w] & lonely_[w];
+      if (!any_common_outside(mine, mine, common(k), n())) return;
+      for_each_alive(int(k), [&](int index) {
+        if (!covers(band_cells(index), mine, n())) kill(index), progress = true;
+      });
+    });
     return progress;
   }
 
@@ -510,6 +549,8 @@ class State {
       const CellWord* before = reach_set(clue);
       for (std::size_t w = 0; w < n(); ++w) lost[w] = before[w] & ~r[w];
       for_each_cell(lost, n(), [&](int cell) { reachers_[std::size_t(cell)] &= ~(std::uint64_t(1) << clue); });
+      for (std::size_t w = 0; w < n(); ++w) dropped_[w] |= lost[w];
+      stale_ &= ~(std::uint64_t(1) << clue);
     }
     std::copy(r, r + n(), reach_set(clue));
     std::copy(c, c + n(), common_set(clue));
@@ -551,6 +592,14 @@ class State {
   // kept for boards of at most 64 numbers (track_).
   bool track_ = false;
   std::vector<std::uint64_t> reachers_;
+  // With track_: the numbers not worked out since they lost a band, and those that lost one since
+  // the last lonely-cell step; the cells some number stopped reaching since then; the cells one
+  // number alone reaches, as of that step.
+  std::uint64_t stale_ = 0;
+  std::uint64_t lost_band_ = 0;
+  bool lonely_ready_ = false;
+  CellWord dropped_[kSetWords] = {};
+  CellWord lonely_[kSetWords] = {};
   // See prepare_quick: the cells exactly one, two and three numbers reach.
   CellWord only_[kSetWords] = {};
   CellWord two_[kSetWords] = {};
