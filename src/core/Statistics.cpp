@@ -1,6 +1,7 @@
 #include "core/Statistics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/Language.h"
@@ -43,15 +44,18 @@ BoardFigures figures(puzzle::GridSize size, Times times) {
   return f;
 }
 
+// Totals of saved counts; a hand-edited file may hold any number, so they stop at the int limit.
+int total(long a, long b) { return int(std::min<long>(a + b, INT32_MAX)); }
+
 }  // namespace
 
 Statistics ComputeStatistics(const Progress& progress, const puzzle::Date& today, const LevelSizes& sizes) {
   Statistics s;
   s.levelsSolved = std::max(0, progress.LevelNumber() - 1);
   s.bossLevelsSolved = std::max(0, progress.BossLevelNumber() - 1);
-  s.dailiesSolved = int(progress.dailies.size()) + progress.dailiesBefore;
+  s.dailiesSolved = total(long(progress.dailies.size()), std::max(0, progress.dailiesBefore));
   s.streak = DailyStreak(progress.dailies, today);
-  s.hintsUsed = progress.levelHints + progress.dailyHintsBefore;
+  s.hintsUsed = total(std::max(0, progress.levelHints), std::max(0, progress.dailyHintsBefore));
 
   std::map<puzzle::GridSize, Times> by_size;
   // A level's best time is on the board its number plays: a file of the pack (wrapped past its
@@ -68,7 +72,7 @@ Statistics ComputeStatistics(const Progress& progress, const puzzle::Date& today
   for (const auto& [j, ms] : progress.bossBestTimes)
     if (auto size = size_at(sizes.boss, SceneManagement::BossIndexFor(j, boss_count))) by_size[*size].push_back({ms, 1});
   for (const auto& [day, result] : progress.dailies) {
-    s.hintsUsed += result.hints;
+    s.hintsUsed = total(s.hintsUsed, result.hints);
     by_size[tool::daily_recipe(puzzle::Date::from_day_number(day)).size].push_back({result.seconds * 1000, 1});
   }
   for (const auto& [size, summary] : progress.dailiesBeforeBySize) {
