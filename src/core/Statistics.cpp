@@ -22,7 +22,7 @@ std::optional<puzzle::GridSize> size_at(const std::vector<std::optional<puzzle::
 }
 
 // The k-th time (from 0) of the sorted times.
-int kth(const Times& times, long k) {
+int kth(const Times& times, std::int64_t k) {
   for (const auto& [ms, count] : times) {
     if (k < count) return ms;
     k -= count;
@@ -34,18 +34,19 @@ BoardFigures figures(puzzle::GridSize size, Times times) {
   BoardFigures f;
   f.size = size;
   std::sort(times.begin(), times.end());
-  long n = 0;
+  std::int64_t n = 0;
   for (const auto& t : times) n += t.second;
   if (n == 0) return f;
-  f.solved = int(std::min<long>(n, INT32_MAX));
+  f.solved = int(std::min<std::int64_t>(n, INT32_MAX));
   f.bestMs = times.front().first;
-  const long low = kth(times, (n - 1) / 2), high = kth(times, n / 2);
+  const std::int64_t low = kth(times, (n - 1) / 2), high = kth(times, n / 2);
   f.medianMs = int((low + high) / 2);
   return f;
 }
 
 // Totals of saved counts; a hand-edited file may hold any number, so they stop at the int limit.
-int total(long a, long b) { return int(std::min<long>(a + b, INT32_MAX)); }
+// (Sums go through 64 bits: the page's long is 32.)
+int total(std::int64_t a, std::int64_t b) { return int(std::min<std::int64_t>(a + b, INT32_MAX)); }
 
 }  // namespace
 
@@ -53,7 +54,7 @@ Statistics ComputeStatistics(const Progress& progress, const puzzle::Date& today
   Statistics s;
   s.levelsSolved = std::max(0, progress.LevelNumber() - 1);
   s.bossLevelsSolved = std::max(0, progress.BossLevelNumber() - 1);
-  s.dailiesSolved = total(long(progress.dailies.size()), std::max(0, progress.dailiesBefore));
+  s.dailiesSolved = total(std::int64_t(progress.dailies.size()), std::max(0, progress.dailiesBefore));
   s.streak = DailyStreak(progress.dailies, today);
   s.hintsUsed = total(std::max(0, progress.levelHints), std::max(0, progress.dailyHintsBefore));
 
