@@ -137,8 +137,12 @@ bool Progress::KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& dat
   DailyResult kept = result;
   if (auto it = dailies.find(day); it != dailies.end() && it->second.seconds <= result.seconds) kept = it->second;
   dailies[day] = kept;
-  bool saved = prefs.set_int(keys::Daily(date.year, date.month, date.day), kept.Packed());
-  // A year back from today the record is only its summary.
+  const bool saved = prefs.set_int(keys::Daily(date.year, date.month, date.day), kept.Packed());
+  return SummariseOldDailies(prefs, today) && saved;
+}
+
+bool Progress::SummariseOldDailies(engine::PreferenceStore& prefs, const puzzle::Date& today) {
+  bool saved = true;
   int moved = 0, hints = 0;
   for (auto it = dailies.begin(); it != dailies.end() && it->first < today.day_number() - kDailyKeptDays;) {
     const puzzle::Date old = puzzle::Date::from_day_number(it->first);
