@@ -89,9 +89,11 @@ shot 33-phone-844x390-levels    1.5 levels     844x390 "${done_walkthrough[@]}" 
 shot 34-phone-390x844-notch     6.0 five-by-five 390x844 "${done_walkthrough[@]}" SceneSaved=11 --safe-area=59,0,34,0
 shot 35-phone-844x390-notch     6.0 five-by-five 844x390 "${done_walkthrough[@]}" SceneSaved=11 --safe-area=0,59,21,59
 shot 36-phone-390x844-notch-menu 1.5 -         390x844 "${done_walkthrough[@]}" --safe-area=59,0,34,0
-# The code of the board just won, on its own card over the win card, on a phone both ways up.
-shot 37-phone-390x844-board-code 8.5 daily-code 390x844 "${done_walkthrough[@]}" --today=2027-01-04
-shot 38-phone-844x390-board-code 8.5 daily-code 844x390 "${done_walkthrough[@]}" --today=2027-01-04
+# The code of the board just won, on its own card over the win card: the daily's, and a 9x12
+# level's in three lines, on a phone both ways up.
+shot 37-phone-390x844-board-code      8.5  daily-code          390x844 "${done_walkthrough[@]}" --today=2027-01-04
+shot 38-phone-390x844-long-board-code 17.5 nine-by-twelve-code 390x844 "${done_walkthrough[@]}" SceneSaved=46
+shot 39-phone-844x390-long-board-code 17.5 nine-by-twelve-code 844x390 "${done_walkthrough[@]}" SceneSaved=46
 finish
 
 # The README shows four of them, drawn straight into a small window so the files stay small.

@@ -654,7 +654,8 @@ void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
   disc.material = engine::make_material("key-cursor", L::kAccent, true);
   mark.set_active(false);
   keys.cursorMark = engine::Ref<GameObject>(&mark);
-  for (const char* name : {C::kClosing, C::kBossPlay, C::kNext, C::kRetry, C::kPlay})
+  // The board code's card stands over the win card, so Enter closes it before it goes on.
+  for (const char* name : {C::kClosing, C::kBossPlay, C::kCodeClose, C::kNext, C::kRetry, C::kPlay})
     if (GameObject* o = scene.find(name, true))
       if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
 }

@@ -229,12 +229,20 @@ TEST_F(BoardCodeGame, TheCodeOnEveryWinCardIsTheCodeOfTheBoardJustWon) {
     // No clipboard on this front end: the card and the log are the code's way out.
     EXPECT_FALSE(on("CopyCodeButton"));
 
-    // While the code's card is open a tap where Next is does nothing; closed, Next is there again.
+    // While the code's card is open a tap where Next is does nothing, and Enter closes the card
+    // rather than going on; closed, Next is there again.
     const std::string board_shown = shown();
     tap("NextButton");
     step(3);
     EXPECT_EQ(shown(), board_shown);
     EXPECT_TRUE(on("BoardCodePanel"));
+    eng().input().queue_key('\r');
+    step(3);
+    EXPECT_FALSE(on("BoardCodePanel"));
+    EXPECT_EQ(shown(), board_shown);
+    tap("BoardCodeButton");
+    ASSERT_TRUE(on("BoardCodePanel"));
+    EXPECT_EQ(code_shown(), code) << "the same code when opened again";
     tap("CodeCloseButton");
     EXPECT_FALSE(on("BoardCodePanel"));
     EXPECT_TRUE(on("NextButton"));
