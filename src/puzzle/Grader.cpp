@@ -119,16 +119,6 @@ class State {
       // Until it is first worked out, a number may reach anywhere.
       std::copy(board.begin(), board.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
     }
-    // The first sweep works out every number anyway; doing it here lets the cells know from the
-    // start who reaches them.
-    if (quick_ && num_.size() <= 64) {
-      reachers_.assign(std::size_t(cells), 0);
-      for (std::size_t k = 0; k < num_.size(); ++k) {
-        refresh(k);
-        for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
-      }
-      track_ = true;
-    }
   }
 
   bool dead() const { return dead_; }
@@ -238,7 +228,7 @@ class State {
   // Step 2: a cell that only one number still reaches must be under that number's band.
   bool lonely_cell() {
     if (!t_->cover_all) return false;
-    if (track_) return lonely_cell_tracked();
+    if (start_tracking()) return lonely_cell_tracked();
     CellWord once[kSetWords] = {}, twice[kSetWords] = {}, mine[kSetWords];
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* r = reach(k);
@@ -365,7 +355,7 @@ class State {
   // it. The same bands go as in what_if; a board of more numbers than a word has bits, or a
   // grading asked to play the trials out in full, goes through what_if itself.
   bool quick_what_if() {
-    if (!track_) return what_if(kShortChain);
+    if (!start_tracking()) return what_if(kShortChain);
     prepare_quick();
     for (int k : clues_by_fewest_bands()) {
       int gone = -1;
@@ -393,6 +383,22 @@ class State {
 
  private:
   bool quick_;
+
+  // From the first step past single fits on, which works out every number anyway, the cells keep
+  // who reaches them (track_); a grading stopped before that never pays for it. False where they
+  // do not: grading the long way, or more numbers than a word has bits.
+  bool start_tracking() {
+    if (track_) return true;
+    if (!quick_ || num_.size() > 64) return false;
+    reachers_.assign(std::size_t(t_->width * t_->height), 0);
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      reach(k);
+      for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
+    }
+    stale_ = lost_band_ = 0;
+    track_ = true;
+    return true;
+  }
   // What quick_dies starts from: which numbers reach each cell, the cells only one number
   // reaches, and the cells some number's every band covers.
   void prepare_quick() {
