@@ -526,7 +526,14 @@ struct Renderer::Impl {
                      params[2], params[3]});
   }
   // Ends one thing drawn flat: the vertices from `first` on, split where their mode changes.
+  // A thing with no opacity at any corner is left out: every mode's output is premultiplied by
+  // the vertex alpha, so it would leave each pixel as it was, yet a software rasteriser would
+  // still shade and blend every one of them (a faded-out glow over the screen is a whole frame's).
   void add_run(std::size_t first, bool stencil = false) {
+    if (std::all_of(verts.begin() + static_cast<std::ptrdiff_t>(first), verts.end(), [](const FlatVertex& v) { return v.a == 0; })) {
+      verts.resize(first);
+      return;
+    }
     for (std::size_t at = first, end = verts.size(); at < end;) {
       std::size_t next = at + 3;
       while (next < end && verts[next].mode == verts[at].mode) next += 3;
