@@ -121,16 +121,19 @@ class State {
       // Until it is first worked out, a number may reach anywhere.
       std::copy(board.begin(), board.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
     }
-    // The first sweep works out every number anyway; doing it here lets the cells know from the
-    // start who reaches them.
-    if (quick_ && num_.size() <= 64) {
-      reachers_.assign(std::size_t(cells), 0);
-      for (std::size_t k = 0; k < num_.size(); ++k) {
-        refresh(k);
-        for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
-      }
-      track_ = true;
+  }
+
+  // From here on the cells keep who reaches them (track_). Most levels the generator tries are
+  // settled by single fits and lonely cells alone, quicker without; the what-ifs are where the
+  // cells pay for themselves, so they start it, from numbers all worked out again.
+  void start_tracking() {
+    if (track_ || !quick_ || num_.size() > 64) return;
+    reachers_.assign(std::size_t(t_->width * t_->height), 0);
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      refresh(k);
+      for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
     }
+    track_ = true;
   }
 
   bool dead() const { return dead_; }
@@ -377,6 +380,7 @@ class State {
   // it. The same bands go as in what_if; a board of more numbers than a word has bits, or a
   // grading asked to play the trials out in full, goes through what_if itself.
   bool quick_what_if() {
+    start_tracking();
     if (!track_) return what_if(kShortChain);
     prepare_quick();
     for (int k : clues_by_fewest_bands()) {
