@@ -268,8 +268,10 @@ void back_to_levels(engine::Engine& engine, const GameSceneConfig& config) {
 Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress, const GameSceneConfig& config) {
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
-  ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
-  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
+  ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {880, 260}, 220, L::kAccent, true);
+  // Drawn smaller where a language's line is wider than the card that opens over it.
+  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {880, 90}, 52, L::kMuted)
+      .shrink_to_fit = true;
   ui::label(menu, "MenuLevel", taut::TrFormat("Level %d", {std::to_string(progress.LevelNumber())}), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
@@ -757,7 +759,7 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
                             const GameSceneConfig& config) {
   GameObject& panel = ui::stretch(canvas, "StatisticsPanel");
   ui::image(panel, L::kDimmer).raycast_target = true;
-  GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1160});
   ui::image(card, L::kCard, 60);
   ui::label(card, "StatisticsTitle", taut::Tr("Statistics"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   // Five lines and one for each board the dailies were on (four).

@@ -50,6 +50,9 @@ class ControlSizeBase : public GameFixture {
     return r.first.x >= area.first.x - slack && r.first.y >= area.first.y - slack && r.second.x <= area.second.x + slack &&
            r.second.y <= area.second.y + slack;
   }
+  static bool apart(const Rect& a, const Rect& b) {
+    return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
+  }
   // The controls of one screen, shown together, keep 8 pixels between neighbours.
   void expect_apart(const std::vector<engine::GameObject*>& shown, const std::string& where) {
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -140,18 +143,48 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
   if (canvas().landscape()) {
     EXPECT_GE(board.second.y - board.first.y, 0.65f * (safe.second.y - safe.first.y)) << "the board keeps the height";
   }
-  // Upright, the line that says progress cannot be saved covers none of the controls in play.
-  if (!canvas().landscape()) {
-    engine::GameObject* warning = scene().find("UnsavedText", true);
-    ASSERT_NE(warning, nullptr);
-    warning->set_active(true);
-    step(1);
-    auto [wlo, whi] = warning->get_component<engine::RectTransform>()->world_rect();
-    for (engine::GameObject* b : in_game) {
-      if (!b->active_in_hierarchy()) continue;
-      auto [lo, hi] = rest_rect(*b);
-      const bool apart = whi.x <= lo.x || hi.x <= wlo.x || whi.y <= lo.y || hi.y <= wlo.y;
-      EXPECT_TRUE(apart) << "the save warning covers " << b->name;
+  // The line that says progress cannot be saved covers none of the controls in play, nor the
+  // caption, the balances or a boss level's banner (which stands wherever a boss level is played).
+  engine::GameObject* warning = scene().find("UnsavedText", true);
+  ASSERT_NE(warning, nullptr);
+  warning->set_active(true);
+  step(1);
+  const Rect said = warning->get_component<engine::RectTransform>()->world_rect();
+  EXPECT_TRUE(inside(said, safe)) << "the save warning";
+  std::vector<engine::GameObject*> beside;
+  for (engine::GameObject* b : in_game)
+    if (b->active_in_hierarchy()) beside.push_back(b);
+  for (const char* part : {"BossPanel", "BossDecor", "LevelText", "CoinChip", "GemChip"}) {
+    engine::GameObject* o = scene().find(part, true);
+    ASSERT_NE(o, nullptr) << part;
+    beside.push_back(o);
+  }
+  for (engine::GameObject* b : beside) EXPECT_TRUE(apart(said, rest_rect(*b))) << "the save warning covers " << b->name;
+}
+
+// A card opened over the title menu leaves each part of the menu whole behind the dimmer, wholly
+// under the card or wholly beside it: a control cut by the card's edge reads as a fault.
+TEST_P(ControlSize, ACardOverTheMenuCutsNoneOfItsParts) {
+  const Screen& s = GetParam();
+  backend_ = engine::HeadlessBackend(s.size, s.insets);
+  start();
+  step(2);
+  engine::GameObject* menu = scene().find("MenuPanel", true);
+  ASSERT_NE(menu, nullptr);
+  std::vector<engine::GameObject*> parts;
+  for (engine::Button* b : menu->get_components_in_children<engine::Button>(true)) parts.push_back(&b->game_object());
+  for (engine::Text* t : menu->get_components_in_children<engine::Text>(true))
+    if (!t->text.empty() && !t->game_object().transform().parent()->get_component<engine::Button>())
+      parts.push_back(&t->game_object());
+  ASSERT_GE(parts.size(), 8u) << "play, daily, levels, settings, statistics, the title, tagline and level";
+  for (const char* card : {"SettingsCard", "StatisticsCard"}) {
+    engine::GameObject* c = scene().find(card, true);
+    ASSERT_NE(c, nullptr) << card;
+    const Rect r = rest_rect(*c);
+    for (engine::GameObject* p : parts) {
+      const Rect q = rest_rect(*p);
+      EXPECT_TRUE(inside(q, r) || apart(q, r)) << card << " cuts " << p->name << " (" << q.first.x << "," << q.first.y
+                                               << " to " << q.second.x << "," << q.second.y << ")";
     }
   }
 }
