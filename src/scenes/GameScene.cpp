@@ -439,10 +439,13 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   return {win, time};
 }
 
-// Whether the scene's effects move or fade.
+// Whether the scene's effects move or fade, and the pointing hands travel or stand still.
 void use_motion(engine::Scene& scene, bool reduced) {
   if (auto* vm = scene.find_object_of_type<taut::VisualManager>()) vm->ReducedMotion = reduced;
   if (auto* party = scene.find_object_of_type<taut::Celebration>()) party->ReducedMotion = reduced;
+  // The hands are off until they point at something.
+  for (engine::Component* c : scene.components_in_order(true))
+    if (auto* band = dynamic_cast<HandBand*>(c)) band->SetStill(reduced);
 }
 
 // The board's moment before the win card: sparks for a win and for a boss win, and the light that
@@ -466,8 +469,6 @@ void build_celebration(engine::Scene& scene, GameObject& canvas, const taut::Sce
   engine::Image& glow = ui::image(ui::stretch(canvas, "CelebrationGlow"), engine::Color(1, 1, 1, 0));
   glow.raycast_target = false;
   party.glow = engine::Ref<engine::Image>(&glow);
-  use_motion(scene, reduced_motion);
-  if (reduced_motion) engine::log_info("[game] motion reduced");
 }
 
 // Nothing in the game fails a level yet; a scene control could.
@@ -846,6 +847,10 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_level_timer(scene, menu, win, popup);
   build_keyboard_play(scene, sm);
   build_narrator(scene, canvas);
+  // Once every hand is made.
+  const bool reduced_motion = progress.ReducedMotion(config.reduced_motion);
+  use_motion(scene, reduced_motion);
+  if (reduced_motion) engine::log_info("[game] motion reduced");
 }
 
 }  // namespace scenes
