@@ -85,7 +85,7 @@ void arrange_menu(GameObject& canvas, const Frame& f) {
   // so that none of it is cut by a card's edge behind the dimmer.
   static const Place kMenu[] = {
       {"Title", {kCentre, {0, 420}, {880, 260}}, {kCentre, {-420, 200}, {800, 260}}},
-      {"Tagline", {kCentre, {0, 220}, {880, 90}}, {kCentre, {-420, 20}, {840, 90}}},
+      {"Tagline", {kCentre, {0, 220}, {880, 90}, 52}, {kCentre, {-420, 20}, {840, 90}, 48}},
       {"MenuLevel", {kCentre, {0, 60}, {800, 90}}, {kCentre, {-420, -120}, {800, 90}}},
       {"PlayGlow", {kCentre, {0, -200}, kKeep}, {kCentre, {420, 250}, kKeep}},
       {C::kPlay, {kCentre, {0, -200}, {520, 170}}, {kCentre, {420, 250}, {520, 170}}},
@@ -107,14 +107,15 @@ void arrange_game_panel(GameObject& canvas, const Frame& f) {
         {C::kSound, {kBottomLeft, {130, 130}, kKeep}, {kBottomLeft, {kRound, kRound}, kKeep}},
         {C::kVibrate, {kBottomLeft, {308, 130}, kKeep}, {kBottomLeft, {kRound + kStep, kRound}, kKeep}},
         {C::kRestart, {kBottomRight, {-130, 130}, kKeep}, {kTopRight, {-kRound, -kRound}, kKeep}},
-        {C::kGear, {kBottomRight, {-308, 130}, kKeep}, {kTopRight, {-kRound, -kRound - kStep}, kKeep}},
+        // On its side the gear stands beside restart, so the hint's reason has the column's middle.
+        {C::kGear, {kBottomRight, {-308, 130}, kKeep}, {kTopRight, {-kRound - kStep, -kRound}, kKeep}},
         // Undo, hint, redo in a row above the toggles; on its side a column with the hint lowest.
         {C::kUndo, {kBottom, {-280, 330}, {240, 148}}, {kBottomRight, {-160, kRound + 2 * kStep}, {240, 148}}},
         {C::kHint, {kBottom, {0, 330}, {240, 148}}, {kBottomRight, {-160, kRound}, {240, 148}}},
         {C::kRedo, {kBottom, {280, 330}, {240, 148}}, {kBottomRight, {-160, kRound + kStep}, {240, 148}}},
         // The hint's reason over the play controls, a line upright and a few on its side.
-        {"HintPanel", {kBottom, {0, 480}, {1000, 110}}, {kBottomRight, {-kColumn, 716}, {400, 320}}},
-        {"HintText", {kCentre, {0, 0}, {960, 100}}, {kCentre, {0, 0}, {370, 300}}},
+        {"HintPanel", {kBottom, {0, 480}, {1000, 110}}, {kBottomRight, {-kColumn, 726}, {400, 300}}},
+        {"HintText", {kCentre, {0, 0}, {960, 100}}, {kCentre, {0, 0}, {370, 280}}},
     };
     place_all(*game, kGame, f);
   }

@@ -4,6 +4,8 @@
 // the screen's height.
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
+#include "presentation/SaveWarning.h"
 
 namespace testing_game {
 namespace {
@@ -49,6 +51,21 @@ class ControlSizeBase : public GameFixture {
     const float slack = 0.5f;
     return r.first.x >= area.first.x - slack && r.first.y >= area.first.y - slack && r.second.x <= area.second.x + slack &&
            r.second.y <= area.second.y + slack;
+  }
+  // The board's outer posts on screen.
+  Rect board_rect() {
+    auto* level = scene().find_object_of_type<taut::LevelProperties>();
+    engine::Camera* cam = eng().main_camera();
+    EXPECT_TRUE(level && cam);
+    if (!level || !cam) return {};
+    const int w = puzzle::grid_width(level->GridSize), h = puzzle::grid_height(level->GridSize);
+    Rect board{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (int i : {0, w})
+      for (int j : {0, h}) {
+        engine::Vec3 p = cam->world_to_screen(taut::board::post_position(i, j));
+        board = {{std::min(board.first.x, p.x), std::min(board.first.y, p.y)}, {std::max(board.second.x, p.x), std::max(board.second.y, p.y)}};
+      }
+    return board;
   }
   static bool apart(const Rect& a, const Rect& b) {
     return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
@@ -143,23 +160,60 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
   if (canvas().landscape()) {
     EXPECT_GE(board.second.y - board.first.y, 0.65f * (safe.second.y - safe.first.y)) << "the board keeps the height";
   }
-  // The line that says progress cannot be saved covers none of the controls in play, nor the
-  // caption, the balances or a boss level's banner (which stands wherever a boss level is played).
+  // The hint's reason, which stays up while the player goes on, covers none of the controls in play.
+  engine::GameObject* reason_panel = scene().find("HintPanel", true);
+  ASSERT_NE(reason_panel, nullptr);
+  const Rect reason = rest_rect(*reason_panel);
+  for (engine::GameObject* b : in_game) {
+    if (!b->active_in_hierarchy()) continue;
+    EXPECT_TRUE(apart(reason, rest_rect(*b))) << "the hint's reason covers " << b->name;
+  }
+  // Upright, the line that says progress cannot be saved covers none of the controls in play.
+  if (!canvas().landscape()) {
+    engine::GameObject* warning = scene().find("UnsavedText", true);
+    ASSERT_NE(warning, nullptr);
+    warning->set_active(true);
+    step(1);
+    const Rect said = warning->get_component<engine::RectTransform>()->world_rect();
+    for (engine::GameObject* b : in_game) {
+      if (!b->active_in_hierarchy()) continue;
+      EXPECT_TRUE(apart(said, rest_rect(*b))) << "the save warning covers " << b->name;
+    }
+  }
+}
+
+// Saving fails in a boss level: the line that says so meets neither the boss banner, nor the
+// caption and the balances, nor a control in play, and the board makes room for it.
+TEST_P(ControlSize, WhileSavingFailsInABossLevelTheWarningMeetsNothing) {
+  const Screen& s = GetParam();
+  backend_ = engine::HeadlessBackend(s.size, s.insets);
+  start("", {}, [](engine::Engine& e) {
+    e.prefs().set_int(taut::keys::kSceneSaved, 11);
+    e.prefs().set_int(taut::keys::kIsBossLevel, 1);
+  });
+  step(2);
+  play();
+  step(2);
+  ASSERT_TRUE(on("BossPanel"));
   engine::GameObject* warning = scene().find("UnsavedText", true);
   ASSERT_NE(warning, nullptr);
+  // Shown as a failed save shows it, and kept up though saving works here.
+  scene().find_object_of_type<taut::SaveWarning>()->set_enabled(false);
   warning->set_active(true);
   step(1);
   const Rect said = warning->get_component<engine::RectTransform>()->world_rect();
-  EXPECT_TRUE(inside(said, safe)) << "the save warning";
+  EXPECT_TRUE(inside(said, safe_area(s))) << "the save warning";
   std::vector<engine::GameObject*> beside;
-  for (engine::GameObject* b : in_game)
-    if (b->active_in_hierarchy()) beside.push_back(b);
+  for (const char* root : {"GamePanel", "BossPanel"})
+    for (engine::GameObject* b : buttons_under(root))
+      if (b->active_in_hierarchy()) beside.push_back(b);
   for (const char* part : {"BossPanel", "BossDecor", "LevelText", "CoinChip", "GemChip"}) {
     engine::GameObject* o = scene().find(part, true);
     ASSERT_NE(o, nullptr) << part;
     beside.push_back(o);
   }
   for (engine::GameObject* b : beside) EXPECT_TRUE(apart(said, rest_rect(*b))) << "the save warning covers " << b->name;
+  EXPECT_TRUE(apart(said, board_rect())) << "the save warning lies over the board";
 }
 
 // A card opened over the title menu leaves each part of the menu whole behind the dimmer, wholly
