@@ -56,8 +56,11 @@ shot 10-landscape-menu    1.5  -               1000x560
 shot 11-past-the-pack     3.0  play            540x960  "${done_walkthrough[@]}" SceneSaved=61
 shot 12-daily-win         8.5  daily-win       540x960  "${done_walkthrough[@]}" --today=2027-01-04
 shot 13-settings          1.5  settings        540x960  "${done_walkthrough[@]}"
-shot 14-statistics        1.5  statistics      540x960  "${done_walkthrough[@]}" SceneSaved=23 SceneSavedBossLevel=3 \
-  daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04
+# A player on level 23 with two boss levels, four dailies and a time on most levels passed.
+statistics=(SceneSaved=23 SceneSavedBossLevel=3 bestTime_BossLevel_1=118400 bestTime_BossLevel_2=95300 levelHints=6
+  daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04)
+for n in $(seq 1 21); do statistics+=("bestTime_Level_$n=$(( (n * 7919) % 90000 + 3000 ))"); done
+shot 14-statistics        1.5  statistics      540x960  "${done_walkthrough[@]}" "${statistics[@]}"
 # Phone screens at their CSS size, both ways up: the controls must stay a finger wide on each.
 shot 15-phone-390x844     6.0  five-by-five    390x844  "${done_walkthrough[@]}" SceneSaved=11
 shot 16-phone-844x390     6.0  five-by-five    844x390  "${done_walkthrough[@]}" SceneSaved=11
@@ -81,14 +84,15 @@ shot 27-phone-640x360-first-win   4.0 first-win  640x360
 shot 28-phone-844x390-boss-offer  2.5 play       844x390 "${done_walkthrough[@]}" SceneSaved=10
 shot 29-phone-640x360-boss-board  5.0 boss       640x360 "${done_walkthrough[@]}" SceneSaved=11 isBossLevel=1
 shot 30-phone-844x390-settings    1.5 settings   844x390 "${done_walkthrough[@]}"
-shot 31-phone-640x360-statistics  1.5 statistics 640x360 "${done_walkthrough[@]}" SceneSaved=23 SceneSavedBossLevel=3 \
-  daily_20261228=1966080 daily_20270102=3604736 daily_20270103=8585216 daily_20270104=2752768 --today=2027-01-04
+shot 31-phone-640x360-statistics  1.5 statistics 640x360 "${done_walkthrough[@]}" "${statistics[@]}"
 shot 32-phone-844x390-daily-win   8.5 daily-win  844x390 "${done_walkthrough[@]}" --today=2027-01-04
 shot 33-phone-844x390-levels    1.5 levels     844x390 "${done_walkthrough[@]}" "${level_times[@]}"
 # A phone's notch and home bar: everything keeps out of what they cover.
 shot 34-phone-390x844-notch     6.0 five-by-five 390x844 "${done_walkthrough[@]}" SceneSaved=11 --safe-area=59,0,34,0
 shot 35-phone-844x390-notch     6.0 five-by-five 844x390 "${done_walkthrough[@]}" SceneSaved=11 --safe-area=0,59,21,59
 shot 36-phone-390x844-notch-menu 1.5 -         390x844 "${done_walkthrough[@]}" --safe-area=59,0,34,0
+shot 37-phone-390x844-statistics 1.5 statistics 390x844 "${done_walkthrough[@]}" "${statistics[@]}"
+shot 38-phone-844x390-statistics 1.5 statistics 844x390 "${done_walkthrough[@]}" "${statistics[@]}"
 finish
 
 # The README shows four of them, drawn straight into a small window so the files stay small.

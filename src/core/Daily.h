@@ -1,17 +1,15 @@
 // The daily puzzle's record: one saved line per date solved (time, hints, undos), kept for a
-// year and then counted into a summary; the streak of days in a row; the text a player shares.
+// year and then folded into a summary per board size; the streak of days in a row; the text a
+// player shares.
 #pragma once
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/Prefs.h"
 #include "puzzle/Date.h"
 
 namespace taut {
-
-struct Progress;
 
 struct DailyResult {
   int seconds = 0;
@@ -28,17 +26,26 @@ struct DailyResult {
 // How many days before today a result is kept; older ones only count in the summary.
 inline constexpr long kDailyKeptDays = 366;
 
+// The results more than a year old on one board size, as the statistics still need them: the best
+// time, and how many times fell in each span of seconds (by the span's start).
+struct DailySummary {
+  int bestSeconds = 0;
+  std::map<int, int> spans;
+  bool operator==(const DailySummary&) const = default;
+  void Add(int seconds);
+};
+
+// The spans are single seconds below 16 s and then each an eighth longer than the one before, so a
+// median read from them is within a few percent of the true one and a year's summary stays a
+// handful of keys. The start of the span that holds a time, and the start of the next one.
+int DailySpanStart(int seconds);
+int DailySpanEnd(int start);
+
 // Days in a row with a result, up to today; a streak that ended yesterday still stands until
 // today is over.
 int DailyStreak(const std::map<long, DailyResult>& results, const puzzle::Date& today);
 
 // "Taut daily 2027-01-04 - 2:13 - no hints": the date, the time and the hints, never the board.
 std::string ShareText(const puzzle::Date& date, const DailyResult& result);
-
-// What the statistics panel says, a line each: the levels and boss levels passed, the dailies
-// solved (the year kept and the count before it), the streak, the hints the dailies took, and the
-// best and median daily time on each board size. The pack keeps a best time for the level in play
-// only, so the times by board are the dailies'.
-std::vector<std::string> StatisticsLines(const Progress& progress, const puzzle::Date& today);
 
 }  // namespace taut

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/SaveKeys.h"
+#include "puzzle/tool/Pack.h"
 
 namespace taut {
 
@@ -30,6 +31,37 @@ std::map<int, int> read_best_times(const engine::PreferenceStore& prefs, std::st
   return times;
 }
 
+// The board size as the summary's keys name it: "9x12".
+std::string size_text(puzzle::GridSize size) {
+  return std::to_string(puzzle::grid_width(size)) + "x" + std::to_string(puzzle::grid_height(size));
+}
+
+// The values under one prefix, by what follows it.
+std::map<std::string, int> read_tails(const engine::PreferenceStore& prefs, std::string_view prefix) {
+  std::map<std::string, int> out;
+  for (const auto& [key, value] : prefs.values())
+    if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) out[key.substr(prefix.size())] = value;
+  return out;
+}
+
+// The summary of the year-old dailies, per board size; keys that name no board or no span (a
+// hand-edited file) are left out.
+std::map<puzzle::GridSize, DailySummary> read_daily_summaries(const engine::PreferenceStore& prefs) {
+  std::map<puzzle::GridSize, DailySummary> out;
+  for (const auto& [tail, best] : read_tails(prefs, keys::kDailyBestBeforePrefix))
+    if (auto size = puzzle::grid_size_from_name(tail)) out[*size].bestSeconds = best;
+  for (const auto& [tail, count] : read_tails(prefs, keys::kDailyTimesBeforePrefix)) {
+    const std::size_t cut = tail.rfind('_');
+    if (cut == std::string::npos || count <= 0) continue;
+    auto size = puzzle::grid_size_from_name(std::string_view(tail).substr(0, cut));
+    int start = 0;
+    const char* end = tail.data() + tail.size();
+    auto [at, ec] = std::from_chars(tail.data() + cut + 1, end, start);
+    if (size && ec == std::errc() && at == end && start >= 0) out[*size].spans[start] = count;
+  }
+  return out;
+}
+
 // The counters grow by one per level; stopping at the int limit keeps a (very) long game defined.
 int one_more(int n) { return n < INT32_MAX ? n + 1 : n; }
 }  // namespace
@@ -49,6 +81,9 @@ Progress Progress::Read(const engine::PreferenceStore& prefs) {
     if (date) p.dailies[date->day_number()] = DailyResult::Unpacked(value);
   }
   p.dailiesBefore = prefs.get_int(keys::kDailiesBefore, 0);
+  p.dailyHintsBefore = prefs.get_int(keys::kDailyHintsBefore, 0);
+  p.dailiesBeforeBySize = read_daily_summaries(prefs);
+  p.levelHints = prefs.get_int(keys::kLevelHints, 0);
   p.firstLogin = prefs.get_int(keys::kFirst, 0) == 0;
   p.sound = prefs.get_int(keys::kSound, 0);
   p.vibrate = prefs.get_int(keys::kVibrate, 0);
@@ -102,17 +137,27 @@ bool Progress::KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& dat
   if (auto it = dailies.find(day); it != dailies.end() && it->second.seconds <= result.seconds) kept = it->second;
   dailies[day] = kept;
   bool saved = prefs.set_int(keys::Daily(date.year, date.month, date.day), kept.Packed());
-  // A year back from today the record is only a count.
-  int moved = 0;
+  // A year back from today the record is only its summary.
+  int moved = 0, hints = 0;
   for (auto it = dailies.begin(); it != dailies.end() && it->first < today.day_number() - kDailyKeptDays;) {
     const puzzle::Date old = puzzle::Date::from_day_number(it->first);
+    const puzzle::GridSize board = tool::daily_recipe(old).size;
+    const std::string size = size_text(board);
+    DailySummary& summary = dailiesBeforeBySize[board];
+    summary.Add(it->second.seconds);
+    const int start = DailySpanStart(it->second.seconds);
+    saved = prefs.set_int(keys::DailyBestBefore(size), summary.bestSeconds) && saved;
+    saved = prefs.set_int(keys::DailyTimesBefore(size, start), summary.spans[start]) && saved;
+    hints += it->second.hints;
+    ++moved;
     saved = prefs.delete_key(keys::Daily(old.year, old.month, old.day)) && saved;
     it = dailies.erase(it);
-    ++moved;
   }
   if (moved > 0) {
     dailiesBefore += moved;
+    dailyHintsBefore += hints;
     saved = prefs.set_int(keys::kDailiesBefore, dailiesBefore) && saved;
+    saved = prefs.set_int(keys::kDailyHintsBefore, dailyHintsBefore) && saved;
   }
   return saved;
 }
@@ -140,6 +185,11 @@ bool Progress::SetVolume(engine::PreferenceStore& prefs, int percent) {
 bool Progress::SetLanguage(engine::PreferenceStore& prefs, int value) {
   language = value;
   return prefs.set_int(keys::kLanguage, value);
+}
+
+bool Progress::CountLevelHint(engine::PreferenceStore& prefs) {
+  levelHints = levelHints < INT32_MAX ? levelHints + 1 : levelHints;
+  return prefs.set_int(keys::kLevelHints, levelHints);
 }
 
 bool Progress::KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms) {

@@ -1,8 +1,9 @@
 // What the player has saved, as one value: the level counters and boss state, the first-login
-// flag, the two toggles and the volume, the chosen language and the best times. Read whole from the preference
-// store when the game scene is made (keys in core/SaveKeys.h); the scene writes these through it,
-// so the value and the store say the same while the scene lives. (The balances change coin by coin and are read
-// where they are spent; the walkthrough keeps its own.)
+// flag, the two toggles and the volume, the chosen language, the best times, the dailies and the
+// hints taken. Read whole from the preference store when the game scene is made (keys in
+// core/SaveKeys.h); the scene writes these through it, so the value and the store say the same
+// while the scene lives. (The balances change coin by coin and are read where they are spent; the
+// walkthrough keeps its own.)
 #pragma once
 
 #include <map>
@@ -12,6 +13,7 @@
 #include "core/SaveKeys.h"
 #include "platform/Prefs.h"
 #include "puzzle/Date.h"
+#include "puzzle/Level.h"
 
 namespace taut {
 
@@ -22,10 +24,13 @@ struct Progress {
   bool isBossLevel = false;
   int lastBossLevel = 0;
   bool replayPack = false;  // after the last level, the pack again rather than made levels
-  // The daily puzzle's results by day (puzzle::Date::day_number), and how many days were solved
-  // before the year kept.
+  // The daily puzzle's results by day (puzzle::Date::day_number); of the days solved before the
+  // year kept, how many, their hints, and their times by board size.
   std::map<long, DailyResult> dailies;
   int dailiesBefore = 0;
+  int dailyHintsBefore = 0;
+  std::map<puzzle::GridSize, DailySummary> dailiesBeforeBySize;
+  int levelHints = 0;  // taken on every board but the daily's
   bool firstLogin = true;
   int sound = 0;    // 0 on; 1 (or anything else) off
   int vibrate = 0;  // the same
@@ -54,8 +59,8 @@ struct Progress {
   bool SetIsBossLevel(engine::PreferenceStore& prefs, bool on);
   bool SetLastBossLevel(engine::PreferenceStore& prefs, int level);
   bool SetReplayPack(engine::PreferenceStore& prefs, bool on);
-  // Keeps the day's result (the better time when the day was solved before) and moves the
-  // results older than a year before today into the count.
+  // Keeps the day's result (the better time when the day was solved before) and folds the
+  // results older than a year before today into the summary.
   bool KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& date, const DailyResult& result,
                  const puzzle::Date& today);
   bool SetFirstLogin(engine::PreferenceStore& prefs, bool first);
@@ -67,6 +72,7 @@ struct Progress {
   // Whether waves, spins and sparks give way to fades: the player's choice, else the system's.
   bool ReducedMotion(bool system_asks) const { return reducedMotion.value_or(system_asks); }
   bool KeepBestTime(engine::PreferenceStore& prefs, bool boss, int level, int ms);
+  bool CountLevelHint(engine::PreferenceStore& prefs);
 };
 
 }  // namespace taut

@@ -22,10 +22,23 @@ inline constexpr const char* kAfterLastLevel = "afterLastLevel";
 
 // The daily puzzle: one key per date solved, the prefix and the date's digits ("daily_20270104"),
 // holding the result packed in one integer (core/Daily.h). A result is kept for a year; older
-// ones are taken out and only counted, under kDailiesBefore.
+// ones are taken out and summarised: counted under kDailiesBefore, their hints added up under
+// kDailyHintsBefore, and per board size ("9x12") the best time in seconds and how many times fell
+// in each span of seconds ("dailyTimesBefore_9x12_120": the count from 120 s up to the next
+// span's start, core/Daily.h), so the statistics still have a best and a median for them.
 inline constexpr const char* kDailyPrefix = "daily_";
 inline constexpr const char* kDailiesBefore = "dailiesBefore";
+inline constexpr const char* kDailyHintsBefore = "dailyHintsBefore";
+inline constexpr const char* kDailyBestBeforePrefix = "dailyBestBefore_";
+inline constexpr const char* kDailyTimesBeforePrefix = "dailyTimesBefore_";
 inline std::string Daily(int year, int month, int day) { return kDailyPrefix + std::to_string(year * 10000 + month * 100 + day); }
+inline std::string DailyBestBefore(const std::string& size) { return kDailyBestBeforePrefix + size; }
+inline std::string DailyTimesBefore(const std::string& size, int from_seconds) {
+  return kDailyTimesBeforePrefix + size + "_" + std::to_string(from_seconds);
+}
+
+// Hints taken on every board but the daily's (a daily's own are in its line): one running count.
+inline constexpr const char* kLevelHints = "levelHints";
 
 // Balances.
 inline constexpr const char* kCoin = "coin";

@@ -21,6 +21,11 @@ struct Scratch {
   std::vector<int> settled;  // the clues settled by this single-fit step
   std::vector<int> order;    // clues, fewest bands first
   std::vector<CellWord> board;  // every cell of the board, as a cell set
+  // The quick short what-if's (State::quick_what_if): per cell, the numbers that reach it on the
+  // board the trials start from, one bit each; and a trial's own bands and sets.
+  std::vector<std::uint64_t> reachers;
+  std::vector<CandidateWord> trial_alive;
+  std::vector<CellWord> trial_sets;
   explicit Scratch(std::size_t clues) : fresh(clues), settled(), order() {
     settled.reserve(clues);
     order.reserve(clues);
@@ -65,6 +70,24 @@ void for_each_in(const std::vector<Word>& set, int lo, int hi, F&& f) {
     }
   }
 }
+
+// Calls f(cell) for every cell of a set of n words.
+template <class F>
+void for_each_cell(const CellWord* set, std::size_t n, F&& f) {
+  for (std::size_t w = 0; w < n; ++w) {
+    for (CellWord bits = set[w]; bits; bits &= bits - 1) f(int(w * 64 + unsigned(std::countr_zero(bits))));
+  }
+}
+
+// Calls f(k) for every bit k of a set of numbers, lowest first.
+template <class F>
+void for_each_number(std::uint64_t set, F&& f) {
+  for (; set; set &= set - 1) f(std::size_t(std::countr_zero(set)));
+}
+
+// Sweeps of easy steps a what-if follows (see State::what_if).
+constexpr int kShortChain = 1;
+constexpr int kLongChain = 1000;  // far more steps than any board has numbers and cells
 
 // Fixed: the words in a cell set when known at compile time, else 0.
 template <std::size_t Fixed>
@@ -249,6 +272,29 @@ class State {
     return false;
   }
 
+  // The short what-if (what_if(kShortChain)) as the grading and the hints take it: right after
+  // sweeps of steps 1-3 that found nothing more. Its trials only ask whether one sweep from the
+  // band assumed dies, and on a board that took every easy step a sweep changes little, so each
+  // trial is worked out as its changes to that board (quick_dies) rather than on a whole copy of
+  // it. The same bands go as in what_if; a board of more numbers than a word has bits, or a
+  // grading asked to play the trials out in full, goes through what_if itself.
+  bool quick_what_if() {
+    if (!quick_ || num_.size() > 64) return what_if(kShortChain);
+    prepare_quick();
+    for (int k : clues_by_fewest_bands()) {
+      int gone = -1;
+      for_each_alive(k, [&](int index) {
+        if (gone < 0 && quick_dies(index)) gone = index;
+      });
+      if (gone >= 0) {
+        kill(gone);
+        return true;
+      }
+    }
+    return false;
+  }
+  void set_quick(bool quick) { quick_ = quick; }
+
   // The unsettled numbers, fewest bands first, ties in reading order. Valid until the next call.
   const std::vector<int>& clues_by_fewest_bands() const {
     std::vector<int>& order = s_->order;
@@ -261,6 +307,133 @@ class State {
   }
 
  private:
+  // What quick_dies starts from: which numbers reach each cell, the cells only one number
+  // reaches, and the cells some number's every band covers.
+  void prepare_quick() {
+    std::vector<std::uint64_t>& reachers = s_->reachers;
+    reachers.assign(std::size_t(t_->width * t_->height), 0);
+    CellWord once[kSetWords] = {}, twice[kSetWords] = {};
+    std::fill(owned_, owned_ + n(), CellWord(0));
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      const CellWord* r = reach(k);
+      const CellWord* c = common(k);
+      for (std::size_t w = 0; w < n(); ++w) twice[w] |= once[w] & r[w], once[w] |= r[w], owned_[w] |= c[w];
+      for_each_cell(r, n(), [&](int cell) { reachers[std::size_t(cell)] |= std::uint64_t(1) << k; });
+    }
+    for (std::size_t w = 0; w < n(); ++w) only_[w] = once[w] & ~twice[w];
+    s_->trial_alive.resize(alive_.size());
+    s_->trial_sets.resize(sets_.size());
+  }
+
+  // Whether assuming `index` and one sweep of steps 1-3 (settle_easy(1)) run into a dead end,
+  // worked out from the numbers the sweep touches. The board it starts from took every easy step
+  // on offer: every number down to one band is settled, no lonely cell takes a band away and no
+  // common cell does. So a number whose bands the sweep leaves alone only loses bands where the
+  // cells it reaches go lonely, or where another number's common cells grow.
+  bool quick_dies(int index) {
+    std::vector<Word>& alive = s_->trial_alive;
+    std::copy(alive_.begin(), alive_.end(), alive.begin());
+    const std::vector<std::uint64_t>& reachers = s_->reachers;
+    // Numbers whose bands this trial took away, with their sets in s_->trial_sets.
+    std::uint64_t changed = 0;
+    CellWord* sets = s_->trial_sets.data();
+    auto reach_now = [&](std::size_t k) -> const CellWord* {
+      return (changed >> k) & 1 ? sets + 2 * n() * k : reach_set(k);
+    };
+    auto common_now = [&](std::size_t k) -> const CellWord* {
+      return (changed >> k) & 1 ? sets + 2 * n() * k + n() : common_set(k);
+    };
+    // Takes away k's bands that out(band, cells) says to, and works its sets out again; false
+    // when none is left.
+    auto cut = [&](std::size_t k, auto&& out) {
+      CellWord r[kSetWords] = {}, c[kSetWords];
+      std::fill(c, c + n(), ~CellWord(0));
+      bool any = false;
+      for_each_in(alive, t_->first_of(k), t_->first_of(k + 1), [&](int b) {
+        const CellWord* cells = band_cells(b);
+        if (out(b, cells)) {
+          alive[std::size_t(b) / 64] &= ~(Word(1) << (std::size_t(b) % 64));
+          return;
+        }
+        for (std::size_t w = 0; w < n(); ++w) r[w] |= cells[w], c[w] &= cells[w];
+        any = true;
+      });
+      if (!any) return false;
+      std::copy(r, r + n(), sets + 2 * n() * k);
+      std::copy(c, c + n(), sets + 2 * n() * k + n());
+      changed |= std::uint64_t(1) << k;
+      return true;
+    };
+
+    // The assumption and its single fit: the band's cells are its number's alone.
+    const auto clue = std::size_t(t_->all[std::size_t(index)].clue);
+    const CellWord* claimed = band_cells(index);
+    cut(clue, [&](int band, const CellWord*) { return band != index; });
+    std::uint64_t hit = 0;
+    for_each_cell(claimed, n(), [&](int cell) { hit |= reachers[std::size_t(cell)]; });
+    hit &= ~(std::uint64_t(1) << clue);
+    bool dead = false;
+    for_each_number(hit, [&](std::size_t k) {
+      if (!dead && !cut(k, [&](int, const CellWord* cells) { return any_common(cells, claimed, n()); })) dead = true;
+    });
+    if (dead) return true;
+
+    // Lonely cells: only where some number stopped reaching, and there the number left is the
+    // only one that may need to lose bands.
+    if (t_->cover_all) {
+      CellWord only[kSetWords], lost[kSetWords] = {};
+      std::copy(only_, only_ + n(), only);
+      for_each_number(changed, [&](std::size_t k) {
+        const CellWord* before = reach_set(k);
+        const CellWord* now = reach_now(k);
+        for (std::size_t w = 0; w < n(); ++w) lost[w] |= before[w] & ~now[w];
+      });
+      std::uint64_t check = changed;
+      for_each_cell(lost, n(), [&](int cell) {
+        std::uint64_t by = reachers[std::size_t(cell)] & ~changed;
+        for_each_number(reachers[std::size_t(cell)] & changed, [&](std::size_t k) {
+          if ((reach_now(k)[std::size_t(cell) / 64] >> (unsigned(cell) % 64)) & 1) by |= std::uint64_t(1) << k;
+        });
+        if (by == 0) dead = true;  // a cell nobody reaches
+        else if ((by & (by - 1)) == 0) only[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
+      });
+      if (dead) return true;
+      for_each_number(check, [&](std::size_t k) {
+        if (dead) return;
+        CellWord mine[kSetWords];
+        const CellWord* r = reach_now(k);
+        for (std::size_t w = 0; w < n(); ++w) mine[w] = r[w] & only[w];
+        if (!any_common_outside(mine, mine, common_now(k), n())) return;
+        if (!cut(k, [&](int, const CellWord* cells) { return !covers(cells, mine, n()); })) dead = true;
+      });
+      if (dead) return true;
+    }
+
+    // Common cells: the numbers that changed, and those that reach where the common cells grew.
+    CellWord owned[kSetWords], grown[kSetWords];
+    std::copy(owned_, owned_ + n(), owned);
+    for_each_number(changed, [&](std::size_t k) {
+      const CellWord* c = common_now(k);
+      for (std::size_t w = 0; w < n(); ++w) owned[w] |= c[w];
+    });
+    for (std::size_t w = 0; w < n(); ++w) grown[w] = owned[w] & ~owned_[w];
+    std::uint64_t check = changed;
+    for_each_cell(grown, n(), [&](int cell) { check |= reachers[std::size_t(cell)]; });
+    for_each_number(check, [&](std::size_t k) {
+      if (dead) return;
+      CellWord others[kSetWords];
+      const CellWord* c = common_now(k);
+      for (std::size_t w = 0; w < n(); ++w) others[w] = owned[w] & ~c[w];
+      if (!any_common(others, reach_now(k), n())) return;
+      bool left = false;
+      for_each_in(alive, t_->first_of(k), t_->first_of(k + 1), [&](int b) {
+        left = left || !any_common(band_cells(b), others, n());
+      });
+      dead = !left;
+    });
+    return dead;
+  }
+
   template <class F>
   void for_each_alive(int clue, F&& f) const {
     for_each_in(alive_, t_->first_of(std::size_t(clue)), t_->first_of(std::size_t(clue) + 1), f);
@@ -326,10 +499,11 @@ class State {
   int step_ = 0;
   std::array<int, kMaxGrade + 1> cuts_{};  // see Grade::cuts
   bool dead_ = false;
+  bool quick_ = true;  // see quick_what_if
+  // See prepare_quick.
+  CellWord only_[kSetWords] = {};
+  CellWord owned_[kSetWords] = {};
 };
-
-constexpr int kShortChain = 1;
-constexpr int kLongChain = 1000;  // far more steps than any board has numbers and cells
 
 constexpr std::string_view kLabels[] = {"unsound",  "single fit", "lonely cell", "common cells",
                                         "what if", "long chain", "guess"};
@@ -375,13 +549,14 @@ namespace {
 // bands they left. Most levels never get there: when the sure steps alone settle every number,
 // that is the only solution.
 template <std::size_t Fixed>
-Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeStop stop) {
+Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeStop stop, bool quick) {
   Grade result;
   result.label = std::string(grade_label(0));
   if (table.overfull) return result;
 
   Scratch scratch(table.by_clue.size());
   State<Fixed> state(table, scratch);
+  state.set_quick(quick);
   SolveResult found;
   const SolveResult* solution = known;
   auto unique = [&] {
@@ -420,7 +595,7 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
     else if (state.set_step(3), state.common_cells()) take(3);
     else if (past(4)) break;
     else if (!unique()) return Grade{0, std::string(grade_label(0)), {}, false, {}};
-    else if (state.set_step(4), state.what_if(kShortChain)) take(4);
+    else if (state.set_step(4), state.quick_what_if()) take(4);
     else if (past(5)) break;
     else if (state.set_step(5), state.what_if(kLongChain)) take(5);
     else if (past(6)) break;
@@ -445,11 +620,11 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
 }
 
 // The game's boards take one or two words a cell set; any other, as many as it needs.
-Grade grade_any(const CandidateTable& table, const SolveResult* known, GradeStop stop) {
+Grade grade_any(const CandidateTable& table, const SolveResult* known, GradeStop stop, bool quick = true) {
   switch (table.cell_words) {
-    case 1: return grade_line<1>(table, known, stop);
-    case 2: return grade_line<2>(table, known, stop);
-    default: return grade_line<0>(table, known, stop);
+    case 1: return grade_line<1>(table, known, stop, quick);
+    case 2: return grade_line<2>(table, known, stop, quick);
+    default: return grade_line<0>(table, known, stop, quick);
   }
 }
 
@@ -461,6 +636,8 @@ Grade grade(const CandidateTable& table, const SolveResult& solution, GradeStop 
 }
 
 Grade grade(const CandidateTable& table, GradeStop stop) { return grade_any(table, nullptr, stop); }
+
+Grade grade_in_full(const CandidateTable& table, GradeStop stop) { return grade_any(table, nullptr, stop, false); }
 
 }  // namespace puzzle
 
@@ -517,7 +694,7 @@ Hint next_hint(const Level& level, const std::vector<Rect>& drawn) {
     state.set_step(3);
     if (state.common_cells()) continue;
     state.set_step(4);
-    if (state.what_if(kShortChain)) continue;
+    if (state.quick_what_if()) continue;
     state.set_step(5);
     if (state.what_if(kLongChain)) continue;
     state.set_step(6);

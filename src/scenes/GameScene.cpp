@@ -21,6 +21,7 @@
 #include "core/Progress.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
+#include "core/Statistics.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -755,6 +756,14 @@ void build_settings_panel(engine::Scene& scene, GameObject& canvas, GameObject& 
   if (auto* input = scene.find_object_of_type<taut::InputController>()) input->coveredBy.emplace_back(&panel);
 }
 
+// Every hint taken goes into the statistics at once; the daily's are counted in its own line
+// when it is won.
+void count_level_hints(engine::Scene& scene, taut::SceneManagement& sm, const GameSceneConfig& config) {
+  if (config.run && config.run->daily && sm.IsSideBoard()) return;
+  if (auto* hints = scene.find_object_of_type<taut::Hints>())
+    hints->OnHintShown.add(sm, [&sm, &engine = scene.engine()] { sm.progress.CountLevelHint(engine.prefs()); }, "CountLevelHint");
+}
+
 // The statistics panel, from the menu: one line each, written from the saved record when it opens.
 void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneManagement& sm,
                             const GameSceneConfig& config) {
@@ -763,8 +772,8 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
   GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1160});
   ui::image(card, L::kCard, 60);
   ui::label(card, "StatisticsTitle", taut::Tr("Statistics"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
-  // Five lines and one for each board the dailies were on (four).
-  constexpr int kLines = 9;
+  // Five totals and one line for each board size.
+  constexpr int kLines = 10;
   std::vector<engine::Text*> lines;
   for (int i = 0; i < kLines; ++i)
     // The lines of the board sizes say the most, in a smaller hand.
@@ -774,8 +783,8 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
              [&panel] { panel.set_active(false); }, &sm, kCaption);
   panel.set_active(false);
   ui::button(menu, C::kStatistics, taut::Tr("Statistics"), {0.5f, 0.5f}, {220, -660}, {400, kRoundControl}, L::kPanel, L::kMuted,
-             [&panel, &sm, lines, today = config.today] {
-               const std::vector<std::string> text = taut::StatisticsLines(sm.progress, today);
+             [&panel, &sm, lines, today = config.today, sizes = taut::LevelSizes{config.regular_sizes, config.boss_sizes}] {
+               const std::vector<std::string> text = taut::StatisticsLines(taut::ComputeStatistics(sm.progress, today, sizes));
                for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->text = i < text.size() ? text[i] : "";
                panel.set_active(true);
              }, &sm, 46);
@@ -828,6 +837,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   const PanelOpener open_settings = std::make_shared<std::function<void()>>();
   GamePanel game = build_game_panel(scene, canvas, sm, sp, open_settings);
   build_hints(scene, game.panel);
+  count_level_hints(scene, sm, config);
   build_history(scene, game.panel);
   build_celebration(scene, canvas, sm, progress.ReducedMotion(config.reduced_motion));
   WinPanel win = build_win_panel(canvas, sm, sp, config);

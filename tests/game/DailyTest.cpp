@@ -11,6 +11,7 @@
 #include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
+#include "core/Statistics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Share.h"
@@ -62,7 +63,8 @@ TEST(DailyRecord, TheShareTextNamesTheDateTheTimeAndTheHints) {
   // In another language the line is that language's, with the same date, time and count.
   taut::UseLanguage(*taut::LanguageForTags({"de"}));
   EXPECT_EQ(taut::ShareText(day("2027-01-04"), {133, 3, 0}), "Taut Tagesrätsel 2027-01-04 - 2:13 - 3 Tipps");
-  EXPECT_EQ(taut::StatisticsLines(taut::Progress::Read(engine::PreferenceStore("")), day("2027-01-04")).front(),
+  EXPECT_EQ(taut::StatisticsLines(taut::ComputeStatistics(taut::Progress::Read(engine::PreferenceStore("")),
+                                                          day("2027-01-04"), {})).front(),
             "Gelöste Level: 0");
   taut::UseLanguage(taut::English());
   // What does not fit is held at the most the line keeps, never wrapped into another field.
@@ -80,43 +82,47 @@ TEST(DailyRecord, ALineADateForAYearThenACount) {
   ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-03"), {150, 0, 0}, today));
   ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-04"), {80, 0, 0}, today));
   ASSERT_TRUE(progress.KeepDaily(prefs, day("2027-01-03"), {90, 1, 0}, today));
-  // The day more than a year back is a count now, and its line is gone.
+  // The day more than a year back (a Monday, 5x5) is in the summary now, and its line is gone.
   EXPECT_FALSE(prefs.has_key("daily_20251201"));
   EXPECT_EQ(prefs.get_int(taut::keys::kDailiesBefore), 1);
+  EXPECT_EQ(prefs.get_int("dailyBestBefore_5x5"), 100);
+  EXPECT_EQ(prefs.get_int("dailyTimesBefore_5x5_" + std::to_string(taut::DailySpanStart(100))), 1);
   const taut::Progress read = taut::Progress::Read(prefs);
   EXPECT_EQ(read, progress);
   EXPECT_EQ(read.dailies.size(), 2u);
   EXPECT_EQ(read.dailies.at(day("2027-01-03").day_number()), (taut::DailyResult{90, 1, 0}));
   EXPECT_EQ(read.dailiesBefore, 1);
   EXPECT_EQ(taut::DailyStreak(read.dailies, today), 2);
+  // A year later still, the other two follow, their hints with them; the statistics keep them all.
+  const puzzle::Date later = day("2028-06-01");
+  ASSERT_TRUE(progress.KeepDaily(prefs, later, {200, 0, 0}, later));
+  EXPECT_EQ(prefs.get_int(taut::keys::kDailiesBefore), 3);
+  EXPECT_EQ(prefs.get_int(taut::keys::kDailyHintsBefore), 1);
+  EXPECT_FALSE(prefs.has_key("daily_20270103"));
+  const taut::Statistics s = taut::ComputeStatistics(taut::Progress::Read(prefs), later, {});
+  EXPECT_EQ(s.dailiesSolved, 4);
+  EXPECT_EQ(s.hintsUsed, 1);
+  // 100 s is read as the middle of its span, 96 s.
+  EXPECT_EQ(s.boards[1], (taut::BoardFigures{puzzle::GridSize::x5_5, 2, 80000, 88000}));
+  EXPECT_EQ(s.boards[4], (taut::BoardFigures{puzzle::GridSize::x9_12, 1, 90000, 90000}));
+  // Only whole lines a year old go: the store holds a line per day kept and a few summary keys.
+  std::size_t lines = 0;
+  for (const auto& kv : prefs.values()) lines += kv.first.rfind(taut::keys::kDailyPrefix, 0) == 0;
+  EXPECT_EQ(lines, 1u);
 }
 
-TEST(Statistics, OneLineEachFromTheSavedRecord) {
-  engine::PreferenceStore prefs("");
-  prefs.set_int(taut::keys::kSceneSaved, 23);
-  prefs.set_int(taut::keys::kSceneSavedBossLevel, 3);
-  prefs.set_int(taut::keys::kDailiesBefore, 5);
-  // Two Mondays (5x5), a Saturday (9x9) and a Sunday (9x12).
-  prefs.set_int("daily_20270104", taut::DailyResult{42, 1, 0}.Packed());
-  prefs.set_int("daily_20261228", taut::DailyResult{30, 0, 2}.Packed());
-  prefs.set_int("daily_20270102", taut::DailyResult{55, 1, 0}.Packed());
-  prefs.set_int("daily_20270103", taut::DailyResult{131, 0, 0}.Packed());
-  const std::vector<std::string> want = {
-      "Levels solved: 22",
-      "Boss levels solved: 2",
-      "Dailies solved: 9",
-      "Daily streak: 3 days",
-      "Hints in the dailies: 2",
-      "5x5 dailies: best 0:30, median 0:30 (2 days)",
-      "9x9 dailies: best 0:55, median 0:55 (1 day)",
-      "9x12 dailies: best 2:11, median 2:11 (1 day)",
-  };
-  EXPECT_EQ(taut::StatisticsLines(taut::Progress::Read(prefs), day("2027-01-04")), want);
-  // A fresh player.
-  engine::PreferenceStore fresh("");
-  EXPECT_EQ(taut::StatisticsLines(taut::Progress::Read(fresh), day("2027-01-04")),
-            (std::vector<std::string>{"Levels solved: 0", "Boss levels solved: 0", "Dailies solved: 0",
-                                      "Daily streak: 0 days", "Hints in the dailies: 0"}));
+// The spans the summary counts times in cover every second once, each at most an eighth of its
+// start wide, so a median read from them is never far out.
+TEST(DailyRecord, TheSummarysSpansHoldEveryTimeOnceAndNarrowly) {
+  int start = 0;
+  for (int t = 0; t <= 32767; ++t) {
+    const int s = taut::DailySpanStart(t);
+    ASSERT_LE(s, t);
+    ASSERT_LT(t, taut::DailySpanEnd(s));
+    ASSERT_LE(taut::DailySpanEnd(s) - s, std::max(1, s / 8)) << t;
+    ASSERT_GE(s, start) << "spans run in order";
+    start = s;
+  }
 }
 
 // A headless front end with a share device that answers as it is told, as the page's does.

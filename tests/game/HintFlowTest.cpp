@@ -125,6 +125,8 @@ TEST_F(HintFlow, AWrongBandIsPointedAtAndHintsThenWinTheLevel) {
   }
   EXPECT_EQ(gm().GameStatus, taut::GameStatus::Win);
   EXPECT_EQ(asked + 1, static_cast<int>(level.clues.size()));
+  // Each hint went into the statistics as it was taken.
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kLevelHints, 0), asked + 2);
 }
 
 // With motion reduced the hint's hand travels nowhere: it stands pressed on the band's first post

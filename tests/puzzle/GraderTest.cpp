@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "TestLevels.h"
 #include "puzzle/Candidates.h"
+#include "puzzle/Generator.h"
 #include "puzzle/Grader.h"
 #include "puzzle/LevelFile.h"
+#include "puzzle/Random.h"
 #include "puzzle/Solver.h"
 
 using puzzle_test::board;
@@ -120,6 +125,57 @@ TEST(Grader, CountsTheBandsEachStepTakesAway) {
     EXPECT_EQ(grade.cuts[0], 0) << name;
     EXPECT_EQ(cut, int(table.all.size() - loaded.level->clues.size())) << name;
   }
+}
+
+// The grading works its what-if trials out as their changes to the board; playing each out on a
+// whole copy of the board is the measure. Both must agree on everything a grading returns, on
+// the shipped levels and on the kind of boards the generator climbs through: a level and a run of
+// small changes to it, most of them no longer unique, graded whole and with the stops a climb uses.
+TEST(Grader, QuickTrialsGradeAsTrialsPlayedOutInFull) {
+  std::vector<puzzle::Level> starts;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TAUT_ASSET_DIR) + "/LevelData")) {
+    if (entry.path().extension() != ".level") continue;
+    auto loaded = puzzle::load_level_file(entry.path().string());
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    starts.push_back(*loaded.level);
+  }
+  for (auto [size, difficulty] : {std::pair{puzzle::GridSize::x9_12, 5}, std::pair{puzzle::GridSize::x9_12, 4},
+                                  std::pair{puzzle::GridSize::x9_9, 5}, std::pair{puzzle::GridSize::x5_9, 4}}) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      auto made = puzzle::generate(size, difficulty, seed);
+      ASSERT_TRUE(made.has_value());
+      starts.push_back(*made);
+    }
+  }
+  auto same = [](const puzzle::Grade& a, const puzzle::Grade& b) {
+    return a.value == b.value && a.partial == b.partial && a.steps == b.steps && a.cuts == b.cuts;
+  };
+  puzzle::Random rng(7);
+  int graded = 0, hard = 0;
+  for (const puzzle::Level& start : starts) {
+    puzzle::Level level = start;
+    for (int move = 0; move < 12; ++move) {
+      const std::string where = std::string(puzzle::grid_size_name(level.size)) + " level with " +
+                                std::to_string(level.clues.size()) + " numbers, move " + std::to_string(move);
+      const puzzle::CandidateTable table = puzzle::build_candidates(level);
+      const puzzle::Grade whole = puzzle::grade(table);
+      EXPECT_TRUE(same(whole, puzzle::grade_in_full(table))) << where;
+      ++graded;
+      hard += whole.value >= 4;
+      for (const puzzle::GradeStop stop : {puzzle::GradeStop{3, 0, 0, false}, puzzle::GradeStop{4, 30, 100, false},
+                                           puzzle::GradeStop{5, 10, 50, true}}) {
+        EXPECT_TRUE(same(puzzle::grade(table, stop), puzzle::grade_in_full(table, stop))) << where << " stop " << stop.ceiling;
+      }
+      // A number moved to a free cell nearby, as a climb moves one inside its band.
+      puzzle::Clue& clue = level.clues[std::size_t(rng.below(int(level.clues.size())))];
+      const int col = std::clamp(clue.col + rng.below(3) - 1, 0, level.width() - 1);
+      const int row = std::clamp(clue.row + rng.below(3) - 1, 0, level.height() - 1);
+      if (level.clue_index_at(col, row) < 0) clue.col = col, clue.row = row;
+      level.sort_clues();
+    }
+  }
+  // The boards must have reached the what-ifs, or the two ways were never compared.
+  EXPECT_GT(hard, graded / 10) << graded << " graded";
 }
 
 TEST(Grader, EffortWeighsHardStepsMore) {

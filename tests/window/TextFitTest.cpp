@@ -31,10 +31,12 @@ const std::map<std::string, std::vector<std::string>> kTextSamples = {
     {"SettingsLanguageLabel", {"Português (Brasil)"}},  // the longest name
     {"UnsavedText", {"No space left on device"}},
     {"ShareText", {"2027-12-31", "12:34", "88"}},
-    {"StatisticsLine5", {"9", "12", "12:34", "12:34", "88"}},
-    {"StatisticsLine6", {"9", "12", "12:34", "12:34", "88"}},
-    {"StatisticsLine7", {"9", "12", "12:34", "12:34", "88"}},
-    {"StatisticsLine8", {"9", "12", "12:34", "12:34", "88"}},
+    // A board size's line: hundreds of boards of one size are a long game, not an odd one.
+    {"StatisticsLine5", {"9", "12", "12:34", "12:34", "888"}},
+    {"StatisticsLine6", {"9", "12", "12:34", "12:34", "888"}},
+    {"StatisticsLine7", {"9", "12", "12:34", "12:34", "888"}},
+    {"StatisticsLine8", {"9", "12", "12:34", "12:34", "888"}},
+    {"StatisticsLine9", {"9", "12", "12:34", "12:34", "888"}},
     {"SettingsVolume", {"100"}},
     {"LevelsChosen", {"888", "12:34"}},
     // A long board code, as a 9x12 board with many numbers has.
