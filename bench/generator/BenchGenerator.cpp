@@ -78,7 +78,7 @@ void BM_Generate9x12(benchmark::State& state) {
 void grades_and_threads(benchmark::internal::Benchmark* b) {
   b->ArgNames({"grade", "seeds", "threads"});
   const int threads = puzzle::generator_threads();
-  for (int grade : {1, 3, 4, 5}) {
+  for (int grade : {1, 2, 3, 4, 5}) {
     b->Args({grade, 200, 1});
     if (threads > 1) b->Args({grade, 200, threads});
   }

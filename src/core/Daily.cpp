@@ -8,7 +8,7 @@
 namespace taut {
 
 int DailyResult::Packed() const {
-  const int s = std::clamp(seconds, 0, 32767), h = std::clamp(hints, 0, 255), u = std::clamp(undos, 0, 255);
+  const int s = std::clamp(seconds, 0, kMostDailySeconds), h = std::clamp(hints, 0, 255), u = std::clamp(undos, 0, 255);
   return (s << 16) | (h << 8) | u;
 }
 

@@ -11,14 +11,16 @@
 
 namespace taut {
 
+inline constexpr int kMostDailySeconds = 32767;
+
 struct DailyResult {
   int seconds = 0;
   int hints = 0;
   int undos = 0;
   bool operator==(const DailyResult&) const = default;
 
-  // One integer, as the store keeps them: seconds (up to 32767) in the high half, then hints and
-  // undos up to 255 each.
+  // One integer, as the store keeps them: seconds (up to kMostDailySeconds) in the high half, then
+  // hints and undos up to 255 each.
   int Packed() const;
   static DailyResult Unpacked(int packed);
 };

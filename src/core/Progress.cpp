@@ -48,8 +48,9 @@ std::map<std::string, int> read_tails(const engine::PreferenceStore& prefs, std:
 // hand-edited file) are left out.
 std::map<puzzle::GridSize, DailySummary> read_daily_summaries(const engine::PreferenceStore& prefs) {
   std::map<puzzle::GridSize, DailySummary> out;
+  // No daily's time is longer than its line holds (DailyResult); more is not the game's.
   for (const auto& [tail, best] : read_tails(prefs, keys::kDailyBestBeforePrefix))
-    if (auto size = puzzle::grid_size_from_name(tail)) out[*size].bestSeconds = best;
+    if (auto size = puzzle::grid_size_from_name(tail)) out[*size].bestSeconds = std::clamp(best, 0, kMostDailySeconds);
   for (const auto& [tail, count] : read_tails(prefs, keys::kDailyTimesBeforePrefix)) {
     const std::size_t cut = tail.rfind('_');
     if (cut == std::string::npos || count <= 0) continue;
@@ -57,7 +58,7 @@ std::map<puzzle::GridSize, DailySummary> read_daily_summaries(const engine::Pref
     int start = 0;
     const char* end = tail.data() + tail.size();
     auto [at, ec] = std::from_chars(tail.data() + cut + 1, end, start);
-    if (size && ec == std::errc() && at == end && start >= 0) out[*size].spans[start] = count;
+    if (size && ec == std::errc() && at == end && start >= 0 && start <= kMostDailySeconds) out[*size].spans[start] = count;
   }
   return out;
 }
@@ -136,8 +137,12 @@ bool Progress::KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& dat
   DailyResult kept = result;
   if (auto it = dailies.find(day); it != dailies.end() && it->second.seconds <= result.seconds) kept = it->second;
   dailies[day] = kept;
-  bool saved = prefs.set_int(keys::Daily(date.year, date.month, date.day), kept.Packed());
-  // A year back from today the record is only its summary.
+  const bool saved = prefs.set_int(keys::Daily(date.year, date.month, date.day), kept.Packed());
+  return SummariseOldDailies(prefs, today) && saved;
+}
+
+bool Progress::SummariseOldDailies(engine::PreferenceStore& prefs, const puzzle::Date& today) {
+  bool saved = true;
   int moved = 0, hints = 0;
   for (auto it = dailies.begin(); it != dailies.end() && it->first < today.day_number() - kDailyKeptDays;) {
     const puzzle::Date old = puzzle::Date::from_day_number(it->first);

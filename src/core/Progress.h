@@ -63,6 +63,9 @@ struct Progress {
   // results older than a year before today into the summary.
   bool KeepDaily(engine::PreferenceStore& prefs, const puzzle::Date& date, const DailyResult& result,
                  const puzzle::Date& today);
+  // A year back from today a daily is only its summary: its line goes, its time, hints and count
+  // go into the summary. Done on every win of a daily and when the game starts.
+  bool SummariseOldDailies(engine::PreferenceStore& prefs, const puzzle::Date& today);
   bool SetFirstLogin(engine::PreferenceStore& prefs, bool first);
   bool SetSound(engine::PreferenceStore& prefs, int value);
   bool SetVibrate(engine::PreferenceStore& prefs, int value);

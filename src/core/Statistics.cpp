@@ -1,6 +1,7 @@
 #include "core/Statistics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/Language.h"
@@ -21,7 +22,7 @@ std::optional<puzzle::GridSize> size_at(const std::vector<std::optional<puzzle::
 }
 
 // The k-th time (from 0) of the sorted times.
-int kth(const Times& times, long k) {
+int kth(const Times& times, std::int64_t k) {
   for (const auto& [ms, count] : times) {
     if (k < count) return ms;
     k -= count;
@@ -33,15 +34,19 @@ BoardFigures figures(puzzle::GridSize size, Times times) {
   BoardFigures f;
   f.size = size;
   std::sort(times.begin(), times.end());
-  long n = 0;
+  std::int64_t n = 0;
   for (const auto& t : times) n += t.second;
   if (n == 0) return f;
-  f.solved = int(std::min<long>(n, INT32_MAX));
+  f.solved = int(std::min<std::int64_t>(n, INT32_MAX));
   f.bestMs = times.front().first;
-  const long low = kth(times, (n - 1) / 2), high = kth(times, n / 2);
+  const std::int64_t low = kth(times, (n - 1) / 2), high = kth(times, n / 2);
   f.medianMs = int((low + high) / 2);
   return f;
 }
+
+// Totals of saved counts; a hand-edited file may hold any number, so they stop at the int limit.
+// (Sums go through 64 bits: the page's long is 32.)
+int total(std::int64_t a, std::int64_t b) { return int(std::min<std::int64_t>(a + b, INT32_MAX)); }
 
 }  // namespace
 
@@ -49,9 +54,9 @@ Statistics ComputeStatistics(const Progress& progress, const puzzle::Date& today
   Statistics s;
   s.levelsSolved = std::max(0, progress.LevelNumber() - 1);
   s.bossLevelsSolved = std::max(0, progress.BossLevelNumber() - 1);
-  s.dailiesSolved = int(progress.dailies.size()) + progress.dailiesBefore;
+  s.dailiesSolved = total(std::int64_t(progress.dailies.size()), std::max(0, progress.dailiesBefore));
   s.streak = DailyStreak(progress.dailies, today);
-  s.hintsUsed = progress.levelHints + progress.dailyHintsBefore;
+  s.hintsUsed = total(std::max(0, progress.levelHints), std::max(0, progress.dailyHintsBefore));
 
   std::map<puzzle::GridSize, Times> by_size;
   // A level's best time is on the board its number plays: a file of the pack (wrapped past its
@@ -68,7 +73,7 @@ Statistics ComputeStatistics(const Progress& progress, const puzzle::Date& today
   for (const auto& [j, ms] : progress.bossBestTimes)
     if (auto size = size_at(sizes.boss, SceneManagement::BossIndexFor(j, boss_count))) by_size[*size].push_back({ms, 1});
   for (const auto& [day, result] : progress.dailies) {
-    s.hintsUsed += result.hints;
+    s.hintsUsed = total(s.hintsUsed, result.hints);
     by_size[tool::daily_recipe(puzzle::Date::from_day_number(day)).size].push_back({result.seconds * 1000, 1});
   }
   for (const auto& [size, summary] : progress.dailiesBeforeBySize) {

@@ -14,6 +14,7 @@
 #include "puzzle/Grader.h"
 #include "puzzle/Random.h"
 #include "puzzle/RunAhead.h"
+#include "puzzle/Solver.h"
 #include "util/Threads.h"
 
 namespace puzzle {
@@ -169,15 +170,22 @@ bool allowed(const Rect& rect, GridSize size, const GenerateOptions& options) {
   return rect.area() <= options.max_value && (!options.within_stretch || rect.diagonal() <= max_band_distance(size));
 }
 
+// The bands of a board that a change made or moved a number in: at most two.
+struct Changed {
+  int parts[2] = {};
+  int count = 0;
+};
+
 // One small change to a board: move a number inside its band, split a band in two, or merge
 // two neighbours. Returns false when the change picked does not apply.
 bool mutate(GridSize size, const GenerateOptions& options, std::vector<Rect>& parts, std::vector<int>& spots,
-            Random& rng) {
+            Random& rng, Changed& changed) {
   const int i = rng.below(int(parts.size()));
   const int kind = rng.below(10);
   if (kind < 6) {
     if (parts[std::size_t(i)].area() == 1) return false;
     spots[std::size_t(i)] = rng.below(parts[std::size_t(i)].area());
+    changed = {{i}, 1};
     return true;
   }
   if (kind < 8) {
@@ -195,6 +203,7 @@ bool mutate(GridSize size, const GenerateOptions& options, std::vector<Rect>& pa
     spots[std::size_t(i)] = rng.below(a.area());
     parts.push_back(b);
     spots.push_back(rng.below(b.area()));
+    changed = {{i, int(parts.size()) - 1}, 2};
     return true;
   }
   const int j = rng.below(int(parts.size()));
@@ -205,7 +214,33 @@ bool mutate(GridSize size, const GenerateOptions& options, std::vector<Rect>& pa
   spots[std::size_t(i)] = rng.below(m->area());
   parts.erase(parts.begin() + j);
   spots.erase(spots.begin() + j);
+  changed = {{j < i ? i - 1 : i}, 1};
   return true;
+}
+
+// A numbering of a board with a second answer close at hand: two touching bands that cut the
+// other way (see recut). Only pairs with a changed band are looked at when `changed` is given:
+// the board it was made from was unique, so two bands it had as they were cannot recut.
+bool recuts(const std::vector<Rect>& parts, const std::vector<int>& spots, const Changed* changed) {
+  auto number = [&](std::size_t i) {
+    const Rect& r = parts[i];
+    return Clue{r.col + spots[i] % r.w, r.row + spots[i] / r.w, r.area()};
+  };
+  if (!changed) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      for (std::size_t j = i + 1; j < parts.size(); ++j)
+        if (lined_up(parts[i], parts[j]) && recut(parts[i], number(i), parts[j], number(j))) return true;
+    return false;
+  }
+  for (int c = 0; c < changed->count; ++c) {
+    const auto i = std::size_t(changed->parts[c]);
+    for (std::size_t j = 0; j < parts.size(); ++j) {
+      // A pair of two changed bands is looked at once.
+      if (j == i || (c == 1 && j == std::size_t(changed->parts[0]))) continue;
+      if (lined_up(parts[i], parts[j]) && recut(parts[i], number(i), parts[j], number(j))) return true;
+    }
+  }
+  return false;
 }
 
 bool clue_count_ok(std::size_t n, const GenerateOptions& options) {
@@ -232,6 +267,7 @@ struct Trial {
   int step = 0;  // the placement's number, or the climb step the change was made at
   std::vector<Rect> parts;
   std::vector<int> spots;
+  Changed changed;  // a change: the bands it changed
   std::uint64_t draws = 0;  // the stream's count right after this trial's own draws
   // A change: see the climb below. It is taken when it comes closer than `beat`, the current
   // level's distance from the grade asked for (or as close, on a sideways plan).
@@ -369,7 +405,7 @@ struct Hunt {
           trial.parts = parts;
           trial.spots = spots;
           trial.step = step++;
-          if (!mutate(size, options, trial.parts, trial.spots, rng)) break;
+          if (!mutate(size, options, trial.parts, trial.spots, rng, trial.changed)) break;
           level_from(size, trial.parts, trial.spots, trial.level);
           // Drawn like any other change, but bound to be turned down.
           if (trial.level.clues == level.clues || tried.seen(trial.level.clues)) break;
@@ -399,7 +435,15 @@ struct Hunt {
   }
 
   void judge(Trial& trial, Workspace& work) const {
-    if (trial.kind == Trial::Kind::Placement) level_from(size, trial.parts, trial.spots, trial.level);
+    const bool placement = trial.kind == Trial::Kind::Placement;
+    // A level with two answers is turned down whatever its grade (a placement needs a unique
+    // one, a change a unique level closer): a second answer in plain sight spares the grading.
+    if (recuts(trial.parts, trial.spots, placement ? nullptr : &trial.changed)) {
+      trial.grade = Grade{};
+      trial.taken = false;
+      return;
+    }
+    if (placement) level_from(size, trial.parts, trial.spots, trial.level);
     build_candidates(trial.level, work.table);
     if (trial.kind == Trial::Kind::Placement) {
       trial.grade = grade(work.table);

@@ -18,7 +18,9 @@ using Word = CandidateWord;
 // settles hundreds of trial states, and each would otherwise allocate its own.
 struct Scratch {
   std::vector<char> fresh;  // per clue: settled by this single-fit step; all 0 between steps
-  std::vector<int> settled;  // the clues settled by this single-fit step
+  // The numbers settled by this single-fit step; on a game board (a fixed set size), their bands.
+  std::vector<int> settled;
+  std::vector<Word> gone;    // the bands a single-fit step takes away, as a candidate set
   std::vector<int> order;    // clues, fewest bands first
   std::vector<CellWord> board;  // every cell of the board, as a cell set
   // The quick short what-if's (State::quick_what_if): per cell, the numbers that reach it on the
@@ -104,6 +106,7 @@ class State {
     unsettled_ = int(num_.size());
     singles_.reserve(num_.size());
     const int cells = table.width * table.height;
+    s_->gone.assign(std::size_t(table.words), 0);
     std::vector<CellWord>& board = s_->board;
     board.assign(n(), ~CellWord(0));
     if (cells % 64) board.back() = (CellWord(1) << (cells % 64)) - 1;
@@ -166,24 +169,46 @@ class State {
     for (int k : singles_) {
       Number& number = num_[std::size_t(k)];
       if (number.settled || number.count != 1) continue;
-      number.settled = fresh[std::size_t(k)] = 1;
-      settled.push_back(k);
+      number.settled = 1;
+      if constexpr (Fixed == 0) fresh[std::size_t(k)] = 1;
+      const int own = only_band(k);
+      settled.push_back(Fixed > 0 ? own : k);
       --unsettled_;
-      const CellWord* band = band_cells(only_band(k));
+      const CellWord* band = band_cells(own);
       if (any_common(claimed, band, n())) dead_ = true;  // two forced bands collide: a dead end
       for (std::size_t w = 0; w < n(); ++w) claimed[w] |= band[w];
     }
     singles_.clear();
     if (settled.empty()) return false;
-    for (std::size_t k = 0; k < num_.size(); ++k) {
-      // What a number reaches only ever shrinks, so the cells it reached before its latest
-      // losses rule most numbers out without working them out again.
-      if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) continue;
-      for_each_alive(int(k), [&](int i) {
-        if (any_common(band_cells(i), claimed, n())) kill(i);
-      });
+    if constexpr (Fixed > 0) {
+      // A game board has a hundred bands or so, a set of one or two words each: testing every
+      // live band without a branch beats picking out the numbers near the claimed cells first.
+      // Gone: every live band over a claimed cell, but those of the numbers just settled, taken
+      // away in the table's order as the walk below would.
+      std::vector<Word>& gone = s_->gone;
+      for (std::size_t v = 0; v < alive_.size(); ++v) {
+        Word hit = 0;
+        for (Word bits = alive_[v]; bits; bits &= bits - 1) {
+          const int b = std::countr_zero(bits);
+          hit |= Word(any_common(band_cells(int(v * 64) + b), claimed, n())) << b;
+        }
+        gone[v] = hit;
+      }
+      for (int band : settled) gone[std::size_t(band) / 64] &= ~(Word(1) << (std::size_t(band) % 64));
+      for (std::size_t v = 0; v < alive_.size(); ++v) {
+        for (Word bits = gone[v]; bits; bits &= bits - 1) kill(int(v * 64 + std::size_t(std::countr_zero(bits))));
+      }
+    } else {
+      for (std::size_t k = 0; k < num_.size(); ++k) {
+        // What a number reaches only ever shrinks, so the cells it reached before its latest
+        // losses rule most numbers out without working them out again.
+        if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) continue;
+        for_each_alive(int(k), [&](int i) {
+          if (any_common(band_cells(i), claimed, n())) kill(i);
+        });
+      }
+      for (int k : settled) fresh[std::size_t(k)] = 0;
     }
-    for (int k : settled) fresh[std::size_t(k)] = 0;
     return true;
   }
 

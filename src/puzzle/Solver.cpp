@@ -210,4 +210,43 @@ SolveResult solve(const CandidateTable& table, const std::vector<CandidateWord>&
   return run_search(table, among.data(), limit);
 }
 
+namespace {
+
+bool holds(const Rect& r, const Clue& c) { return r.contains(c.col, c.row); }
+
+// Whether a tiling of the two bands' cells by `p` and `q` puts one band of a's area over a's
+// number and the other over b's, other than a and b themselves.
+bool other_answer(const Rect& p, const Rect& q, const Rect& a, const Clue& on_a, const Clue& on_b) {
+  if (p.area() == a.area() && p != a && holds(p, on_a) && holds(q, on_b)) return true;
+  return q.area() == a.area() && q != a && holds(q, on_a) && holds(p, on_b);
+}
+
+}  // namespace
+
+bool lined_up(const Rect& a, const Rect& b) {
+  if (a.col + a.w == b.col || b.col + b.w == a.col) return a.row == b.row && a.h == b.h;
+  if (a.row + a.h == b.row || b.row + b.h == a.row) return a.col == b.col && a.w == b.w;
+  return false;
+}
+
+bool recut(const Rect& a, const Clue& on_a, const Rect& b, const Clue& on_b) {
+  if (!lined_up(a, b)) return false;
+  // Two bands that fill a rectangle are a straight cut across it, and a's band is a whole number
+  // of rows or columns on one side of it.
+  const int left = std::min(a.col, b.col), top = std::min(a.row, b.row);
+  const int right = std::max(a.col + a.w, b.col + b.w), bottom = std::max(a.row + a.h, b.row + b.h);
+  const int w = right - left, h = bottom - top;
+  if (a.area() % h == 0) {
+    const int x = a.area() / h;
+    if (other_answer({left, top, x, h}, {left + x, top, w - x, h}, a, on_a, on_b)) return true;
+    if (other_answer({right - x, top, x, h}, {left, top, w - x, h}, a, on_a, on_b)) return true;
+  }
+  if (a.area() % w == 0) {
+    const int y = a.area() / w;
+    if (other_answer({left, top, w, y}, {left, top + y, w, h - y}, a, on_a, on_b)) return true;
+    if (other_answer({left, bottom - y, w, y}, {left, top, w, h - y}, a, on_a, on_b)) return true;
+  }
+  return false;
+}
+
 }  // namespace puzzle

@@ -25,4 +25,15 @@ SolveResult solve(const Level& level, const CandidateTable& table, int limit);
 // and the search over them is smaller.
 SolveResult solve(const CandidateTable& table, const std::vector<CandidateWord>& among, int limit);
 
+// A quick sign of a second solution, for a search that knows one solution already. `a` and `b`
+// are two bands of a solution on a board where every corner has a post, over the numbered cells
+// `on_a` and `on_b` (the band holds the cell). True when their cells can be cut into two other
+// bands, one over each of the two numbers: swapping them in gives another solution, so the level
+// is not unique. False proves nothing.
+bool recut(const Rect& a, const Clue& on_a, const Rect& b, const Clue& on_b);
+// Side by side or one above the other along the whole of an edge, so that their cells make a
+// rectangle. Recut is false for any other two bands: the other cut of an L or a step leaves no
+// band of each number's own area over it.
+bool lined_up(const Rect& a, const Rect& b);
+
 }  // namespace puzzle

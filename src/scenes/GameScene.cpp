@@ -833,6 +833,8 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_boards(scene, m.gc);
   GameObject& canvas = build_canvas(scene);
   taut::SceneManagement& sm = build_scene_management(scene, config, progress);
+  // A player who has not won a daily for a while still keeps no line older than a year.
+  sm.progress.SummariseOldDailies(engine.prefs(), config.today);
   Menu menu = build_menu(canvas, m.ui, progress, config);
   const PanelOpener open_settings = std::make_shared<std::function<void()>>();
   GamePanel game = build_game_panel(scene, canvas, sm, sp, open_settings);

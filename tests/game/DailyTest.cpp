@@ -224,6 +224,25 @@ TEST_F(DailyGame, TheDayIsPlayedKeptAndSharedWithoutMovingTheCounter) {
   EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 3);
 }
 
+// A player back after a long time without a daily: the lines more than a year old are summarised
+// as the game starts, not only at the next daily won.
+TEST_F(DailyGame, LinesAYearOldAreSummarisedWhenTheGameStarts) {
+  const std::string data = fresh_dir("daily-year-old");
+  {
+    engine::PreferenceStore saved(data + "/prefs.txt");
+    saved.set_int("daily_20251201", taut::DailyResult{100, 2, 0}.Packed());
+    saved.set_int("daily_20260601", taut::DailyResult{70, 0, 0}.Packed());
+  }
+  start_on(data);
+  EXPECT_FALSE(eng().prefs().has_key("daily_20251201"));
+  EXPECT_TRUE(eng().prefs().has_key("daily_20260601"));
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kDailiesBefore), 1);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kDailyHintsBefore), 2);
+  tap("StatisticsButton");
+  EXPECT_EQ(text_of("StatisticsLine2"), "Dailies solved: 2");
+  EXPECT_EQ(text_of("StatisticsLine4"), "Hints used: 2");
+}
+
 // The win card's own control to the day's puzzle, named apart from the menu's so a script clicks
 // the one it means.
 TEST_F(DailyGame, TheWinCardsDailyControlOpensTheDayAfterKeepingTheWin) {

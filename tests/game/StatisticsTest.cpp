@@ -2,6 +2,7 @@
 // board size over every kind of board solved, the totals, and the lines the panel writes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -78,6 +79,11 @@ TEST(Statistics, BestAndMedianPerBoardSizeOverEveryBoardSolved) {
        4, 7},
       {"a count of year-old dailies from before their times were summarised",
        {{taut::keys::kDailiesBefore, 5}}, {}, 5},
+      {"a hand-edited file: counts stop at the int limit, spans no daily reaches are left out",
+       {{taut::keys::kDailiesBefore, INT32_MAX}, {taut::keys::kDailyHintsBefore, INT32_MAX}, {taut::keys::kLevelHints, 9},
+        {"dailyTimesBefore_5x5_2000000000", 3}, {"dailyTimesBefore_5x5_x", 1}, {"dailyTimesBefore_5x5", 1},
+        {"daily_20270104", taut::DailyResult{42, 1, 0}.Packed()}},
+       {{GridSize::x5_5, {1, 42000, 42000}}}, INT32_MAX, INT32_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

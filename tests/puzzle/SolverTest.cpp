@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -239,6 +241,101 @@ TEST(Solver, AgreesWithBruteForceOnBoardsCutIntoRectangles) {
     }
   }
   EXPECT_GE(wide_boards, 40) << "too few boards need more than one word of candidate bands";
+}
+
+// Every way two bands side by side can be cut the other way, against a brute force over the cells
+// of a small box: recut sees every such pair, and only those.
+TEST(Solver, RecutFindsEveryOtherCutOfTwoBands) {
+  constexpr int kW = 5, kH = 4;
+  std::vector<Rect> rects;
+  for (int w = 1; w <= kW; ++w)
+    for (int h = 1; h <= kH; ++h)
+      for (int row = 0; row + h <= kH; ++row)
+        for (int col = 0; col + w <= kW; ++col)
+          if (w * h <= 8) rects.push_back({col, row, w, h});
+  auto mask = [](const Rect& r) {
+    std::uint32_t m = 0;
+    for (int y = r.row; y < r.row + r.h; ++y)
+      for (int x = r.col; x < r.col + r.w; ++x) m |= 1u << (y * kW + x);
+    return m;
+  };
+  auto is_band_over = [&](std::uint32_t cells, int col, int row) {
+    if (!((cells >> (row * kW + col)) & 1)) return false;
+    int left = kW, top = kH, right = -1, bottom = -1;
+    for (int i = 0; i < kW * kH; ++i) {
+      if (!((cells >> i) & 1)) continue;
+      left = std::min(left, i % kW), right = std::max(right, i % kW);
+      top = std::min(top, i / kW), bottom = std::max(bottom, i / kW);
+    }
+    return (right - left + 1) * (bottom - top + 1) == std::popcount(cells);
+  };
+  int recuts = 0, pairs = 0;
+  for (const Rect& a : rects) {
+    for (const Rect& b : rects) {
+      if (mask(a) & mask(b)) continue;
+      const std::uint32_t both = mask(a) | mask(b);
+      for (int ai = 0; ai < a.area(); ++ai) {
+        for (int bi = 0; bi < b.area(); ++bi) {
+          const puzzle::Clue on_a{a.col + ai % a.w, a.row + ai / a.w, a.area()};
+          const puzzle::Clue on_b{b.col + bi % b.w, b.row + bi / b.w, b.area()};
+          bool brute = false;
+          for (const Rect& s : rects) {
+            if (brute || s == a || s.area() != a.area() || !s.contains(on_a.col, on_a.row) || (mask(s) & ~both)) continue;
+            brute = is_band_over(both & ~mask(s), on_b.col, on_b.row);
+          }
+          ++pairs;
+          recuts += brute ? 1 : 0;
+          ASSERT_EQ(puzzle::recut(a, on_a, b, on_b), brute)
+              << "a " << a.col << "," << a.row << " " << a.w << "x" << a.h << " b " << b.col << "," << b.row << " " << b.w
+              << "x" << b.h << " numbers at " << ai << ", " << bi;
+          if (brute) {
+            EXPECT_TRUE(puzzle::lined_up(a, b));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(recuts, 1000);
+  EXPECT_GT(pairs, 50 * recuts);
+}
+
+// On boards cut into rectangles, two pieces that recut give a second solution the solver finds.
+TEST(Solver, ARecutIsASecondSolution) {
+  std::mt19937 rng(77);
+  int recuts = 0;
+  for (puzzle::GridSize size : {puzzle::GridSize::x5_9, puzzle::GridSize::x9_12}) {
+    for (int trial = 0; trial < 60; ++trial) {
+      Level level;
+      level.size = size;
+      std::vector<Rect> pieces{{0, 0, level.width(), level.height()}};
+      for (std::size_t i = 0; i < pieces.size();) {
+        Rect r = pieces[i];
+        if (r.area() <= 2 + int(rng() % 6)) {
+          ++i;
+          continue;
+        }
+        const bool across = r.w > 1 && (r.h == 1 || rng() % 2 == 0);
+        const int cut = 1 + int(rng() % std::uint32_t((across ? r.w : r.h) - 1));
+        Rect a = r, b = r;
+        if (across) a.w = cut, b.col += cut, b.w -= cut;
+        else a.h = cut, b.row += cut, b.h -= cut;
+        pieces[i] = a;
+        pieces.push_back(b);
+      }
+      std::vector<puzzle::Clue> numbers;
+      for (const Rect& r : pieces)
+        numbers.push_back({r.col + int(rng() % std::uint32_t(r.w)), r.row + int(rng() % std::uint32_t(r.h)), r.area()});
+      level.clues = numbers;
+      level.sort_clues();
+      bool recut = false;
+      for (std::size_t i = 0; i < pieces.size() && !recut; ++i)
+        for (std::size_t j = i + 1; j < pieces.size() && !recut; ++j) recut = puzzle::recut(pieces[i], numbers[i], pieces[j], numbers[j]);
+      if (!recut) continue;
+      ++recuts;
+      EXPECT_EQ(puzzle::solve(level, 2).count, 2) << "trial " << trial << " size " << int(size);
+    }
+  }
+  EXPECT_GT(recuts, 30);
 }
 
 }  // namespace
