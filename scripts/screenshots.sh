@@ -93,6 +93,11 @@ shot 35-phone-844x390-notch     6.0 five-by-five 844x390 "${done_walkthrough[@]}
 shot 36-phone-390x844-notch-menu 1.5 -         390x844 "${done_walkthrough[@]}" --safe-area=59,0,34,0
 shot 37-phone-390x844-statistics 1.5 statistics 390x844 "${done_walkthrough[@]}" "${statistics[@]}"
 shot 38-phone-844x390-statistics 1.5 statistics 844x390 "${done_walkthrough[@]}" "${statistics[@]}"
+# The code of the board just won, on its own card over the win card: the daily's, and a 9x12
+# level's in three lines, on a phone both ways up.
+shot 39-phone-390x844-board-code      8.5  daily-code          390x844 "${done_walkthrough[@]}" --today=2027-01-04
+shot 40-phone-390x844-long-board-code 17.5 nine-by-twelve-code 390x844 "${done_walkthrough[@]}" SceneSaved=46
+shot 41-phone-844x390-long-board-code 17.5 nine-by-twelve-code 844x390 "${done_walkthrough[@]}" SceneSaved=46
 finish
 
 # The README shows four of them, drawn straight into a small window so the files stay small.

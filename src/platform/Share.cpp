@@ -21,6 +21,14 @@ const char* share_outcome_name(ShareOutcome outcome) {
 }
 
 void Sharing::share_text(const std::string& text, std::function<void(ShareOutcome)> done) {
+  hand(false, text, std::move(done));
+}
+
+void Sharing::copy_text(const std::string& text, std::function<void(ShareOutcome)> done) {
+  hand(true, text, std::move(done));
+}
+
+void Sharing::hand(bool copy, const std::string& text, std::function<void(ShareOutcome)> done) {
   Engine& engine = engine_;
   auto answer = [&engine, done = std::move(done)](ShareOutcome outcome) {
     if (done) engine.post([done, outcome] { done(outcome); });
@@ -31,11 +39,13 @@ void Sharing::share_text(const std::string& text, std::function<void(ShareOutcom
   }
   // A device that answers twice is heard once.
   auto answered = std::make_shared<bool>(false);
-  device_->share_text(text, [answer, answered](ShareOutcome outcome) {
+  auto once = [answer, answered](ShareOutcome outcome) {
     if (*answered) return;
     *answered = true;
     answer(outcome);
-  });
+  };
+  if (copy) device_->copy_text(text, once);
+  else device_->share_text(text, once);
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // Handing a line of text to the platform's own way of sharing it: a phone's share sheet, else the
-// clipboard. A front end that has neither (the desktop window, headless runs) has no device, and
-// the game shows the text itself.
+// clipboard; or to the clipboard alone, for a text the player means to paste (a board code). A
+// front end that has neither (the desktop window, headless runs) has no device, and the game shows
+// the text itself.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -25,6 +27,11 @@ class ShareDevice {
  public:
   virtual ~ShareDevice() = default;
   virtual void share_text(const std::string& text, std::function<void(ShareOutcome)> done) = 0;
+  // Answers Copied or Failed. A device with no clipboard of its own offers the text to its share
+  // sheet instead, which passes it on as well.
+  virtual void copy_text(const std::string& text, std::function<void(ShareOutcome)> done) {
+    share_text(text, std::move(done));
+  }
 };
 
 class Sharing {
@@ -35,8 +42,11 @@ class Sharing {
   // `done` runs at a processing of delayed calls after this one returns, never inside it, with
   // Unavailable at once where there is no device.
   void share_text(const std::string& text, std::function<void(ShareOutcome)> done);
+  // The same, to the clipboard.
+  void copy_text(const std::string& text, std::function<void(ShareOutcome)> done);
 
  private:
+  void hand(bool copy, const std::string& text, std::function<void(ShareOutcome)> done);
   Engine& engine_;
   ShareDevice* device_ = nullptr;
 };

@@ -23,9 +23,7 @@ struct Scratch {
   std::vector<Word> gone;    // the bands a single-fit step takes away, as a candidate set
   std::vector<int> order;    // clues, fewest bands first
   std::vector<CellWord> board;  // every cell of the board, as a cell set
-  // The quick short what-if's (State::quick_what_if): per cell, the numbers that reach it on the
-  // board the trials start from, one bit each; and a trial's own bands and sets.
-  std::vector<std::uint64_t> reachers;
+  // A quick short what-if's trial (State::quick_what_if): its own bands and sets.
   std::vector<CandidateWord> trial_alive;
   std::vector<CellWord> trial_sets;
   explicit Scratch(std::size_t clues) : fresh(clues), settled(), order() {
@@ -95,8 +93,11 @@ constexpr int kLongChain = 1000;  // far more steps than any board has numbers a
 template <std::size_t Fixed>
 class State {
  public:
-  State(const CandidateTable& table, Scratch& scratch)
-      : t_(&table),
+  // quick: with the shortcuts below (track_, quick_what_if); without, every step is worked out
+  // the long way, the measure the shortcuts are held to.
+  State(const CandidateTable& table, Scratch& scratch, bool quick = true)
+      : quick_(quick),
+        t_(&table),
         cells_(table.cells.data()),
         s_(&scratch),
         n_(std::size_t(table.cell_words)),
@@ -117,6 +118,16 @@ class State {
       if (num_[k].count == 1) singles_.push_back(int(k));
       // Until it is first worked out, a number may reach anywhere.
       std::copy(board.begin(), board.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
+    }
+    // The first sweep works out every number anyway; doing it here lets the cells know from the
+    // start who reaches them.
+    if (quick_ && num_.size() <= 64) {
+      reachers_.assign(std::size_t(cells), 0);
+      for (std::size_t k = 0; k < num_.size(); ++k) {
+        refresh(k);
+        for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
+      }
+      track_ = true;
     }
   }
 
@@ -146,6 +157,7 @@ class State {
     num_[clue].last_cut = step_;
     ++cuts_[std::size_t(step_)];
     num_[clue].stale = 1;
+    if (track_) stale_ |= std::uint64_t(1) << clue, lost_band_ |= std::uint64_t(1) << clue;
     if (--num_[clue].count == 0) dead_ = true;
     if (num_[clue].count == 1 && !num_[clue].settled) singles_.push_back(int(clue));
   }
@@ -164,15 +176,18 @@ class State {
     std::vector<char>& fresh = s_->fresh;
     std::vector<int>& settled = s_->settled;
     settled.clear();
+    // Past the game's boards, or where the cells know who reaches them, the numbers near the
+    // claimed cells are walked instead; `settled` holds numbers then, else their bands.
+    const bool by_band = Fixed > 0 && !track_;
     // Only the numbers that came down to one band since the last step can settle now; which
     // order they settle in makes no difference.
     for (int k : singles_) {
       Number& number = num_[std::size_t(k)];
       if (number.settled || number.count != 1) continue;
       number.settled = 1;
-      if constexpr (Fixed == 0) fresh[std::size_t(k)] = 1;
       const int own = only_band(k);
-      settled.push_back(Fixed > 0 ? own : k);
+      if (!by_band) fresh[std::size_t(k)] = 1;
+      settled.push_back(by_band ? own : k);
       --unsettled_;
       const CellWord* band = band_cells(own);
       if (any_common(claimed, band, n())) dead_ = true;  // two forced bands collide: a dead end
@@ -180,7 +195,7 @@ class State {
     }
     singles_.clear();
     if (settled.empty()) return false;
-    if constexpr (Fixed > 0) {
+    if (by_band) {
       // A game board has a hundred bands or so, a set of one or two words each: testing every
       // live band without a branch beats picking out the numbers near the claimed cells first.
       // Gone: every live band over a claimed cell, but those of the numbers just settled, taken
@@ -198,23 +213,32 @@ class State {
       for (std::size_t v = 0; v < alive_.size(); ++v) {
         for (Word bits = gone[v]; bits; bits &= bits - 1) kill(int(v * 64 + std::size_t(std::countr_zero(bits))));
       }
-    } else {
-      for (std::size_t k = 0; k < num_.size(); ++k) {
-        // What a number reaches only ever shrinks, so the cells it reached before its latest
-        // losses rule most numbers out without working them out again.
-        if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) continue;
-        for_each_alive(int(k), [&](int i) {
-          if (any_common(band_cells(i), claimed, n())) kill(i);
-        });
-      }
-      for (int k : settled) fresh[std::size_t(k)] = 0;
+      return true;
     }
+    auto take_claimed = [&](std::size_t k) {
+      // What a number reaches only ever shrinks, so the cells it reached before its latest
+      // losses rule most numbers out without working them out again.
+      if (fresh[k] || !any_common(reach_set(k), claimed, n()) || !any_common(reach(k), claimed, n())) return;
+      for_each_alive(int(k), [&](int i) {
+        if (any_common(band_cells(i), claimed, n())) kill(i);
+      });
+    };
+    if (track_) {
+      // Only the numbers that reached the claimed cells when last worked out, in the same order.
+      std::uint64_t hit = 0;
+      for_each_cell(claimed, n(), [&](int cell) { hit |= reachers_[std::size_t(cell)]; });
+      for_each_number(hit, take_claimed);
+    } else {
+      for (std::size_t k = 0; k < num_.size(); ++k) take_claimed(k);
+    }
+    for (int k : settled) fresh[std::size_t(k)] = 0;
     return true;
   }
 
   // Step 2: a cell that only one number still reaches must be under that number's band.
   bool lonely_cell() {
     if (!t_->cover_all) return false;
+    if (track_) return lonely_cell_tracked();
     CellWord once[kSetWords] = {}, twice[kSetWords] = {}, mine[kSetWords];
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* r = reach(k);
@@ -238,6 +262,43 @@ class State {
         if (!covers(band_cells(index), mine, n())) kill(index), progress = true;
       });
     }
+    return progress;
+  }
+
+  // Step 2 where the cells keep who reaches them. After a lonely-cell step, every number that
+  // lost no band since has bands that all cover its lonely cells; a new lonely cell is one whose
+  // count of reaching numbers dropped, and only its one number then needs looking at again.
+  bool lonely_cell_tracked() {
+    for_each_number(stale_, [&](std::size_t k) { refresh(k); });
+    std::uint64_t check = lost_band_;
+    if (!lonely_ready_) {
+      // The first time, every cell and every number.
+      lonely_ready_ = true;
+      check = num_.size() == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << num_.size()) - 1;
+      std::copy(s_->board.begin(), s_->board.end(), dropped_);
+    }
+    bool nobody = false;
+    for_each_cell(dropped_, n(), [&](int cell) {
+      const std::uint64_t by = reachers_[std::size_t(cell)];
+      if (by == 0) nobody = true;
+      else if ((by & (by - 1)) == 0) lonely_[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
+    });
+    std::fill(dropped_, dropped_ + n(), CellWord(0));
+    if (nobody) {
+      dead_ = true;  // a cell nobody can reach: this line of play is wrong
+      return false;
+    }
+    lost_band_ = 0;
+    bool progress = false;
+    for_each_number(check, [&](std::size_t k) {
+      CellWord mine[kSetWords];
+      const CellWord* r = reach(k);
+      for (std::size_t w = 0; w < n(); ++w) mine[w] = r[w] & lonely_[w];
+      if (!any_common_outside(mine, mine, common(k), n())) return;
+      for_each_alive(int(k), [&](int index) {
+        if (!covers(band_cells(index), mine, n())) kill(index), progress = true;
+      });
+    });
     return progress;
   }
 
@@ -304,7 +365,7 @@ class State {
   // it. The same bands go as in what_if; a board of more numbers than a word has bits, or a
   // grading asked to play the trials out in full, goes through what_if itself.
   bool quick_what_if() {
-    if (!quick_ || num_.size() > 64) return what_if(kShortChain);
+    if (!track_) return what_if(kShortChain);
     prepare_quick();
     for (int k : clues_by_fewest_bands()) {
       int gone = -1;
@@ -318,7 +379,6 @@ class State {
     }
     return false;
   }
-  void set_quick(bool quick) { quick_ = quick; }
 
   // The unsettled numbers, fewest bands first, ties in reading order. Valid until the next call.
   const std::vector<int>& clues_by_fewest_bands() const {
@@ -332,20 +392,26 @@ class State {
   }
 
  private:
+  bool quick_;
   // What quick_dies starts from: which numbers reach each cell, the cells only one number
   // reaches, and the cells some number's every band covers.
   void prepare_quick() {
-    std::vector<std::uint64_t>& reachers = s_->reachers;
-    reachers.assign(std::size_t(t_->width * t_->height), 0);
-    CellWord once[kSetWords] = {}, twice[kSetWords] = {};
+    // at[j]: the cells more than j numbers reach.
+    CellWord at[4][kSetWords] = {};
     std::fill(owned_, owned_ + n(), CellWord(0));
     for (std::size_t k = 0; k < num_.size(); ++k) {
       const CellWord* r = reach(k);
       const CellWord* c = common(k);
-      for (std::size_t w = 0; w < n(); ++w) twice[w] |= once[w] & r[w], once[w] |= r[w], owned_[w] |= c[w];
-      for_each_cell(r, n(), [&](int cell) { reachers[std::size_t(cell)] |= std::uint64_t(1) << k; });
+      for (std::size_t w = 0; w < n(); ++w) {
+        at[3][w] |= at[2][w] & r[w], at[2][w] |= at[1][w] & r[w], at[1][w] |= at[0][w] & r[w], at[0][w] |= r[w];
+        owned_[w] |= c[w];
+      }
     }
-    for (std::size_t w = 0; w < n(); ++w) only_[w] = once[w] & ~twice[w];
+    for (std::size_t w = 0; w < n(); ++w) {
+      only_[w] = at[0][w] & ~at[1][w];
+      two_[w] = at[1][w] & ~at[2][w];
+      three_[w] = at[2][w] & ~at[3][w];
+    }
     s_->trial_alive.resize(alive_.size());
     s_->trial_sets.resize(sets_.size());
   }
@@ -358,7 +424,7 @@ class State {
   bool quick_dies(int index) {
     std::vector<Word>& alive = s_->trial_alive;
     std::copy(alive_.begin(), alive_.end(), alive.begin());
-    const std::vector<std::uint64_t>& reachers = s_->reachers;
+    const std::vector<std::uint64_t>& reachers = reachers_;
     // Numbers whose bands this trial took away, with their sets in s_->trial_sets.
     std::uint64_t changed = 0;
     CellWord* sets = s_->trial_sets.data();
@@ -406,23 +472,41 @@ class State {
     // Lonely cells: only where some number stopped reaching, and there the number left is the
     // only one that may need to lose bands.
     if (t_->cover_all) {
-      CellWord only[kSetWords], lost[kSetWords] = {};
+      // lost[j]: the cells more than j of the changed numbers stopped reaching.
+      CellWord only[kSetWords], lost[3][kSetWords] = {};
       std::copy(only_, only_ + n(), only);
       for_each_number(changed, [&](std::size_t k) {
         const CellWord* before = reach_set(k);
         const CellWord* now = reach_now(k);
-        for (std::size_t w = 0; w < n(); ++w) lost[w] |= before[w] & ~now[w];
+        for (std::size_t w = 0; w < n(); ++w) {
+          const CellWord gone = before[w] & ~now[w];
+          lost[2][w] |= lost[1][w] & gone, lost[1][w] |= lost[0][w] & gone, lost[0][w] |= gone;
+        }
       });
       std::uint64_t check = changed;
-      for_each_cell(lost, n(), [&](int cell) {
-        std::uint64_t by = reachers[std::size_t(cell)] & ~changed;
-        for_each_number(reachers[std::size_t(cell)] & changed, [&](std::size_t k) {
-          if ((reach_now(k)[std::size_t(cell) / 64] >> (unsigned(cell) % 64)) & 1) by |= std::uint64_t(1) << k;
+      if (!any_common(lost[2], lost[2], n())) {
+        // A cell's count of numbers reaching it drops by at most two: from one or two to none
+        // is a dead end, from two or three to one a lonely cell.
+        CellWord lonely[kSetWords];
+        for (std::size_t w = 0; w < n(); ++w) {
+          if ((only_[w] & lost[0][w]) | (two_[w] & lost[1][w])) dead = true;
+          lonely[w] = (two_[w] & lost[0][w] & ~lost[1][w]) | (three_[w] & lost[1][w]);
+          only[w] |= lonely[w];
+        }
+        if (dead) return true;
+        for_each_cell(lonely, n(), [&](int cell) { check |= reachers[std::size_t(cell)]; });
+      } else {
+        // Rarely more: counted cell by cell.
+        for_each_cell(lost[0], n(), [&](int cell) {
+          std::uint64_t by = reachers[std::size_t(cell)] & ~changed;
+          for_each_number(reachers[std::size_t(cell)] & changed, [&](std::size_t k) {
+            if ((reach_now(k)[std::size_t(cell) / 64] >> (unsigned(cell) % 64)) & 1) by |= std::uint64_t(1) << k;
+          });
+          if (by == 0) dead = true;  // a cell nobody reaches
+          else if ((by & (by - 1)) == 0) only[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
         });
-        if (by == 0) dead = true;  // a cell nobody reaches
-        else if ((by & (by - 1)) == 0) only[std::size_t(cell) / 64] |= CellWord(1) << (unsigned(cell) % 64), check |= by;
-      });
-      if (dead) return true;
+        if (dead) return true;
+      }
       for_each_number(check, [&](std::size_t k) {
         if (dead) return;
         CellWord mine[kSetWords];
@@ -488,6 +572,14 @@ class State {
       any = true;
     });
     if (!any) std::fill(c, c + n(), CellWord(0));
+    if (track_) {
+      CellWord lost[kSetWords];
+      const CellWord* before = reach_set(clue);
+      for (std::size_t w = 0; w < n(); ++w) lost[w] = before[w] & ~r[w];
+      for_each_cell(lost, n(), [&](int cell) { reachers_[std::size_t(cell)] &= ~(std::uint64_t(1) << clue); });
+      for (std::size_t w = 0; w < n(); ++w) dropped_[w] |= lost[w];
+      stale_ &= ~(std::uint64_t(1) << clue);
+    }
     std::copy(r, r + n(), reach_set(clue));
     std::copy(c, c + n(), common_set(clue));
     num_[clue].stale = 0;
@@ -524,9 +616,22 @@ class State {
   int step_ = 0;
   std::array<int, kMaxGrade + 1> cuts_{};  // see Grade::cuts
   bool dead_ = false;
-  bool quick_ = true;  // see quick_what_if
-  // See prepare_quick.
+  // Per cell, the numbers whose bands reached it when they were last worked out, one bit each:
+  // kept for boards of at most 64 numbers (track_).
+  bool track_ = false;
+  std::vector<std::uint64_t> reachers_;
+  // With track_: the numbers not worked out since they lost a band, and those that lost one since
+  // the last lonely-cell step; the cells some number stopped reaching since then; the cells one
+  // number alone reaches, as of that step.
+  std::uint64_t stale_ = 0;
+  std::uint64_t lost_band_ = 0;
+  bool lonely_ready_ = false;
+  CellWord dropped_[kSetWords] = {};
+  CellWord lonely_[kSetWords] = {};
+  // See prepare_quick: the cells exactly one, two and three numbers reach.
   CellWord only_[kSetWords] = {};
+  CellWord two_[kSetWords] = {};
+  CellWord three_[kSetWords] = {};
   CellWord owned_[kSetWords] = {};
 };
 
@@ -580,8 +685,7 @@ Grade grade_line(const CandidateTable& table, const SolveResult* known, GradeSto
   if (table.overfull) return result;
 
   Scratch scratch(table.by_clue.size());
-  State<Fixed> state(table, scratch);
-  state.set_quick(quick);
+  State<Fixed> state(table, scratch, quick);
   SolveResult found;
   const SolveResult* solution = known;
   auto unique = [&] {

@@ -61,8 +61,8 @@ Grade grade(const CandidateTable& table, const SolveResult& solution, GradeStop 
 // The same for a table alone: it solves the level only if its sure steps do not settle it. A
 // grading that stopped early does not say whether the level is unique.
 Grade grade(const CandidateTable& table, GradeStop stop = {});
-// The same grading with every what-if trial played out on a whole copy of the board: slower, and
-// the measure the quick one is held to.
+// The same grading worked out the long way: each step looks at every number, and every what-if
+// trial is played out on a whole copy of the board. Slower; the measure the quick one is held to.
 Grade grade_in_full(const CandidateTable& table, GradeStop stop = {});
 
 // The next thing a stuck player should look at, on a board with some bands already drawn.

@@ -37,6 +37,7 @@
 #include "presentation/UIManager.h"
 #include "presentation/Utilities.h"
 #include "presentation/VisualManager.h"
+#include "scenes/BoardCodeCard.h"
 #include "scenes/BoardMaker.h"
 #include "scenes/CameraRig.h"
 #include "scenes/DailyPlay.h"
@@ -383,6 +384,35 @@ void build_hints(engine::Scene& scene, GameObject& game_panel) {
   link.outline = engine::Ref<engine::LineRenderer>(&line);
 }
 
+// Every win card has the code of its board, on a card of its own over it: at a phone's width the
+// code's fifty-odd characters need lines of their own, and the win card has no room for them.
+void build_board_code_card(GameObject& win, GameObject& win_card) {
+  auto& card = win.add_component<BoardCodeCard>();
+  ui::button(win_card, C::kBoardCode, taut::Tr("Board code"), {0.5f, 0}, {215, 300}, {400, kRoundControl}, L::kCardShade,
+             L::kInk, [&card] { card.Show(); }, &card, 50);
+  GameObject& panel = ui::stretch(win, "BoardCodePanel");
+  // Its backdrop takes every touch, so the win card's controls wait until the code's card is closed.
+  ui::image(panel, L::kDimmer).raycast_target = true;
+  GameObject& code_card = ui::rect(panel, "CodeCard", {0.5f, 0.5f}, {0, 0}, {860, 760});
+  ui::image(code_card, L::kCard, 60);
+  ui::label(code_card, "CodeTitle", taut::Tr("Board code"), {0.5f, 0.5f}, {0, 300}, {800, 100}, 64, L::kInk, true);
+  auto& code = ui::label(code_card, "BoardCodeText", "", {0.5f, 0.5f}, {0, 120}, {800, 240}, 60, L::kInk);
+  code.rich_text = false;  // a code is read as it stands
+  code.shrink_to_fit = true;
+  GameObject& copy = ui::button(code_card, C::kCopyCode, taut::Tr("Copy"), {0.5f, 0}, {0, 300}, {560, kRoundControl},
+                                L::kAccent, L::kInk, [&card] { card.Copy(); }, &card, 50);
+  ui::button(code_card, C::kCodeClose, taut::Tr("Close"), {0.5f, 0}, {0, 110}, {560, kRoundControl}, L::kCardShade, L::kInk,
+             [&card] { card.Close(); }, &card, 50);
+  card.panel = engine::Ref<GameObject>(&panel);
+  card.codeText = engine::Ref<engine::Text>(&code);
+  card.codeFontSize = code.font_size;
+  card.copyCaption = engine::Ref<engine::Text>(copy.transform().child(0)->get_component<engine::Text>());
+  card.copySpoken = engine::Ref<taut::SpokenLabel>(&copy.add_component<taut::SpokenLabel>());
+  // Copy is offered only where there is a clipboard to copy to; the card is laid out without it.
+  copy.set_active(win.scene().engine().sharing().available());
+  panel.set_active(false);
+}
+
 struct WinPanel {
   GameObject& panel;
   engine::Text& time;
@@ -412,13 +442,13 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
                [&engine, config] { back_to_levels(engine, config); }, &sm);
     // A level played again from the level select goes back to it as readily.
     if (sm.IsReplay())
-      ui::button(win_card, C::kLevels, taut::Tr("Levels"), {0.5f, 0}, {0, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
+      ui::button(win_card, C::kLevels, taut::Tr("Levels"), {0.5f, 0}, {-215, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
                  [&engine, config] { reopen_level_select(engine, config); }, &sm, 50);
   } else {
     ui::button(win_card, C::kNext, taut::Tr("Next level"), {0.5f, 0}, {0, 110}, {560, 160}, L::kAccent, L::kInk,
                [&sm] { sm.LoadNextScene(); }, &sm);
     // The day's puzzle waits behind the level just won, which is kept already.
-    ui::button(win_card, C::kWinDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {0, 300}, {480, kRoundControl}, L::kCardShade, L::kInk,
+    ui::button(win_card, C::kWinDaily, taut::Tr("Daily puzzle"), {0.5f, 0}, {-215, 300}, {400, kRoundControl}, L::kCardShade, L::kInk,
                [&sm, &engine, config] {
                  sm.KeepWin();
                  open_daily(engine, config);
@@ -432,10 +462,11 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
     play.shareText = engine::Ref<engine::Text>(&share);
     play.date = *config.run->daily;
     play.today = config.today;
-    GameObject& share_button = ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {0, 300}, {400, kRoundControl},
+    GameObject& share_button = ui::button(win_card, C::kShare, taut::Tr("Share"), {0.5f, 0}, {-215, 300}, {400, kRoundControl},
                                           L::kCardShade, L::kInk, [&play] { play.Share(); }, &play, 50);
     play.shareCaption = engine::Ref<engine::Text>(share_button.transform().child(0)->get_component<engine::Text>());
   }
+  build_board_code_card(win, win_card);
   win.set_active(false);
   return {win, time};
 }
@@ -627,7 +658,8 @@ void build_keyboard_play(engine::Scene& scene, taut::SceneManagement& sm) {
   disc.material = engine::make_material("key-cursor", L::kAccent, true);
   mark.set_active(false);
   keys.cursorMark = engine::Ref<GameObject>(&mark);
-  for (const char* name : {C::kClosing, C::kBossPlay, C::kNext, C::kRetry, C::kPlay})
+  // The board code's card stands over the win card, so Enter closes it before it goes on.
+  for (const char* name : {C::kClosing, C::kBossPlay, C::kCodeClose, C::kNext, C::kRetry, C::kPlay})
     if (GameObject* o = scene.find(name, true))
       if (auto* b = o->get_component<engine::Button>()) keys.enterButtons.emplace_back(b);
 }

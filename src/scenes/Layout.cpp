@@ -144,11 +144,33 @@ void arrange_win_card(GameObject& canvas, const Frame& f) {
       {"WinTime", {kCentre, {0, -15}, kKeep}, {kCentre, {-380, -110}, kKeep}},
       {"ShareText", {kCentre, {0, -80}, kKeep}, {kCentre, {-380, -180}, kKeep}},
       {C::kNext, {kBottom, {0, 110}, kKeep}, {kCentre, {420, 90}, kKeep}},
-      {C::kWinDaily, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
-      {C::kShare, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
-      {C::kLevels, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+      // The second answer and the board code side by side upright, under each other on its side.
+      {C::kWinDaily, {kBottom, {-215, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+      {C::kShare, {kBottom, {-215, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+      {C::kLevels, {kBottom, {-215, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+      {C::kBoardCode, {kBottom, {215, 300}, kKeep}, {kCentre, {420, -290}, kKeep}},
+      // The code's own card over the win card, the same both ways up: the code in its lines, then
+      // Copy over Close.
+      {"CodeCard", {kCentre, {0, 0}, {860, 760}}, {kCentre, {0, 0}, {860, 760}}},
+      {"CodeTitle", {kCentre, {0, 300}, kKeep}, {kCentre, {0, 300}, kKeep}},
+      {"BoardCodeText", {kCentre, {0, 120}, kKeep}, {kCentre, {0, 120}, kKeep}},
+      {C::kCopyCode, {kBottom, {0, 300}, kKeep}, {kBottom, {0, 300}, kKeep}},
+      {C::kCodeClose, {kBottom, {0, 110}, kKeep}, {kBottom, {0, 110}, kKeep}},
   };
   place_all(*win, kWin, f);
+  // A board off the path with no second answer (a board from a code): the board code takes that
+  // answer's place rather than standing beside a gap.
+  static const Place kCodeAlone[] = {
+      {C::kBoardCode, {kBottom, {0, 300}, kKeep}, {kCentre, {420, -110}, kKeep}},
+  };
+  if (!part(*win, C::kWinDaily) && !part(*win, C::kShare) && !part(*win, C::kLevels)) place_all(*win, kCodeAlone, f);
+  // Where there is no clipboard there is no Copy: the card is shorter, Close straight under the code.
+  static const Place kCodeNoCopy[] = {
+      {"CodeCard", {kCentre, {0, 0}, {860, 580}}, {kCentre, {0, 0}, {860, 580}}},
+      {"CodeTitle", {kCentre, {0, 210}, kKeep}, {kCentre, {0, 210}, kKeep}},
+      {"BoardCodeText", {kCentre, {0, 40}, kKeep}, {kCentre, {0, 40}, kKeep}},
+  };
+  if (GameObject* copy = part(*win, C::kCopyCode); copy && !copy->active_self()) place_all(*win, kCodeNoCopy, f);
 }
 
 void arrange_boss_offer(GameObject& canvas, const Frame& f) {

@@ -2,10 +2,16 @@
 // way up: at least 48 by 48 pixels, in every screen, pop-up and walkthrough step, 8 pixels from
 // the controls shown beside it, clear of a notch and a home bar, and upright of the save warning. On its side the board takes
 // the screen's height.
+#include <chrono>
+#include <thread>
+
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
 #include "core/SaveKeys.h"
+#include "platform/Share.h"
 #include "presentation/SaveWarning.h"
+#include "puzzle/BoardCode.h"
+#include "puzzle/LevelFile.h"
 
 namespace testing_game {
 namespace {
@@ -118,7 +124,7 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
     ++seen;
   }
   EXPECT_GE(seen, 12) << "menu, game screen, win, lose, boss and walkthrough controls";
-  for (const char* card : {"WinCard", "LoseCard", "OfferCard", "SettingsCard", "StatisticsCard", "MakingBoard",
+  for (const char* card : {"WinCard", "CodeCard", "LoseCard", "OfferCard", "SettingsCard", "StatisticsCard", "MakingBoard",
                            "DragHint", "Closing", "BossPanel", "HintPanel", "LevelText", "CoinChip", "GemChip"}) {
     engine::GameObject* o = scene().find(card, true);
     ASSERT_NE(o, nullptr) << card;
@@ -129,6 +135,7 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
   expect_apart(buttons_under("MenuPanel"), "menu");
   expect_apart(buttons_under("SettingsCard", {"SettingsResetYes"}), "settings");
   expect_apart(buttons_under("WinCard"), "win card");
+  expect_apart(buttons_under("CodeCard"), "board code card");
   expect_apart(buttons_under("OfferCard"), "boss offer");
   std::vector<engine::GameObject*> in_game = buttons_under("GamePanel");
   ASSERT_GE(in_game.size(), 6u) << "undo, hint, redo, the two toggles and restart";
@@ -240,6 +247,76 @@ TEST_P(ControlSize, ACardOverTheMenuCutsNoneOfItsParts) {
       EXPECT_TRUE(inside(q, r) || apart(q, r)) << card << " cuts " << p->name << " (" << q.first.x << "," << q.first.y
                                                << " to " << q.second.x << "," << q.second.y << ")";
     }
+  }
+}
+
+// A front end with a clipboard, as the page is: the code's card offers Copy there.
+struct ClipboardScreen : engine::HeadlessBackend {
+  using engine::HeadlessBackend::HeadlessBackend;
+  struct Device : engine::ShareDevice {
+    void share_text(const std::string&, std::function<void(engine::ShareOutcome)> done) override {
+      done(engine::ShareOutcome::Shared);
+    }
+  } device;
+  engine::ShareDevice* share_device() override { return &device; }
+};
+
+// The win cards a new player's first level does not show: the daily's, with Share beside the board
+// code, and a board from a code's, with the board code alone in Share's place; and the code's card
+// with its Copy control.
+TEST_P(ControlSize, TheDailysAndABoardFromACodesWinCardsKeepTheirControlsAFingerWideAndApart) {
+  const Screen& s = GetParam();
+  ClipboardScreen front(s.size, s.insets);
+  const Rect safe = safe_area(s);
+  const std::string code = puzzle::board_code(*puzzle::parse_level("size x3_3\ngrid\n. . .\n. 9 .\n. . .\n", "board").level);
+  for (const bool daily : {true, false}) {
+    SCOPED_TRACE(daily ? "the daily" : "a board from a code");
+    scenes::Options options;
+    options.today = puzzle::parse_date("2027-01-04");
+    if (!daily) {
+      options.board_code = code;
+      options.board = *puzzle::decode_board_code(code).value;
+    }
+    // A player past the walkthrough, at the title menu, on the front end with a clipboard.
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{"", 7});
+    engine_->set_backend(&front);
+    reg_ = scenes::register_all(*engine_, options);
+    engine_->prefs().set_int(QUENTARO::TUTORIAL_SYSTEM::kTutorialsCompletedKey, 1);
+    engine_->prefs().set_int(taut::keys::kSceneSaved, 3);
+    engine_->load_scene(taut::kGameScene);
+    step(2);
+    if (daily) {
+      engine_->input().queue_click("DailyButton");
+      // The day's board is made on a worker, in the machine's time.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (shown() != taut::daily_template("2027-01-04") && std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_NE(scene().find("ShareButton", true), nullptr);
+    } else {
+      EXPECT_EQ(scene().find("WinDailyButton", true), nullptr);
+      EXPECT_EQ(scene().find("ShareButton", true), nullptr);
+    }
+    step(2);
+    std::vector<engine::GameObject*> shown = buttons_under("WinPanel");
+    ASSERT_GE(shown.size(), 4u) << "the answers, the board code, Copy and Close";
+    for (engine::GameObject* b : shown) {
+      auto [lo, hi] = rest_rect(*b);
+      EXPECT_GE(hi.x - lo.x, 48) << b->name;
+      EXPECT_GE(hi.y - lo.y, 48) << b->name;
+      EXPECT_TRUE(inside({lo, hi}, safe)) << b->name;
+      EXPECT_TRUE(inside({lo, hi}, rest_rect(*b->transform().parent()))) << b->name << " is off its card";
+    }
+    EXPECT_TRUE(scene().find("CopyCodeButton", true)->active_self()) << "offered where there is a clipboard";
+    expect_apart(buttons_under("WinCard"), "win card");
+    expect_apart(buttons_under("CodeCard"), "board code card");
+    if (!daily && !canvas().landscape()) {
+      auto [lo, hi] = rest_rect(*scene().find("BoardCodeButton", true));
+      auto [clo, chi] = rest_rect(*scene().find("WinCard", true));
+      EXPECT_NEAR(lo.x + hi.x, clo.x + chi.x, 1) << "alone in its row, the board code stands in the middle";
+    }
+    engine_.reset();
   }
 }
 

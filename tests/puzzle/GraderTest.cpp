@@ -127,11 +127,13 @@ TEST(Grader, CountsTheBandsEachStepTakesAway) {
   }
 }
 
-// The grading works its what-if trials out as their changes to the board; playing each out on a
-// whole copy of the board is the measure. Both must agree on everything a grading returns, on
-// the shipped levels and on the kind of boards the generator climbs through: a level and a run of
-// small changes to it, most of them no longer unique, graded whole and with the stops a climb uses.
-TEST(Grader, QuickTrialsGradeAsTrialsPlayedOutInFull) {
+// The grading takes shortcuts: its steps look again only at what changed since they last looked,
+// and its what-if trials are worked out as their changes to the board. The long way, every number
+// every time and every trial on a whole copy of the board, is the measure. Both must agree on
+// everything a grading returns, on the shipped levels and on the kind of boards the generator
+// climbs through: a level and a run of small changes to it, most of them no longer unique, graded
+// whole and with the stops a climb uses.
+TEST(Grader, ShortcutsGradeAsTheLongWay) {
   std::vector<puzzle::Level> starts;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TAUT_ASSET_DIR) + "/LevelData")) {
     if (entry.path().extension() != ".level") continue;

@@ -6,7 +6,8 @@
 // once. A host swapping in a new build (behind a long max-age) offers it with "New version - tap to
 // update", and the tap reloads into that build with the progress kept. A screen-reader player solves
 // levels 1 and 2 with the keyboard alone from the accessibility tree. A new player shares the
-// daily's line by touch, through a share sheet and through the clipboard. Prints the page's file sizes
+// daily's line by touch, through a share sheet and through the clipboard, and a board's link gives
+// its code back from the win card, copied by touch. Prints the page's file sizes
 // and its time to first frame, and keeps screenshots of play at two window sizes.
 //
 //   node browser_test.js WEB_DIR SHOT_DIR [URL]   (chromium from PATH, or $CHROMIUM)
@@ -465,6 +466,47 @@ async function shareCase(browser, url) {
   }
 }
 
+// The win card's board code by touch: its own card shows the code, which a screen reader hears
+// as it opens and on the Copy control; Copy puts it on the clipboard and says so. Its controls are
+// a finger wide and apart upright and on its side, and Close brings back the win card.
+async function boardCodeByTouch(page, cdp, code) {
+  await page.waitForFunction(() => window.taut.buttonPoint("BoardCodeButton"), null, { timeout: 10000 });
+  await tap(page, cdp, await point(page, "buttonPoint", "BoardCodeButton"));
+  await waitForLog(page, `[game] board code: ${code}`);
+  await page.waitForFunction((c) => [...document.querySelectorAll("[role=status] p")].some((p) => p.textContent === `Board code: ${c}`),
+                             code, { timeout: 5000 });
+  await page.getByRole("button", { name: `Copy board code ${code}`, exact: true }).waitFor({ state: "attached", timeout: 5000 });
+  const fingerWide = async (width, height) => {
+    const on = (await page.evaluate(() => window.taut.buttons())).filter((b) => ["CopyCodeButton", "CodeCloseButton"].includes(b.name));
+    assert.strictEqual(on.length, 2, `Copy and Close are shown: ${JSON.stringify(on)}`);
+    for (const b of on) {
+      assert.ok(b.width >= 47.99 && b.height >= 47.99, `${b.name} is ${b.width}x${b.height} CSS px at ${width}x${height}`);
+      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= width + 0.5 && b.y + b.height <= height + 0.5, `${b.name} is off the screen`);
+    }
+    const [a, b] = on;
+    const gap = Math.max(b.x - (a.x + a.width), a.x - (b.x + b.width), b.y - (a.y + a.height), a.y - (b.y + b.height));
+    assert.ok(gap >= 7.99, `Copy and Close are ${gap.toFixed(1)} CSS px apart at ${width}x${height}`);
+  };
+  await fingerWide(390, 844);
+  const upright = path.join(shotDir, "board-code-390x844.png");
+  await page.screenshot({ path: upright });
+  await tap(page, cdp, await point(page, "buttonPoint", "CopyCodeButton"));
+  await waitForLog(page, "[game] board code: copied");
+  assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), code, "the clipboard holds the code");
+  await page.getByRole("button", { name: "Copied", exact: true }).waitFor({ state: "attached", timeout: 5000 });
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById("canvas").width === 844 * 3, null, { timeout: 5000 });
+  await page.waitForFunction(() => window.taut.buttons().every((r) => r.x + r.width <= 844.5 && r.y + r.height <= 390.5),
+                             null, { timeout: 5000 });
+  await fingerWide(844, 390);
+  const sideways = path.join(shotDir, "board-code-844x390.png");
+  await page.screenshot({ path: sideways });
+  await tap(page, cdp, await point(page, "buttonPoint", "CodeCloseButton"));
+  await page.waitForFunction(() => !window.taut.buttonPoint("CodeCloseButton") && window.taut.buttonPoint("NextButton"), null,
+                             { timeout: 5000 });
+  console.log(`the win card's board code ${code} shown, heard and copied by touch (${upright}, ${sideways})`);
+}
+
 // Every button on screen is at least 48 by 48 CSS pixels and 8 from its neighbours, on the title
 // menu and in play, on a phone held upright and then turned on its side.
 async function controlSizes(browser, url) {
@@ -788,10 +830,12 @@ async function main() {
       assert.deepStrictEqual(errors, [], "no page errors");
       await context.close();
     }
-    // By touch: a link to a board plays that board, and a damaged link plays nothing.
+    // By touch: a link to a board plays that board, its win card gives back the same code, and a
+    // damaged link plays nothing.
     {
       const context = await browser.newContext({
-        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+        permissions: ["clipboard-read", "clipboard-write"] });
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       // The code of the shipped level 1, as `taut-levels code` writes it.
@@ -803,6 +847,7 @@ async function main() {
       await touchDrag(page, cdp, LEVEL1_FROM, LEVEL1_TO);
       await waitForLog(page, "level 1 won");
       console.log(`the board of #board=${code} played and won by touch`);
+      await boardCodeByTouch(page, cdp, code);
 
       await page.goto("about:blank");
       await page.goto(`${url}#board=${code.slice(0, -1)}`);

@@ -16,6 +16,8 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/sdl_gl/Font.h"
+#include "puzzle/BoardCode.h"
+#include "scenes/BoardCodeCard.h"
 #include "scenes/Layout.h"
 #include "scenes/Setup.h"
 
@@ -121,6 +123,54 @@ TEST_F(TextFit, EveryMessageOfEveryLanguageFitsEachLabelItIsShownIn) {
                                                                   << ", which neither scene has";
   }
   EXPECT_GE(checked, 5 * 40);
+}
+
+// The code's card sets a code in lines at a type size of its own (scenes::set_board_code): with
+// the real font every length of code, of the characters codes are made of, stays in its box, and
+// a code of a pack's or a day's board needs no shrinking to the width.
+TEST_F(TextFit, EveryLengthOfBoardCodeFitsTheCodesCard) {
+  std::string error;
+  auto font = Font::load(std::string(TAUT_FONT_DIR) + "/DejaVuSans.ttf", std::string(TAUT_FONT_DIR) + "/DejaVuSans-Bold.ttf", &error);
+  ASSERT_NE(font, nullptr) << error;
+  eng = std::make_unique<engine::Engine>();
+  eng->set_backend(backend.get());
+  scenes::register_all(*eng, scenes::Options{});
+  eng->load_scene(taut::kGameScene);
+  eng->step(1.0f / 60);
+  for (const bool side : {false, true}) {
+    scenes::arrange_screens(*eng->scene()->find("Canvas"), scenes::Frame{side, {}});
+    engine::GameObject* o = eng->scene()->find("BoardCodeText", /*include_inactive=*/true);
+    ASSERT_NE(o, nullptr);
+    const engine::Text* label = o->get_component<engine::Text>();
+    const engine::RectTransform* rt = o->get_component<engine::RectTransform>();
+    ASSERT_TRUE(label && rt && label->shrink_to_fit);
+    // Codes as they come, of the URL-safe alphabet with its wide capitals, from a fixed sequence.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    unsigned x = 12345;
+    for (std::size_t length : {std::size_t(14), std::size_t(52), std::size_t(54), std::size_t(78), puzzle::max_board_code_length()}) {
+      std::string code;
+      for (std::size_t i = 0; i < length; ++i) {
+        x = x * 1103515245u + 12345u;
+        code += alphabet[(x >> 16) % alphabet.size()];
+      }
+      const scenes::CodeSetting set = scenes::set_board_code(code, label->font_size);
+      TextLayoutRequest r;
+      r.text = set.lines;
+      r.rich = label->rich_text;
+      r.box_max_x = rt->size().x;
+      r.box_max_y = rt->size().y;
+      r.font_size = set.font_size;
+      const float fitting = font->fitting_size(r);
+      if (length <= 54) {
+        EXPECT_EQ(fitting, set.font_size) << code << (side ? " on its side" : "") << " is shrunk to the width";
+      }
+      EXPECT_GE(fitting, 0.8f * set.font_size) << code;
+      r.font_size = fitting;
+      const engine::sdl_gl::TextExtent e = font->measure(r);
+      EXPECT_LE(e.width, rt->size().x) << code;
+      EXPECT_LE(e.height, rt->size().y) << code << " takes " << e.lines << " lines, " << e.height << " of " << rt->size().y;
+    }
+  }
 }
 
 }  // namespace

@@ -125,6 +125,17 @@ EM_JS(void, taut_web_share, (const char* text, int id), {
   });
 });
 
+// The clipboard alone, answered the same way (Copied or Failed).
+EM_JS(void, taut_web_copy, (const char* text, int id), {
+  var t = UTF8ToString(text);
+  var done = function(outcome) { Module["_taut_web_share_done"](id, outcome); };
+  if (!navigator.clipboard || !navigator.clipboard.writeText) return done(4);
+  navigator.clipboard.writeText(t).then(function() { done(2); }, function(e) {
+    console.warn("taut: the clipboard refused the text", e);
+    done(4);
+  });
+});
+
 namespace engine::web {
 
 class WebShare : public ShareDevice {
@@ -133,6 +144,11 @@ class WebShare : public ShareDevice {
     const int id = next_++;
     pending()[id] = std::move(done);
     taut_web_share(text.c_str(), id);
+  }
+  void copy_text(const std::string& text, std::function<void(ShareOutcome)> done) override {
+    const int id = next_++;
+    pending()[id] = std::move(done);
+    taut_web_copy(text.c_str(), id);
   }
   static void answer(int id, int outcome) {
     auto it = pending().find(id);
