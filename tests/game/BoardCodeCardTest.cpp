@@ -139,11 +139,13 @@ class BoardCodeGame : public GameFixture {
   }
 };
 
-puzzle::Level shipped_level(int n) {
-  puzzle::LoadResult r = puzzle::load_level_file(level_file(TAUT_ASSET_DIR, taut::level_template(n)).string());
+// The shipped file of a level template ("LevelData/Level12").
+puzzle::Level shipped_file(const std::string& name) {
+  puzzle::LoadResult r = puzzle::load_level_file(level_file(TAUT_ASSET_DIR, name).string());
   EXPECT_TRUE(r.ok()) << r.message();
   return r.ok() ? *r.level : puzzle::Level{};
 }
+puzzle::Level shipped_level(int n) { return shipped_file(taut::level_template(n)); }
 
 puzzle::Level made_level(const tool::Recipe& recipe) {
   auto made = tool::make(recipe);
@@ -188,6 +190,14 @@ TEST_F(BoardCodeGame, TheCodeOnEveryWinCardIsTheCodeOfTheBoardJustWon) {
        },
        [&] { play(); },
        [] { return shipped_level(7); }},
+      {"a boss level",
+       {{taut::keys::kSceneSaved, 11}, {taut::keys::kSceneSavedBossLevel, 2}, {taut::keys::kIsBossLevel, 1}},
+       {},
+       [&] { play(); },
+       [&] {
+         EXPECT_EQ(shown().rfind("LevelData/BossLevels/", 0), 0u) << shown();
+         return shipped_file(shown());
+       }},
       {"a level played again from the level select",
        {{taut::keys::kSceneSaved, 6}},
        {},

@@ -110,6 +110,56 @@ TEST(Backend, AShareIsAnsweredOnceAndNeverInsideTheCallThatAskedForIt) {
   EXPECT_FALSE(eng.sharing().available());
 }
 
+// A copy goes to a device's clipboard; a device with none offers the text to its share sheet, and
+// either answer comes once and never inside the call.
+TEST(Backend, ACopyGoesToTheClipboardOrElseToTheShareSheet) {
+  struct Clipboard : engine::ShareDevice {
+    std::vector<std::string> shared, copied;
+    void share_text(const std::string& t, std::function<void(engine::ShareOutcome)> done) override {
+      shared.push_back(t);
+      done(engine::ShareOutcome::Shared);
+    }
+    void copy_text(const std::string& t, std::function<void(engine::ShareOutcome)> done) override {
+      copied.push_back(t);
+      done(engine::ShareOutcome::Copied);
+      done(engine::ShareOutcome::Failed);
+    }
+  };
+  struct Front : engine::HeadlessBackend {
+    engine::ShareDevice* device = nullptr;
+    engine::ShareDevice* share_device() override { return device; }
+  };
+  engine::Engine eng;
+  std::vector<engine::ShareOutcome> heard;
+  auto listen = [&heard](engine::ShareOutcome o) { heard.push_back(o); };
+  eng.sharing().copy_text("x", listen);
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Unavailable}) << "no back end, no device";
+
+  Clipboard clipboard;
+  Front front;
+  front.device = &clipboard;
+  eng.set_backend(&front);
+  heard.clear();
+  eng.sharing().copy_text("CODE", listen);
+  EXPECT_TRUE(heard.empty()) << "answered inside the call";
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Copied});
+  EXPECT_EQ(clipboard.copied, std::vector<std::string>{"CODE"});
+  EXPECT_TRUE(clipboard.shared.empty());
+
+  TalkativeShare sheet_only;
+  Front other;
+  other.device = &sheet_only;
+  eng.set_backend(&other);
+  heard.clear();
+  eng.sharing().copy_text("CODE", listen);
+  eng.step(1.0f / 60);
+  EXPECT_EQ(heard, std::vector<engine::ShareOutcome>{engine::ShareOutcome::Shared}) << "handed to the share sheet";
+  engine::HeadlessBackend headless;
+  eng.set_backend(&headless);
+}
+
 TEST(Backend, HeadlessHasAFixedStepNoDevicesAndRefusesAScreenshotSayingWhy) {
   engine::HeadlessBackend headless;
   engine::Engine eng;
