@@ -1,5 +1,6 @@
 // The picture kept of still solids: whatever moved, changed colour or went away, a frame drawn
-// over the kept picture is, pixel for pixel, the frame drawn from nothing.
+// over the kept picture is, pixel for pixel, the frame drawn from nothing, in the window itself.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,13 +85,24 @@ class StillBackground : public WindowTest {
     eng->load_scene("Board");
     backend->keep_still_background(true);
   }
-  // The frame just presented, then the same scene drawn again with nothing kept: equal bytes.
+  // What the window holds: a frame read back is drawn again from nothing, so the frame that went
+  // over the kept picture is read from the window itself, which the offscreen driver leaves as
+  // it was shown.
+  std::vector<uint8_t> window_pixels() const {
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return rgba;
+  }
+  // The frame just shown, then the same scene shown again with nothing kept: equal bytes.
   void expect_same_as_from_nothing(const std::string& when) {
-    std::vector<uint8_t> kept = pixels;
+    std::vector<uint8_t> kept = window_pixels();
     backend->keep_still_background(false);
-    std::vector<uint8_t> fresh;
-    int w = 0, h = 0;
-    ASSERT_TRUE(backend->read_frame(fresh, w, h));
+    frame();
+    if (HasFatalFailure()) return;
+    std::vector<uint8_t> fresh = window_pixels();
     backend->keep_still_background(true);
     ASSERT_EQ(fresh.size(), kept.size());
     std::size_t differ = 0;

@@ -183,6 +183,7 @@ constexpr int kFewRasteriserThreads = 6;
 
 constexpr float kPressedShade = 0.82f;  // a pressed button darkens by this much
 constexpr GLenum kBgra = 0x80E1;          // GL_BGRA_EXT
+constexpr GLenum kFramebufferFlipY = 0x8BBB;  // GL_FRAMEBUFFER_FLIP_Y_MESA
 
 bool has_extension(const char* name) {
   GLint n = 0;
@@ -245,9 +246,15 @@ struct Renderer::Impl {
   // exactly as they were and copied in instead of drawn again. Only without multisampling, as GL
   // ES 3.0 copies between multisampled targets in no way. On only for a software rasteriser short
   // of threads (or of unknown count): with threads to spare it saves their work but not wall time,
-  // and its targets cost 8 MiB at 540x960 and its first use (new targets, programs compiled again
-  // for their format) a frame of tens of milliseconds.
+  // and its target costs 4 MiB at 540x960 and its first use (a new target, programs compiled
+  // again for its format) a frame of tens of milliseconds.
   bool reuse = false;
+  // A frame being drawn again to be read back: from nothing, never over the kept picture, so that
+  // what is read is the same whether the picture is in use or not (see draw_solids).
+  bool redrawing = false;
+  // Sets a parameter of the bound framebuffer (glFramebufferParameteriMESA), where the driver
+  // can keep a target's rows top first as the window's are; else null.
+  void(GL_APIENTRY* framebuffer_parameter)(GLenum, GLenum, GLint) = nullptr;
   // The first frame is drawn the plain way: through the one program for every flat mode, and
   // without the kept picture. Those and the programs of one mode each pay back over many frames,
   // but making them (the programs, the targets and the driver's code for each) would hold the
@@ -321,15 +328,11 @@ struct Renderer::Impl {
     still_empty = true;
   }
 
-  bool reusing() const { return reuse && samples <= 1 && !first_frame; }
+  bool reusing() const { return reuse && samples <= 1 && !first_frame && !redrawing; }
 
-  // Without multisampling, and where no still background is to be copied in, the frame is drawn
-  // straight into the window: no copy per frame and no second frame's worth of memory. The still
-  // background needs a target of the same format as its own to be copied in fast; where it will
-  // be, the first frame too is drawn into the frame's own target, so that the driver's code for
-  // each program, made for that format, serves every frame after it rather than being made again
-  // in the second one (on a software rasteriser tens of milliseconds).
-  bool direct() const { return samples <= 1 && window_depth_stencil && !(reuse && samples <= 1); }
+  // Without multisampling the frame is drawn straight into the window: no copy per frame and no
+  // second frame's worth of memory.
+  bool direct() const { return samples <= 1 && window_depth_stencil; }
 
   // Makes the next program of one mode still missing, and has the driver make its code for the
   // frame's target and the flat layer's state by drawing one triangle through it that falls
@@ -509,10 +512,17 @@ struct Renderer::Impl {
     return calls + solids->draw(kept, count);
   }
 
+  // The window keeps its rows top first, the reverse of a target of our own, so a copy from ours
+  // into it is a flip, which Mesa's software rasteriser does pixel by pixel through a shader (on
+  // the full board about 2 ms of its threads' time for the colour and as much again for depth and
+  // stencil), where a copy between targets of one row order is a copy of memory. Where the frame
+  // goes to the window, the kept picture is made in the window's row order when the driver can:
+  // it is then drawn as the window would be, and copied in row for row.
   void ensure_still_target() {
     if (still_fbo) return;
     glGenFramebuffers(1, &still_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, still_fbo);
+    if (direct() && framebuffer_parameter) framebuffer_parameter(GL_FRAMEBUFFER, kFramebufferFlipY, 1);
     color_texture(still_color);  // as the frame's, so that it copies in byte for byte
     storage(still_depth, GL_DEPTH24_STENCIL8, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_color, 0);
@@ -526,7 +536,14 @@ struct Renderer::Impl {
                      params[2], params[3]});
   }
   // Ends one thing drawn flat: the vertices from `first` on, split where their mode changes.
+  // A thing with no opacity at any corner is left out: every mode's output is premultiplied by
+  // the vertex alpha, so it would leave each pixel as it was, yet a software rasteriser would
+  // still shade and blend every one of them (a faded-out glow over the screen is a whole frame's).
   void add_run(std::size_t first, bool stencil = false) {
+    if (std::all_of(verts.begin() + static_cast<std::ptrdiff_t>(first), verts.end(), [](const FlatVertex& v) { return v.a == 0; })) {
+      verts.resize(first);
+      return;
+    }
     for (std::size_t at = first, end = verts.size(); at < end;) {
       std::size_t next = at + 3;
       while (next < end && verts[next].mode == verts[at].mode) next += 3;
@@ -919,7 +936,7 @@ std::shared_ptr<RendererAssets> Renderer::prepare_assets(const std::string& font
 }
 
 std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,
-                                           std::string* error) {
+                                           void* (*gl_proc_address)(const char*), std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& s = *r->impl_;
   s.window_depth_stencil = window_depth_stencil;
@@ -991,6 +1008,8 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   s.bgra = s.software && has_extension("GL_EXT_texture_format_BGRA8888");
   s.reuse = s.software && software_threads(renderer) <= kFewRasteriserThreads;
+  if (gl_proc_address && has_extension("GL_MESA_framebuffer_flip_y"))
+    s.framebuffer_parameter = reinterpret_cast<decltype(s.framebuffer_parameter)>(gl_proc_address("glFramebufferParameteriMESA"));
   s.solids->flush_each_share(s.software);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -1202,7 +1221,9 @@ bool Renderer::read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width
     s.ensure_capture_target();
     long calls = draw_calls_;
     s.programs_to_make = 0;  // drawn again through the same programs as when it was shown
+    s.redrawing = true;
     draw(*engine, engine->guides_visible(), s.frame_fbo);
+    s.redrawing = false;
     draw_calls_ = calls;
   }
   width = s.width;

@@ -42,8 +42,10 @@ class Renderer {
   static std::shared_ptr<RendererAssets> prepare_assets(const std::string& font_dir = {});
   // Needs a current GL ES 3.0 context; waits for the assets. `window_depth_stencil`: the window's
   // framebuffer has depth and stencil, so a frame that is not multisampled may go straight there.
+  // `gl_proc_address`: the window system's look-up of a GL extension's entry point by name, or
+  // null where none is to be used.
   static std::unique_ptr<Renderer> create(const std::shared_ptr<RendererAssets>& assets, bool window_depth_stencil,
-                                          std::string* error);
+                                          void* (*gl_proc_address)(const char*), std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -53,7 +55,8 @@ class Renderer {
   void render(Engine& engine, Vec2 drawable, bool guides);
   void show(Vec2 drawable);
   // RGBA rows of the last finished frame, top row first. A frame that went straight to the window
-  // is drawn again from `engine`'s scene, which must not have changed since.
+  // is drawn again from `engine`'s scene, which must not have changed since, and from nothing (the
+  // solids a kept picture stood in for are drawn too), so what is read never depends on it.
   bool read_frame(Engine* engine, std::vector<uint8_t>& rgba, int& width, int& height);
   long draw_calls() const { return draw_calls_; }
   // When on, solids that stood still for the last two frames are copied in from a picture kept of

@@ -251,7 +251,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   if (!b->vsync_on_) SDL_GL_SetSwapInterval(0);
   b->refresh_drawable_size();
 
-  b->renderer_ = sdl_gl::Renderer::create(assets, true, error);
+  b->renderer_ = sdl_gl::Renderer::create(assets, true, &SDL_GL_GetProcAddress, error);
   if (!b->renderer_) return nullptr;
 
   std::string why;

@@ -266,7 +266,7 @@ std::unique_ptr<WebBackend> WebBackend::create(const std::string& canvas, std::s
   }
   b->context_ = static_cast<int>(ctx);
   emscripten_webgl_make_context_current(ctx);
-  b->renderer_ = sdl_gl::Renderer::create(assets, false, error);
+  b->renderer_ = sdl_gl::Renderer::create(assets, false, nullptr, error);
   if (!b->renderer_) return nullptr;
 
   b->audio_ = WebAudio::open();
