@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (release) and runs them, every figure in one run:
-#   generator   a unique 9x12 level at grades 1, 3, 4 and 5, seeds 1 to 200 of each grade (the
+#   generator   a unique 9x12 level at grades 1 to 5, seeds 1 to 200 of each grade (the
 #               goals beside: goal_median_ms, goal_p95_ms); the levels made past the pack (61 to
 #               160) and the dailies of twelve weeks, by their recipes (median_ms, p95_ms,
 #               worst_ms), each on one thread (threads:1) and on the threads

@@ -34,6 +34,14 @@ void SceneManagement::LoadNextScene() {
 
 void SceneManagement::RestartScene() { load(engine()); }
 
+void SceneManagement::SkipLevel() {
+  if (level || IsSideBoard() || _isBosLevel || BoardPending) return;
+  engine::log_info("[game] level " + std::to_string(levelNumber) + " could not be shown; going on to level " +
+                   std::to_string(levelNumber + 1));
+  progress.AdvanceLevel(engine().prefs());
+  load(engine());
+}
+
 void SceneManagement::ExitBossLevel() {
   progress.AdvanceLevel(engine().prefs());
   SetIsBossLevel(false);
@@ -148,10 +156,18 @@ void SceneManagement::instantiate_level(const std::string& path) {
   }
   if (!level) {
     engine::log_info("[game] no level could be loaded from " + path + "; saying so on screen");
-    if (engine::Text* text = levelMessage.get()) {
-      text->text = Tr("This level could not be loaded. The log says why.");
-      text->game_object().set_active(true);
-    }
+    // Said on the empty board, not over the title menu a run opens on.
+    const bool boss = IsBossLevel();
+    auto say = [this, boss] {
+      if (engine::Text* text = levelMessage.get()) {
+        text->text = Tr("This level could not be loaded. The log says why.");
+        text->game_object().set_active(true);
+      }
+      if (engine::GameObject* way_on = levelWayOn.get(); way_on && !boss) way_on->set_active(true);
+    };
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->GameStatus == GameStatus::Null) gm->OnGameStart.add(*this, say, "SayLevelMissing");
+    else say();
   }
 }
 

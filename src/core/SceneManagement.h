@@ -23,8 +23,10 @@ class PopUpManager;
 class SceneManagement : public engine::Component {
  public:
   engine::Ref<engine::GameObject> level;
-  // Shown in place of the board when no level could be loaded.
+  // Shown in place of the board when no level could be loaded, once play starts, with the way on
+  // from it (a boss level's banner has a way out of its own).
   engine::Ref<engine::Text> levelMessage;
+  engine::Ref<engine::GameObject> levelWayOn;
   int MaxLevel = 5;
   int BossLevel = 5;
   bool _isBosLevel = false;
@@ -70,6 +72,9 @@ class SceneManagement : public engine::Component {
   void LoadNextScene();
   void RestartScene();
   void ExitBossLevel();
+  // A regular level that cannot be shown is passed over, so that a broken file is no dead end:
+  // the counter moves on as a win would move it, and nothing else is kept for the level.
+  void SkipLevel();
 
   // The template index for a raw saved value, by the wrap-around rules (exposed for tests).
   static int RegularIndexFor(int n, int max_level);

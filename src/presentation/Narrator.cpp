@@ -68,8 +68,9 @@ void Narrator::DescribeBoard() {
   engine::AccessibleBoard board;
   GameController* gc = GameController::Instance();
   GameManager* gm = GameManager::Instance();
-  // The board is there from the start of play until the next level replaces it, won or lost.
-  if (gc && gm && gm->GameStatus != GameStatus::Null) {
+  // The board is there from the start of play until the next level replaces it, won or lost;
+  // a load still waiting for its board has none.
+  if (gc && gm && gm->GameStatus != GameStatus::Null && gc->currentLevel) {
     const puzzle::Play& play = gc->BoardInPlay();
     const puzzle::Level& level = play.level();
     board.cols = level.width();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "puzzle/Candidates.h"
 #include "puzzle/Solver.h"
@@ -104,6 +105,7 @@ class State {
         alive_(std::size_t(table.words), ~Word(0)),
         num_(table.by_clue.size()) {
     if (const std::size_t tail = table.all.size() % 64) alive_.back() = (Word(1) << tail) - 1;
+    if constexpr (Fixed > 0) open_ = alive_;
     unsettled_ = int(num_.size());
     singles_.reserve(num_.size());
     const int cells = table.width * table.height;
@@ -119,16 +121,19 @@ class State {
       // Until it is first worked out, a number may reach anywhere.
       std::copy(board.begin(), board.end(), sets_.begin() + std::ptrdiff_t(2 * n() * k));
     }
-    // The first sweep works out every number anyway; doing it here lets the cells know from the
-    // start who reaches them.
-    if (quick_ && num_.size() <= 64) {
-      reachers_.assign(std::size_t(cells), 0);
-      for (std::size_t k = 0; k < num_.size(); ++k) {
-        refresh(k);
-        for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
-      }
-      track_ = true;
+  }
+
+  // From here on the cells keep who reaches them (track_). Most levels the generator tries are
+  // settled by single fits and lonely cells alone, quicker without; the what-ifs are where the
+  // cells pay for themselves, so they start it, from numbers all worked out again.
+  void start_tracking() {
+    if (track_ || !quick_ || num_.size() > 64) return;
+    reachers_.assign(std::size_t(t_->width * t_->height), 0);
+    for (std::size_t k = 0; k < num_.size(); ++k) {
+      refresh(k);
+      for_each_cell(reach_set(k), n(), [&](int cell) { reachers_[std::size_t(cell)] |= std::uint64_t(1) << k; });
     }
+    track_ = true;
   }
 
   bool dead() const { return dead_; }
@@ -188,6 +193,7 @@ class State {
       const int own = only_band(k);
       if (!by_band) fresh[std::size_t(k)] = 1;
       settled.push_back(by_band ? own : k);
+      if constexpr (Fixed > 0) open_[std::size_t(own) / 64] &= ~(Word(1) << (std::size_t(own) % 64));
       --unsettled_;
       const CellWord* band = band_cells(own);
       if (any_common(claimed, band, n())) dead_ = true;  // two forced bands collide: a dead end
@@ -197,19 +203,28 @@ class State {
     if (settled.empty()) return false;
     if (by_band) {
       // A game board has a hundred bands or so, a set of one or two words each: testing every
-      // live band without a branch beats picking out the numbers near the claimed cells first.
-      // Gone: every live band over a claimed cell, but those of the numbers just settled, taken
-      // away in the table's order as the walk below would.
+      // live band of the open numbers without a branch beats picking out the numbers near the
+      // claimed cells first. Gone: those over a claimed cell, taken away in the table's order as
+      // the walk below would; the bands settled, this step's too, are not open (see open_).
       std::vector<Word>& gone = s_->gone;
       for (std::size_t v = 0; v < alive_.size(); ++v) {
         Word hit = 0;
-        for (Word bits = alive_[v]; bits; bits &= bits - 1) {
+        for (Word bits = alive_[v] & open_[v]; bits; bits &= bits - 1) {
           const int b = std::countr_zero(bits);
           hit |= Word(any_common(band_cells(int(v * 64) + b), claimed, n())) << b;
         }
         gone[v] = hit;
       }
-      for (int band : settled) gone[std::size_t(band) / 64] &= ~(Word(1) << (std::size_t(band) % 64));
+#ifdef TAUT_CHECK_CACHES
+      // The test build checks that no band settled before this step is over a claimed cell.
+      for (std::size_t v = 0; v < alive_.size(); ++v) {
+        for (Word bits = alive_[v] & ~open_[v]; bits; bits &= bits - 1) {
+          const int b = int(v * 64) + std::countr_zero(bits);
+          if (std::find(settled.begin(), settled.end(), b) == settled.end() && any_common(band_cells(b), claimed, n()))
+            std::abort();
+        }
+      }
+#endif
       for (std::size_t v = 0; v < alive_.size(); ++v) {
         for (Word bits = gone[v]; bits; bits &= bits - 1) kill(int(v * 64 + std::size_t(std::countr_zero(bits))));
       }
@@ -365,6 +380,7 @@ class State {
   // it. The same bands go as in what_if; a board of more numbers than a word has bits, or a
   // grading asked to play the trials out in full, goes through what_if itself.
   bool quick_what_if() {
+    start_tracking();
     if (!track_) return what_if(kShortChain);
     prepare_quick();
     for (int k : clues_by_fewest_bands()) {
@@ -600,6 +616,10 @@ class State {
   static constexpr std::size_t kSetWords = Fixed > 0 ? Fixed : std::size_t(kMaxCells + 63) / 64;
   std::size_t n_;
   std::vector<Word> alive_;  // one bit per candidate
+  // On a game board: the bands of the numbers not settled yet, alive or not. A settled band is
+  // never taken away by a later single fit: the step that settled it took every band over its
+  // cells, so no band settled later can reach them.
+  std::vector<Word> open_;
   // What the steps know of each number.
   struct Number {
     int count = 0;     // live bands

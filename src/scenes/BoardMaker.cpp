@@ -8,6 +8,15 @@
 
 namespace scenes {
 
+// Level progression has chosen this load's board by now (its object was made before this one).
+void BoardMaker::on_create() {
+  taut::SceneManagement* sm = sceneManagement.get();
+  if (!sm || !sm->BoardPending) return;
+  if (auto* w = waiting.get()) w->set_active(true);
+  for (auto& control : playControls)
+    if (auto* c = control.get()) c->set_active(false);
+}
+
 void BoardMaker::on_start() {
   taut::SceneManagement* sm = sceneManagement.get();
   if (!maker || !sm) return;

@@ -35,6 +35,15 @@ bool rest_rect(engine::GameObject& o, Rect& out) {
 Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float gap, Vec2 extent,
                           engine::ScreenInsets safe) {
   const Vec2 lo{safe.left, safe.bottom}, hi{screen.x - safe.right, screen.y - safe.top};
+  // A control across the middle of the screen (the save warning on its side) bounds the board
+  // above or below however it is framed.
+  float middle_top = hi.y, middle_bottom = lo.y;
+  auto across = [&](const Rect& r) { return r.first.x < screen.x * 0.5f && r.second.x > screen.x * 0.5f; };
+  for (const Rect& r : controls) {
+    if (!across(r)) continue;
+    if ((r.first.y + r.second.y) * 0.5f >= screen.y * 0.5f) middle_top = std::min(middle_top, r.first.y - gap);
+    else middle_bottom = std::max(middle_bottom, r.second.y + gap);
+  }
   // Upright, the controls sit in rows above and below the board, which keeps the full width:
   // those in the upper half push its top down, those in the lower half its bottom up.
   float top = hi.y, bottom = lo.y;
@@ -43,7 +52,11 @@ Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float 
     if (mid >= screen.y * 0.5f) top = std::min(top, r.first.y - gap);
     else bottom = std::max(bottom, r.second.y + gap);
   }
-  if (top - bottom < (hi.y - lo.y) * 0.25f) {  // controls everywhere: use the whole safe area
+  if (top - bottom < (hi.y - lo.y) * 0.25f) {  // controls everywhere: all but what is across the middle
+    top = middle_top;
+    bottom = middle_bottom;
+  }
+  if (top - bottom < (hi.y - lo.y) * 0.25f) {  // and there too: the whole safe area
     top = hi.y;
     bottom = lo.y;
   }
@@ -52,11 +65,12 @@ Rect CameraRig::free_area(Vec2 screen, const std::vector<Rect>& controls, float 
   // height: those in the left half push its left edge in, those in the right half its right edge.
   float left = lo.x, right = hi.x;
   for (const Rect& r : controls) {
+    if (across(r)) continue;
     float mid = (r.first.x + r.second.x) * 0.5f;
     if (mid < screen.x * 0.5f) left = std::max(left, r.second.x + gap);
     else right = std::min(right, r.first.x - gap);
   }
-  const Rect columns{{left, lo.y + gap}, {right, hi.y - gap}};
+  const Rect columns{{left, std::max(lo.y + gap, middle_bottom)}, {right, std::min(hi.y - gap, middle_top)}};
   // Whichever shows the board bigger; a tie keeps the rows.
   auto fit = [extent](const Rect& a) {
     const float w = a.second.x - a.first.x, h = a.second.y - a.first.y;

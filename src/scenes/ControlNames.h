@@ -13,6 +13,7 @@ inline constexpr const char* kUndo = "UndoButton";
 inline constexpr const char* kRedo = "RedoButton";
 inline constexpr const char* kHint = "HintButton";
 inline constexpr const char* kNext = "NextButton";    // on the win card
+inline constexpr const char* kGoOn = "GoOnButton";    // under the word that a level could not be shown
 inline constexpr const char* kRetry = "RetryButton";  // on the lose card
 inline constexpr const char* kExitBoss = "ExitBossButton";
 inline constexpr const char* kBossPlay = "BossPlayButton";  // the boss offer's two answers

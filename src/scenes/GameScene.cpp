@@ -270,8 +270,10 @@ void back_to_levels(engine::Engine& engine, const GameSceneConfig& config) {
 Menu build_menu(GameObject& canvas, taut::UIManager& ui, const taut::Progress& progress, const GameSceneConfig& config) {
   GameObject& menu = ui::stretch(canvas, "MenuPanel");
   ui::image(menu, L::kPanel);
-  ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {900, 260}, 220, L::kAccent, true);
-  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {1000, 90}, 52, L::kMuted);
+  ui::label(menu, "Title", "Taut", {0.5f, 0.5f}, {0, 420}, {880, 260}, 220, L::kAccent, true);
+  // Drawn smaller where a language's line is wider than the card that opens over it.
+  ui::label(menu, "Tagline", taut::Tr("Stretch a band over every number"), {0.5f, 0.5f}, {0, 220}, {880, 90}, 52, L::kMuted)
+      .shrink_to_fit = true;
   ui::label(menu, "MenuLevel", taut::TrFormat("Level %d", {std::to_string(progress.LevelNumber())}), {0.5f, 0.5f},
             {0, 60}, {800, 90}, 64, L::kTextLight, true);
   // A focus ring round the play control, made before it so it is drawn under it: a light pill
@@ -469,10 +471,13 @@ WinPanel build_win_panel(GameObject& canvas, taut::SceneManagement& sm, const Sp
   return {win, time};
 }
 
-// Whether the scene's effects move or fade.
+// Whether the scene's effects move or fade, and the pointing hands travel or stand still.
 void use_motion(engine::Scene& scene, bool reduced) {
   if (auto* vm = scene.find_object_of_type<taut::VisualManager>()) vm->ReducedMotion = reduced;
   if (auto* party = scene.find_object_of_type<taut::Celebration>()) party->ReducedMotion = reduced;
+  // The hands are off until they point at something.
+  for (engine::Component* c : scene.components_in_order(true))
+    if (auto* band = dynamic_cast<HandBand*>(c)) band->SetStill(reduced);
 }
 
 // The board's moment before the win card: sparks for a win and for a boss win, and the light that
@@ -496,8 +501,6 @@ void build_celebration(engine::Scene& scene, GameObject& canvas, const taut::Sce
   engine::Image& glow = ui::image(ui::stretch(canvas, "CelebrationGlow"), engine::Color(1, 1, 1, 0));
   glow.raycast_target = false;
   party.glow = engine::Ref<engine::Image>(&glow);
-  use_motion(scene, reduced_motion);
-  if (reduced_motion) engine::log_info("[game] motion reduced");
 }
 
 // Nothing in the game fails a level yet; a scene control could.
@@ -609,10 +612,20 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
 }
 
 // Where the board would be, when no level could be loaded: a word instead of an empty board.
-void build_level_message(GameObject& canvas, taut::SceneManagement& sm) {
-  auto& text = ui::label(canvas, "LevelMessage", "", {0.5f, 0.5f}, {0, 0}, {1000, 300}, 48, L::kNumberRed, true);
+// With the way on under it: the next level, the counter passing over this one, or back to the
+// levels from a board off the path.
+void build_level_message(GameObject& canvas, taut::SceneManagement& sm, const GameSceneConfig& config) {
+  auto& text = ui::label(canvas, "LevelMessage", "", {0.5f, 0.5f}, {0, 120}, {1000, 300}, 48, L::kNumberRed, true);
   text.game_object().set_active(false);
   sm.levelMessage = engine::Ref<engine::Text>(&text);
+  engine::Engine& engine = canvas.scene().engine();
+  GameObject& way_on = sm.IsSideBoard()
+                           ? ui::button(canvas, C::kGoOn, taut::Tr("Back to the levels"), {0.5f, 0.5f}, {0, -160}, {620, 160},
+                                        L::kAccent, L::kInk, [&engine, config] { back_to_levels(engine, config); }, &sm)
+                           : ui::button(canvas, C::kGoOn, taut::Tr("Next level"), {0.5f, 0.5f}, {0, -160}, {620, 160},
+                                        L::kAccent, L::kInk, [&sm] { sm.SkipLevel(); }, &sm);
+  way_on.set_active(false);
+  sm.levelWayOn = engine::Ref<GameObject>(&way_on);
 }
 
 // The board keeps clear of every control shown over it.
@@ -798,7 +811,7 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
                             const GameSceneConfig& config) {
   GameObject& panel = ui::stretch(canvas, "StatisticsPanel");
   ui::image(panel, L::kDimmer).raycast_target = true;
-  GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1180});
+  GameObject& card = ui::rect(panel, "StatisticsCard", {0.5f, 0.5f}, {0, 0}, {900, 1160});
   ui::image(card, L::kCard, 60);
   ui::label(card, "StatisticsTitle", taut::Tr("Statistics"), {0.5f, 1}, {0, -110}, {800, 120}, 84, L::kInk, true);
   // Five totals and one line for each board size.
@@ -819,20 +832,28 @@ void build_statistics_panel(GameObject& canvas, GameObject& menu, taut::SceneMan
              }, &sm, 46);
 }
 
-// The ring shown while a board past the pack is still being made, and what waits for it.
+// The ring shown while a board past the pack is still being made, and what waits for it. The
+// screen it stands on is up for the whole wait: the board takes no touch or key under it, and the
+// play controls, which have nothing to work on yet, are away.
 void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneManagement& sm,
                        const GameSceneConfig& config) {
-  GameObject& ring = ui::rect(canvas, "MakingBoard", {0.5f, 0.5f}, {0, 0}, {700, 420});
+  GameObject& waiting = ui::stretch(canvas, "MakingBoardScreen");
+  GameObject& ring = ui::rect(waiting, "MakingBoard", {0.5f, 0.5f}, {0, 0}, {700, 420});
   ui::image(ring, L::kCard, 60);
   GameObject& spinner = ui::rect(ring, "MakingBoardRing", {0.5f, 0.5f}, {0, 60}, {120, 120});
   ui::image(spinner, L::kAccent, 30);
   ui::label(ring, "MakingBoardText", taut::Tr("Making a new board"), {0.5f, 0.5f}, {0, -110}, {660, 90}, 48, L::kInk, true);
   ring.set_active(false);
+  waiting.set_active(false);
   auto& maker = scene.create_object("BoardMaker").add_component<BoardMaker>();
   maker.maker = config.maker;
   maker.sceneManagement = engine::Ref<taut::SceneManagement>(&sm);
+  maker.waiting = engine::Ref<GameObject>(&waiting);
   maker.ring = engine::Ref<GameObject>(&ring);
   maker.spinner = engine::Ref<GameObject>(&spinner);
+  for (const char* name : {C::kUndo, C::kHint, C::kRedo})
+    if (GameObject* o = scene.find(name, true)) maker.playControls.emplace_back(o);
+  if (auto* input = scene.find_object_of_type<taut::InputController>()) input->coveredBy.emplace_back(&waiting);
 }
 
 void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
@@ -877,7 +898,7 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   taut::PopUpManager& popup = build_boss_popup(scene, canvas, sp, config, progress);
   wire_screens(m.ui, menu, game, win.panel, lose);
   if (side.empty()) build_first_run_walkthrough(scene, config, progress, canvas, menu, win.panel, menu_shown);
-  build_level_message(canvas, sm);
+  build_level_message(canvas, sm, config);
   build_board_maker(scene, canvas, sm, config);
   build_settings_panel(scene, canvas, menu.panel, sm, config, open_settings);
   build_statistics_panel(canvas, menu.panel, sm, config);
@@ -888,6 +909,10 @@ void build_game_scene(engine::Scene& scene, const GameSceneConfig& config) {
   build_level_timer(scene, menu, win, popup);
   build_keyboard_play(scene, sm);
   build_narrator(scene, canvas);
+  // Once every hand is made.
+  const bool reduced_motion = progress.ReducedMotion(config.reduced_motion);
+  use_motion(scene, reduced_motion);
+  if (reduced_motion) engine::log_info("[game] motion reduced");
 }
 
 }  // namespace scenes

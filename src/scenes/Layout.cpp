@@ -81,18 +81,19 @@ void arrange_menu(GameObject& canvas, const Frame& f) {
   GameObject* menu = screen(canvas, "MenuPanel");
   if (!menu) return;
   // Upright, one column under the title; on its side the title on the left, the controls on
-  // the right.
+  // the right. Both columns keep within the settings and statistics cards opened over the menu,
+  // so that none of it is cut by a card's edge behind the dimmer.
   static const Place kMenu[] = {
-      {"Title", {kCentre, {0, 420}, {900, 260}}, {kCentre, {-480, 200}, {900, 260}}},
-      {"Tagline", {kCentre, {0, 220}, {1000, 90}}, {kCentre, {-480, 20}, {1000, 90}}},
-      {"MenuLevel", {kCentre, {0, 60}, {800, 90}}, {kCentre, {-480, -120}, {800, 90}}},
-      {"PlayGlow", {kCentre, {0, -200}, kKeep}, {kCentre, {480, 250}, kKeep}},
-      {C::kPlay, {kCentre, {0, -200}, {520, 170}}, {kCentre, {480, 250}, {520, 170}}},
-      {C::kDaily, {kCentre, {-220, -420}, {400, 148}}, {kCentre, {260, 50}, {400, 148}}},
-      {C::kLevels, {kCentre, {220, -420}, {400, 148}}, {kCentre, {700, 50}, {400, 148}}},
-      {"DailyStreak", {kCentre, {0, -530}, {800, 70}}, {kCentre, {480, -60}, {800, 70}}},
-      {C::kSettings, {kCentre, {-220, -660}, {400, 148}}, {kCentre, {260, -230}, {400, 148}}},
-      {C::kStatistics, {kCentre, {220, -660}, {400, 148}}, {kCentre, {700, -230}, {400, 148}}},
+      {"Title", {kCentre, {0, 420}, {880, 260}}, {kCentre, {-420, 200}, {800, 260}}},
+      {"Tagline", {kCentre, {0, 220}, {880, 90}, 52}, {kCentre, {-420, 20}, {840, 90}, 48}},
+      {"MenuLevel", {kCentre, {0, 60}, {800, 90}}, {kCentre, {-420, -120}, {800, 90}}},
+      {"PlayGlow", {kCentre, {0, -200}, kKeep}, {kCentre, {420, 250}, kKeep}},
+      {C::kPlay, {kCentre, {0, -200}, {520, 170}}, {kCentre, {420, 250}, {520, 170}}},
+      {C::kDaily, {kCentre, {-220, -420}, {400, 148}}, {kCentre, {200, 50}, {400, 148}}},
+      {C::kLevels, {kCentre, {220, -420}, {400, 148}}, {kCentre, {640, 50}, {400, 148}}},
+      {"DailyStreak", {kCentre, {0, -530}, {800, 70}}, {kCentre, {420, -60}, {800, 70}}},
+      {C::kSettings, {kCentre, {-220, -660}, {400, 148}}, {kCentre, {200, -230}, {400, 148}}},
+      {C::kStatistics, {kCentre, {220, -660}, {400, 148}}, {kCentre, {640, -230}, {400, 148}}},
   };
   place_all(*menu, kMenu, f);
 }
@@ -106,14 +107,15 @@ void arrange_game_panel(GameObject& canvas, const Frame& f) {
         {C::kSound, {kBottomLeft, {130, 130}, kKeep}, {kBottomLeft, {kRound, kRound}, kKeep}},
         {C::kVibrate, {kBottomLeft, {308, 130}, kKeep}, {kBottomLeft, {kRound + kStep, kRound}, kKeep}},
         {C::kRestart, {kBottomRight, {-130, 130}, kKeep}, {kTopRight, {-kRound, -kRound}, kKeep}},
-        {C::kGear, {kBottomRight, {-308, 130}, kKeep}, {kTopRight, {-kRound, -kRound - kStep}, kKeep}},
+        // On its side the gear stands beside restart, so the hint's reason has the column's middle.
+        {C::kGear, {kBottomRight, {-308, 130}, kKeep}, {kTopRight, {-kRound - kStep, -kRound}, kKeep}},
         // Undo, hint, redo in a row above the toggles; on its side a column with the hint lowest.
         {C::kUndo, {kBottom, {-280, 330}, {240, 148}}, {kBottomRight, {-160, kRound + 2 * kStep}, {240, 148}}},
         {C::kHint, {kBottom, {0, 330}, {240, 148}}, {kBottomRight, {-160, kRound}, {240, 148}}},
         {C::kRedo, {kBottom, {280, 330}, {240, 148}}, {kBottomRight, {-160, kRound + kStep}, {240, 148}}},
         // The hint's reason over the play controls, a line upright and a few on its side.
-        {"HintPanel", {kBottom, {0, 480}, {1000, 110}}, {kBottomRight, {-kColumn, 716}, {400, 320}}},
-        {"HintText", {kCentre, {0, 0}, {960, 100}}, {kCentre, {0, 0}, {370, 300}}},
+        {"HintPanel", {kBottom, {0, 480}, {1000, 110}}, {kBottomRight, {-kColumn, 726}, {400, 300}}},
+        {"HintText", {kCentre, {0, 0}, {960, 100}}, {kCentre, {0, 0}, {370, 280}}},
     };
     place_all(*game, kGame, f);
   }
@@ -123,9 +125,9 @@ void arrange_game_panel(GameObject& canvas, const Frame& f) {
       {"BossTitle", {kCentre, {-50, 0}, {360, 100}, 56}, {kCentre, {0, 70}, {340, 100}, 48}},
       {C::kExitBoss, {{1, 0.5f}, {-130, 0}, kKeep}, {kCentre, {0, -60}, kKeep}},
       {"BossDecor", {kTop, {-300, -265}, kKeep}, {kLeft, {230, 95}, kKeep}},
-      // Only while saving fails: above the play controls and the hint's reason upright (the board
-      // keeps clear of it), in the left column on its side.
-      {"UnsavedText", {kBottom, {0, 610}, {1040, 110}}, {kLeft, {kColumn, -20}, {380, 300}}},
+      // Only while saving fails: above the play controls and the hint's reason upright, over the
+      // board's top edge on its side, where neither column is (the board keeps clear of it).
+      {"UnsavedText", {kBottom, {0, 610}, {1040, 110}}, {kTop, {0, -70}, {1040, 110}}},
   };
   place_all(canvas, kBoss, f);
 }
@@ -234,7 +236,7 @@ void arrange_statistics(GameObject& canvas, const Frame& f) {
   GameObject* panel = screen(canvas, "StatisticsPanel");
   if (!panel) return;
   static const Place kStatistics[] = {
-      {"StatisticsCard", {kCentre, {0, 0}, {900, 1180}}, {kCentre, {0, 0}, {1720, 860}}},
+      {"StatisticsCard", {kCentre, {0, 0}, {900, 1160}}, {kCentre, {0, 0}, {1720, 860}}},
       {"StatisticsTitle", {kTop, {0, -110}, kKeep}, {kTop, {0, -90}, kKeep}},
       {C::kStatisticsClose, {kBottom, {0, 120}, kKeep}, {kBottom, {0, 90}, kKeep}},
   };

@@ -175,27 +175,43 @@ constexpr int kFirstRunTutorial = 0;
 
 }  // namespace
 
-// A band stretched from the drag's first post to wherever the hand is, as the player's own would
-// be: the hand shows the gesture and what it makes.
-class HandBand : public engine::Component {
- public:
-  engine::Ref<GameObject> from, hand;
-  engine::Ref<engine::LineRenderer> line;
-  void on_late_update() override {
-    GameObject* a = from.get();
-    GameObject* h = hand.get();
-    engine::LineRenderer* l = line.get();
-    if (!a || !h || !l) return;
-    const float y = taut::board::kBandHeight;
-    Vec3 p = a->transform().position(), q = h->transform().position();
-    if (std::fabs(p.x - q.x) < 0.05f && std::fabs(p.z - q.z) < 0.05f) {
-      l->set_position_count(0);
-      return;
-    }
-    l->set_position_count(5);
-    l->set_positions({{p.x, y, p.z}, {q.x, y, p.z}, {q.x, y, q.z}, {p.x, y, q.z}, {p.x, y, p.z}});
+void HandBand::SetStill(bool on) {
+  if (still_ == on) return;
+  still_ = on;
+  TS::TutorialModule_DynamicHand* g = gesture.get();
+  if (!g) return;
+  // The gesture's loop starts whenever the hand is switched on; kept still, it is not, and one
+  // under way is ended where it stands and put back in its pose.
+  g->set_enabled(!on);
+  if (!on) return;
+  g->stop_all_routines();
+  if (engine::SpriteRenderer* picture = g->hand.get()) picture->transform().set_local_scale(Vec3::one());
+  if (GameObject* press = g->transform().child(0)) press->transform().set_local_scale(Vec3::one());
+}
+
+void HandBand::on_late_update() {
+  GameObject* a = from.get();
+  GameObject* h = hand.get();
+  engine::LineRenderer* l = line.get();
+  if (!a || !h || !l) return;
+  Vec3 p = a->transform().position(), q = h->transform().position();
+  if (TS::TutorialModule_DynamicHand* g = gesture.get(); still_ && g) {
+    // Pressed on the first post, with the band it would stretch drawn whole to the last; a tap
+    // presses in place.
+    h->transform().set_position(p + g->offset);
+    if (engine::SpriteRenderer* picture = g->hand.get()) picture->sprite = g->clickHand;
+    if (GameObject* press = g->transform().child(0)) press->transform().set_local_scale(Vec3::one() * 0.9f);
+    GameObject* b = g->B.get();
+    q = b && g->HandMovementType == TS::HandMovementType::Movement ? b->transform().position() : p;
   }
-};
+  const float y = taut::board::kBandHeight;
+  if (std::fabs(p.x - q.x) < 0.05f && std::fabs(p.z - q.z) < 0.05f) {
+    l->set_position_count(0);
+    return;
+  }
+  l->set_position_count(5);
+  l->set_positions({{p.x, y, p.z}, {q.x, y, p.z}, {q.x, y, q.z}, {p.x, y, q.z}, {p.x, y, p.z}});
+}
 
 namespace {
 // The picture's middle from the fingertip, hanging below it or turned round above it.
@@ -291,6 +307,7 @@ TS::TutorialModule_DynamicHand& build_pointing_hand(engine::Scene& s, GameObject
   band.from = engine::Ref<GameObject>(&a);
   band.hand = engine::Ref<GameObject>(&obj);
   band.line = engine::Ref<engine::LineRenderer>(&line);
+  band.gesture = engine::Ref<TS::TutorialModule_DynamicHand>(&hand);
   auto& aside = obj.add_component<HandAside>();
   aside.hand = engine::Ref<GameObject>(&obj);
   aside.picture = engine::Ref<GameObject>(&picture);

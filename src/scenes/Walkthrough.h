@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "tutorial/TutorialEventTrigger.h"
 #include "tutorial/TutorialModule_DynamicHand.h"
@@ -37,6 +38,22 @@ QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand& build_pointing_hand(engin
                                                                            const std::string& ends, engine::Vec3 from,
                                                                            engine::Vec3 to,
                                                                            std::vector<engine::Vec3> keep_clear = {});
+
+// A band stretched from the drag's first post to wherever the hand is, as the player's own would
+// be: the hand shows the gesture and what it makes. Kept still (motion reduced), the hand does not
+// travel: it stands pressed on the first post and the band is drawn whole to the last.
+class HandBand : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> from, hand;
+  engine::Ref<engine::LineRenderer> line;
+  engine::Ref<QUENTARO::TUTORIAL_SYSTEM::TutorialModule_DynamicHand> gesture;
+  void SetStill(bool on);
+  bool Still() const { return still_; }
+  void on_late_update() override;
+
+ private:
+  bool still_ = false;
+};
 
 // Keeps a pointing hand's picture off the numbers it points at: where the picture, hanging below
 // its fingertip, would cover one of them on screen, it hangs above the tip instead.

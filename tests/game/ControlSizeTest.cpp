@@ -7,7 +7,9 @@
 
 #include "BandTestSupport.h"
 #include "board/LevelProperties.h"
+#include "core/SaveKeys.h"
 #include "platform/Share.h"
+#include "presentation/SaveWarning.h"
 #include "puzzle/BoardCode.h"
 #include "puzzle/LevelFile.h"
 
@@ -55,6 +57,24 @@ class ControlSizeBase : public GameFixture {
     const float slack = 0.5f;
     return r.first.x >= area.first.x - slack && r.first.y >= area.first.y - slack && r.second.x <= area.second.x + slack &&
            r.second.y <= area.second.y + slack;
+  }
+  // The board's outer posts on screen.
+  Rect board_rect() {
+    auto* level = scene().find_object_of_type<taut::LevelProperties>();
+    engine::Camera* cam = eng().main_camera();
+    EXPECT_TRUE(level && cam);
+    if (!level || !cam) return {};
+    const int w = puzzle::grid_width(level->GridSize), h = puzzle::grid_height(level->GridSize);
+    Rect board{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (int i : {0, w})
+      for (int j : {0, h}) {
+        engine::Vec3 p = cam->world_to_screen(taut::board::post_position(i, j));
+        board = {{std::min(board.first.x, p.x), std::min(board.first.y, p.y)}, {std::max(board.second.x, p.x), std::max(board.second.y, p.y)}};
+      }
+    return board;
+  }
+  static bool apart(const Rect& a, const Rect& b) {
+    return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
   }
   // The controls of one screen, shown together, keep 8 pixels between neighbours.
   void expect_apart(const std::vector<engine::GameObject*>& shown, const std::string& where) {
@@ -147,18 +167,85 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
   if (canvas().landscape()) {
     EXPECT_GE(board.second.y - board.first.y, 0.65f * (safe.second.y - safe.first.y)) << "the board keeps the height";
   }
+  // The hint's reason, which stays up while the player goes on, covers none of the controls in play.
+  engine::GameObject* reason_panel = scene().find("HintPanel", true);
+  ASSERT_NE(reason_panel, nullptr);
+  const Rect reason = rest_rect(*reason_panel);
+  for (engine::GameObject* b : in_game) {
+    if (!b->active_in_hierarchy()) continue;
+    EXPECT_TRUE(apart(reason, rest_rect(*b))) << "the hint's reason covers " << b->name;
+  }
   // Upright, the line that says progress cannot be saved covers none of the controls in play.
   if (!canvas().landscape()) {
     engine::GameObject* warning = scene().find("UnsavedText", true);
     ASSERT_NE(warning, nullptr);
     warning->set_active(true);
     step(1);
-    auto [wlo, whi] = warning->get_component<engine::RectTransform>()->world_rect();
+    const Rect said = warning->get_component<engine::RectTransform>()->world_rect();
     for (engine::GameObject* b : in_game) {
       if (!b->active_in_hierarchy()) continue;
-      auto [lo, hi] = rest_rect(*b);
-      const bool apart = whi.x <= lo.x || hi.x <= wlo.x || whi.y <= lo.y || hi.y <= wlo.y;
-      EXPECT_TRUE(apart) << "the save warning covers " << b->name;
+      EXPECT_TRUE(apart(said, rest_rect(*b))) << "the save warning covers " << b->name;
+    }
+  }
+}
+
+// Saving fails in a boss level: the line that says so meets neither the boss banner, nor the
+// caption and the balances, nor a control in play, and the board makes room for it.
+TEST_P(ControlSize, WhileSavingFailsInABossLevelTheWarningMeetsNothing) {
+  const Screen& s = GetParam();
+  backend_ = engine::HeadlessBackend(s.size, s.insets);
+  start("", {}, [](engine::Engine& e) {
+    e.prefs().set_int(taut::keys::kSceneSaved, 11);
+    e.prefs().set_int(taut::keys::kIsBossLevel, 1);
+  });
+  step(2);
+  play();
+  step(2);
+  ASSERT_TRUE(on("BossPanel"));
+  engine::GameObject* warning = scene().find("UnsavedText", true);
+  ASSERT_NE(warning, nullptr);
+  // Shown as a failed save shows it, and kept up though saving works here.
+  scene().find_object_of_type<taut::SaveWarning>()->set_enabled(false);
+  warning->set_active(true);
+  step(1);
+  const Rect said = warning->get_component<engine::RectTransform>()->world_rect();
+  EXPECT_TRUE(inside(said, safe_area(s))) << "the save warning";
+  std::vector<engine::GameObject*> beside;
+  for (const char* root : {"GamePanel", "BossPanel"})
+    for (engine::GameObject* b : buttons_under(root))
+      if (b->active_in_hierarchy()) beside.push_back(b);
+  for (const char* part : {"BossPanel", "BossDecor", "LevelText", "CoinChip", "GemChip"}) {
+    engine::GameObject* o = scene().find(part, true);
+    ASSERT_NE(o, nullptr) << part;
+    beside.push_back(o);
+  }
+  for (engine::GameObject* b : beside) EXPECT_TRUE(apart(said, rest_rect(*b))) << "the save warning covers " << b->name;
+  EXPECT_TRUE(apart(said, board_rect())) << "the save warning lies over the board";
+}
+
+// A card opened over the title menu leaves each part of the menu whole behind the dimmer, wholly
+// under the card or wholly beside it: a control cut by the card's edge reads as a fault.
+TEST_P(ControlSize, ACardOverTheMenuCutsNoneOfItsParts) {
+  const Screen& s = GetParam();
+  backend_ = engine::HeadlessBackend(s.size, s.insets);
+  start();
+  step(2);
+  engine::GameObject* menu = scene().find("MenuPanel", true);
+  ASSERT_NE(menu, nullptr);
+  std::vector<engine::GameObject*> parts;
+  for (engine::Button* b : menu->get_components_in_children<engine::Button>(true)) parts.push_back(&b->game_object());
+  for (engine::Text* t : menu->get_components_in_children<engine::Text>(true))
+    if (!t->text.empty() && !t->game_object().transform().parent()->get_component<engine::Button>())
+      parts.push_back(&t->game_object());
+  ASSERT_GE(parts.size(), 8u) << "play, daily, levels, settings, statistics, the title, tagline and level";
+  for (const char* card : {"SettingsCard", "StatisticsCard"}) {
+    engine::GameObject* c = scene().find(card, true);
+    ASSERT_NE(c, nullptr) << card;
+    const Rect r = rest_rect(*c);
+    for (engine::GameObject* p : parts) {
+      const Rect q = rest_rect(*p);
+      EXPECT_TRUE(inside(q, r) || apart(q, r)) << card << " cuts " << p->name << " (" << q.first.x << "," << q.first.y
+                                               << " to " << q.second.x << "," << q.second.y << ")";
     }
   }
 }

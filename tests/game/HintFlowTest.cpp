@@ -22,10 +22,11 @@ namespace TS = QUENTARO::TUTORIAL_SYSTEM;
 class HintFlow : public BandTest {
  protected:
   // The shipped level 7, loaded the way a returning player reaches it: straight into play.
-  void start_level_seven() {
+  void start_level_seven(bool reduced_motion = false) {
     start();
     script_.set_plane(taut::board::kScriptBoard);
     eng().prefs().set_int(taut::keys::kSceneSaved, 7);
+    if (reduced_motion) eng().prefs().set_int(taut::keys::kReducedMotion, 1);
     eng().load_scene(taut::kGameScene);
     step(3);
     ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
@@ -126,6 +127,53 @@ TEST_F(HintFlow, AWrongBandIsPointedAtAndHintsThenWinTheLevel) {
   EXPECT_EQ(asked + 1, static_cast<int>(level.clues.size()));
   // Each hint went into the statistics as it was taken.
   EXPECT_EQ(eng().prefs().get_int(taut::keys::kLevelHints, 0), asked + 2);
+}
+
+// With motion reduced the hint's hand travels nowhere: it stands pressed on the band's first post
+// with the whole band drawn to the last, for as long as the hint shows. The settings panel turns
+// the gesture back on and, mid-gesture, off again.
+TEST_F(HintFlow, WithMotionReducedTheHandStandsOnItsPostWithTheBandDrawn) {
+  start_level_seven(/*reduced_motion=*/true);
+  engine::GameObject& picture = named("HintHandPicture");
+  auto* line = named("HintHandBand").get_component<engine::LineRenderer>();
+  // The frames of `frames` in which the hand stood off its first post, or was not pressed (its
+  // picture at nine tenths: neither let go nor shrunk away), or the band was not drawn from post
+  // to post.
+  auto unsettled = [&](const taut::Hints::Shown& s, int frames) {
+    int off = 0;
+    for (int i = 0; i < frames; ++i) {
+      step();
+      const engine::Vec3 at = named("HintHand").transform().position();
+      const bool whole = line->position_count() == 5 && engine::distance(line->position(0), s.from) < 1e-4f &&
+                         std::fabs(line->position(2).x - s.to.x) < 1e-4f && std::fabs(line->position(2).z - s.to.z) < 1e-4f;
+      if (engine::distance(at, s.from) > 1e-4f || std::fabs(picture.transform().lossy_scale().x - 0.9f) > 1e-4f || !whole) ++off;
+    }
+    return off;
+  };
+  taut::Hints::Shown still = ask();
+  ASSERT_EQ(still.hint.kind, puzzle::Hint::Kind::Band);
+  ASSERT_GT(engine::distance(still.from, still.to), 1.0f);
+  EXPECT_EQ(unsettled(still, 240), 0) << "four seconds, the gesture's length twice over";
+  EXPECT_EQ(picture.get_component<engine::SpriteRenderer>()->sprite, hand().clickHand) << "pressing";
+
+  auto toggle_motion = [&] {
+    tap("GearButton");
+    tap("SettingsMotion");
+    tap("SettingsClose");
+  };
+  toggle_motion();
+  ASSERT_EQ(eng().prefs().get_int(taut::keys::kReducedMotion), 0);
+  taut::Hints::Shown moving = ask();
+  EXPECT_GT(unsettled(moving, 120), 30) << "with motion full the hand draws its band";
+  EXPECT_GT(engine::distance(named("HintHand").transform().position(), moving.from), 0.1f) << "mid-gesture";
+  // Turned off again mid-gesture, on the hint still shown (a press would take the hint away).
+  named("SettingsPanel").set_active(true);
+  eng().input().queue_click("SettingsMotion");
+  step(2);
+  named("SettingsPanel").set_active(false);
+  ASSERT_EQ(eng().prefs().get_int(taut::keys::kReducedMotion), 1);
+  ASSERT_TRUE(hints().Current());
+  EXPECT_EQ(unsettled(moving, 240), 0);
 }
 
 // The hint stays outlined on its band until the player does anything: a press anywhere or a key.

@@ -204,16 +204,17 @@ TEST_F(LevelSelectGame, ReplayingLevelThreeMovesNoCounterAndCanBetterItsBestTime
 }
 
 TEST_F(LevelSelectGame, LevelsPastThePackAreListedAndReplayedFromTheirNumber) {
-  // A pack of two: level 3 was made past it, and the player is on level 4.
-  const std::string pack = make_pack("select-past", 2, 1);
-  start_with({{taut::keys::kSceneSaved, 4}}, pack);
+  // A pack of three: level 4 was made past it (a 9x9 board, fewer bands to draw than a 9x12 one),
+  // and the player is on level 5.
+  const std::string pack = make_pack("select-past", 3, 1);
+  start_with({{taut::keys::kSceneSaved, 5}}, pack);
   tap("LevelsButton");
   step();
-  ASSERT_EQ(select().Entries().size(), 3u);
-  EXPECT_EQ(select().Entries().back(), (scenes::LevelEntry{false, 3, 0}));
-  EXPECT_EQ(select().Chosen(), 2u);
-  // Its board code once it is made, the code of the board level 3 is made as.
-  const auto made = tool::make(tool::past_pack_recipe(3));
+  ASSERT_EQ(select().Entries().size(), 4u);
+  EXPECT_EQ(select().Entries().back(), (scenes::LevelEntry{false, 4, 0}));
+  EXPECT_EQ(select().Chosen(), 3u);
+  // Its board code once it is made, the code of the board level 4 is made as.
+  const auto made = tool::make(tool::past_pack_recipe(4));
   ASSERT_TRUE(made.has_value());
   const std::string want_code = "Board code: " + puzzle::board_code(made->level);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -223,23 +224,24 @@ TEST_F(LevelSelectGame, LevelsPastThePackAreListedAndReplayedFromTheirNumber) {
   }
   EXPECT_EQ(text_of("LevelsCode"), want_code);
 
-  tap("LevelTile3");
+  tap("LevelTile4");
   ASSERT_TRUE(step_until_board());
-  EXPECT_EQ(shown(), taut::generated_level_template(3));
+  EXPECT_EQ(shown(), taut::generated_level_template(4));
   auto* props = scene().find_object_of_type<taut::LevelProperties>();
   ASSERT_NE(props, nullptr);
   EXPECT_EQ(props->level, made->level);
-  EXPECT_EQ(text_of("LevelText"), "Level 3");
+  EXPECT_EQ(text_of("LevelText"), "Level 4");
+  // Drawn briskly, each band let go as the last one settles: every settled band has the posts
+  // looked over again, and on a board this size that is most of the test's time.
   for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first) {
     auto s = props->level.stroke_for(r);
     ASSERT_TRUE(s.has_value());
     const float dx = s->to.i > s->from.i ? 0.08f : -0.08f, dz = s->to.j > s->from.j ? 0.08f : -0.08f;
-    drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz));
-    step(30);
+    drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz), 0.1);
   }
   ASSERT_GT(step_until(240, [&] { return on("WinPanel"); }), 0);
-  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 4);
-  EXPECT_GT(eng().prefs().get_int(taut::keys::BestTime(false, 3), 0), 0);
+  EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 5);
+  EXPECT_GT(eng().prefs().get_int(taut::keys::BestTime(false, 4), 0), 0);
 }
 
 // Upright and on its side, on phone screens: every tile in view is a finger wide, the rows fill

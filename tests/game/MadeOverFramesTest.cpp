@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "bands/RubberBand.h"
+#include "core/Hints.h"
+#include "platform/Accessibility.h"
+#include "platform/Input.h"
 #include "board/LevelProperties.h"
 #include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
@@ -123,6 +127,56 @@ TEST_F(MadeOverFrames, ALoadWaitsFrameByFrameForTheSameLevel) {
       EXPECT_LE(w.ring_from, 10);
     }
   }
+}
+
+// While the board is made there is nothing to play: no band is drawn by touch or key, the play
+// controls are away, and the screen reader is offered neither them nor a board. They are all
+// back once the board is there.
+TEST_F(MadeOverFrames, WhileTheBoardIsMadeNothingOfItCanBePlayed) {
+  const std::uint64_t glance = std::uint64_t(scenes::BoardMaker::kRingDelay * 60) * LevelMaker::kTrialsPerFrame;
+  int slow = 0;
+  for (int n = 6; n <= 40 && !slow; ++n)
+    if (trials_for(tool::past_pack_recipe(n)) > glance * 2) slow = n;
+  ASSERT_GT(slow, 0) << "no slow level among 6 to 40";
+  run_at(slow);
+  step(1);
+  ASSERT_TRUE(sm() && sm()->BoardPending);
+  auto offered = [&](const std::string& name) {
+    for (const engine::AccessibleControl& c : eng().accessibility().controls())
+      if (c.name == name) return true;
+    return false;
+  };
+  const char* const play_controls[] = {"UndoButton", "HintButton", "RedoButton"};
+  auto attempt_play = [&] {
+    const engine::Vec2 screen = eng().screen_size();
+    eng().input().queue_press(screen * 0.5f);
+    step(1);
+    eng().input().queue_release(screen * 0.6f);
+    step(1);
+    for (int key : {int(engine::key::Right), int(engine::key::Down), int('\r'), int(engine::key::Right), int('\r'), int('Z')}) {
+      eng().input().queue_key(key);
+      step(1);
+    }
+    for (const char* name : play_controls) eng().input().queue_click(name);
+    step(2);
+  };
+  attempt_play();
+  ASSERT_TRUE(sm()->BoardPending) << "the board came too soon to show anything";
+  for (const char* name : play_controls) {
+    EXPECT_FALSE(on(name)) << name;
+    EXPECT_FALSE(offered(name)) << name;
+  }
+  EXPECT_TRUE(scene().find_objects_of_type<taut::RubberBand>().empty());
+  EXPECT_FALSE(scene().find_object_of_type<taut::Hints>()->Current());
+  EXPECT_EQ(eng().accessibility().board().cols, 0) << "a board offered before there is one";
+
+  ASSERT_GT(wait_for_board().frames, 0);
+  step(2);
+  for (const char* name : play_controls) {
+    EXPECT_TRUE(on(name)) << name;
+    EXPECT_TRUE(offered(name)) << name;
+  }
+  EXPECT_GT(eng().accessibility().board().cols, 0);
 }
 
 // While a level is played the next one is made over its frames, so Next shows it at once; and a

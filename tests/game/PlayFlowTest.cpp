@@ -1,11 +1,13 @@
 // The loop around a level, driven by the pointer: the menu greets the player once per run, Next
 // and Restart go straight back to a playing board, and the walkthrough shows only the stage that
 // fits the screen in front of the player.
+#include <cmath>
 #include <string>
 
 #include "BandTestSupport.h"
 #include "core/SaveKeys.h"
 #include "platform/Prefs.h"
+#include "platform/Render.h"
 
 namespace testing_game {
 namespace {
@@ -120,6 +122,27 @@ TEST_F(PlayFlow, TheWalkthroughsHandStepsAsideWhileAFingerIsDown) {
   stroke(0.1f, -0.1f, 2.95f, -2.95f);
   seconds(3);
   EXPECT_FALSE(on("DragHand"));
+}
+
+// With motion reduced the walkthrough's hand stands pressed on the first post, the band it shows
+// drawn whole to the last, and goes nowhere.
+TEST_F(PlayFlow, WithMotionReducedTheWalkthroughsHandStandsStill) {
+  start("", {}, [](engine::Engine& e) { e.prefs().set_int(taut::keys::kReducedMotion, 1); });
+  step(2);
+  tap("PlayButton");
+  ASSERT_GT(step_until(60, [&] { return on("DragHand"); }), 0);
+  const engine::Vec3 from = named("HandFrom").transform().position(), to = named("HandTo").transform().position();
+  ASSERT_GT(engine::distance(from, to), 1.0f);
+  auto* line = named("HandBand").get_component<engine::LineRenderer>();
+  int moved = 0;
+  for (int i = 0; i < 240; ++i) {
+    step();
+    const bool whole = line->position_count() == 5 && std::fabs(line->position(2).x - to.x) < 1e-4f &&
+                       std::fabs(line->position(2).z - to.z) < 1e-4f;
+    if (engine::distance(named("DragHand").transform().position(), from) > 1e-4f || !whole) ++moved;
+  }
+  EXPECT_TRUE(on("DragHand"));
+  EXPECT_EQ(moved, 0) << "frames in which the hand was away from its post or the band not drawn whole";
 }
 
 TEST_F(PlayFlow, NextAndRestartGoStraightToAPlayingBoard) {

@@ -16,6 +16,7 @@
 #include "core/SaveKeys.h"
 #include "core/SceneManagement.h"
 #include "core/SceneNames.h"
+#include "platform/Accessibility.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/UI.h"
@@ -368,6 +369,52 @@ TEST_F(Progression, ABrokenLevelFileSaysSoAndNoOtherBoardIsPlayedInItsPlace) {
   EXPECT_FALSE(log.contains("falling back"));
 }
 
+// A broken level is no dead end: the word on its empty board comes with the way on, the next
+// level, which the counter moves to with nothing kept for the level passed over, in this run and
+// the next. A boss level's banner has its own way out, Leave, and nothing more is offered there.
+TEST_F(Progression, ABrokenLevelLeadsOnToTheNextLevel) {
+  std::ofstream(level_file(pack_, taut::level_template(2))) << "size x3_3\ngrid\n. 0 .\n";
+  std::ofstream(level_file(pack_, taut::boss_level_template(1))) << "size x3_3\ngrid\n. 0 .\n";
+  run();
+  prefs().set_int(taut::keys::kSceneSaved, 2);
+  sm()->RestartScene();
+  step(2);
+  ASSERT_TRUE(on("LevelMessage"));
+  ASSERT_TRUE(on("GoOnButton"));
+  EXPECT_EQ(text_of("GoOnButtonLabel"), "Next level");
+  bool offered = false;
+  for (const engine::AccessibleControl& c : eng().accessibility().controls()) offered = offered || c.name == "GoOnButton";
+  EXPECT_TRUE(offered) << "the screen reader is told the way on";
+  engine::LogCapture log;
+  tap("GoOnButton");
+  step(2);
+  EXPECT_EQ(shown(), taut::level_template(3));
+  EXPECT_FALSE(on("LevelMessage"));
+  EXPECT_FALSE(on("GoOnButton"));
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3);
+  EXPECT_FALSE(prefs().has_key(taut::keys::BestTime(false, 2))) << "no time for a level not played";
+  EXPECT_TRUE(log.contains("level 2 could not be shown; going on to level 3"));
+  EXPECT_FALSE(log.contains("level 2 won"));
+  run();
+  EXPECT_EQ(text_of("MenuLevel"), "Level 3") << "the next run goes on from there";
+
+  // Level 10's boss level is broken too: Leave goes back to the levels, here to level 11, which
+  // wraps round to the broken second file and offers the way on again.
+  prefs().set_int(taut::keys::kSceneSaved, 10);
+  prefs().set_int(taut::keys::kLastBossLevel, 10);
+  prefs().set_int(taut::keys::kIsBossLevel, 1);
+  prefs().set_int(taut::keys::kSceneSavedBossLevel, 1);
+  sm()->RestartScene();
+  step(2);
+  ASSERT_TRUE(on("LevelMessage"));
+  EXPECT_FALSE(on("GoOnButton"));
+  ASSERT_TRUE(on("ExitBossButton"));
+  tap("ExitBossButton");
+  step(2);
+  EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 11);
+  EXPECT_TRUE(on("GoOnButton"));
+}
+
 TEST_F(Progression, NoTemplatesAtAllIsSurvived) {
   // A pack without levels gives counts of 0, which are divisors: they are taken as 1.
   pack_ = make_pack("empty-pack", 0, 0);
@@ -480,6 +527,9 @@ TEST_F(GameFixture, ALevelThatCannotLoadSaysSoOnScreen) {
   step(2);
   auto* message = scene().find("LevelMessage", true);
   ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->active_in_hierarchy()) << "said on the board, not over the title menu";
+  play();
+  step(2);
   EXPECT_TRUE(message->active_in_hierarchy());
   EXPECT_NE(message->get_component<engine::Text>()->text.find("could not be loaded"), std::string::npos);
   EXPECT_TRUE(log.contains("[levels] rejected"));
