@@ -137,4 +137,28 @@ TEST_F(FlatBatch, ProgramsMadeAheadBetweenFramesLeaveThePictureAsItWas) {
   EXPECT_TRUE(pixels == before);
 }
 
+TEST_F(FlatBatch, AThingWithNoOpacityAnywhereIsLeftOut) {
+  // A panel faded out to nothing over the whole screen, on top of all: the picture is the same as
+  // without it, and nothing is drawn for it.
+  frame(0);
+  frame(0);
+  if (HasFatalFailure()) return;
+  const std::vector<uint8_t> without = pixels;
+  const long calls = backend->draw_calls_last_frame();
+  GameObject& glow = eng->scene()->create_object("Glow", eng->scene()->find("Canvas"));
+  glow.add_component<RectTransform>().stretch();
+  Image& img = glow.add_component<Image>();
+  img.color = Color(1, 1, 1, 0);
+  img.corner_radius = 30;
+  frame(0);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(pixels == without);
+  EXPECT_EQ(backend->draw_calls_last_frame(), calls);
+  // Barely there, it is drawn.
+  img.color = Color(1, 1, 1, 0.02f);
+  frame(0);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(backend->draw_calls_last_frame(), calls + 1);
+}
+
 }  // namespace

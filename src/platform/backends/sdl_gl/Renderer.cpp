@@ -175,11 +175,12 @@ int software_threads(const std::string& renderer) {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
 
-// The kept picture of still solids pays where the rasteriser is short of threads; measured on the
-// board with twenty bands and a wave (frame median, kept / drawn): 11.7 / 13.2 ms with 2 threads,
-// 7.5 / 8.9 with 4, 7.1 / 8.3 with 6, about even with 8 to 10, and 5.7 / 5.3 with 15, where copying
-// it in costs more than the threads' spare time.
-constexpr int kFewRasteriserThreads = 6;
+// The kept picture of still solids pays on a software rasteriser with as many threads as were
+// tried. Measured on the board with twenty bands and a wave, once it copied into the window as
+// memory (frame median and p99 in ms, kept / drawn; CPU a frame about 6 / 10 ms): 1.64 and 2.84 /
+// 1.95 and 2.34 with 8 threads, 1.88 and 4.0 / 2.64 and 7.1 with 15. Before that, when its copy
+// into the window was a flip, it paid with up to 6 threads only.
+constexpr int kMostRasteriserThreadsMeasured = 15;
 
 constexpr float kPressedShade = 0.82f;  // a pressed button darkens by this much
 constexpr GLenum kBgra = 0x80E1;          // GL_BGRA_EXT
@@ -244,10 +245,10 @@ struct Renderer::Impl {
   bool have_frame = false;
   // The still background: the clear and the first solids in drawing order, kept while they stay
   // exactly as they were and copied in instead of drawn again. Only without multisampling, as GL
-  // ES 3.0 copies between multisampled targets in no way. On only for a software rasteriser short
-  // of threads (or of unknown count): with threads to spare it saves their work but not wall time,
-  // and its target costs 4 MiB at 540x960 and its first use (a new target, programs compiled
-  // again for its format) a frame of tens of milliseconds.
+  // ES 3.0 copies between multisampled targets in no way. On only for a software rasteriser (see
+  // kMostRasteriserThreadsMeasured): a GPU has the fill to spare. Its target costs 4 MiB at 540x960
+  // and its first use (a new target, programs compiled again for its format) a few milliseconds
+  // of the frame that starts it.
   bool reuse = false;
   // A frame being drawn again to be read back: from nothing, never over the kept picture, so that
   // what is read is the same whether the picture is in use or not (see draw_solids).
@@ -1007,7 +1008,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::shared_ptr<RendererAssets>
   s.software = software_rasteriser(renderer);
   s.samples = s.software ? 1 : std::min(4, static_cast<int>(max_samples));
   s.bgra = s.software && has_extension("GL_EXT_texture_format_BGRA8888");
-  s.reuse = s.software && software_threads(renderer) <= kFewRasteriserThreads;
+  s.reuse = s.software && software_threads(renderer) <= kMostRasteriserThreadsMeasured;
   if (gl_proc_address && has_extension("GL_MESA_framebuffer_flip_y"))
     s.framebuffer_parameter = reinterpret_cast<decltype(s.framebuffer_parameter)>(gl_proc_address("glFramebufferParameteriMESA"));
   s.solids->flush_each_share(s.software);

@@ -61,9 +61,9 @@ class Renderer {
   long draw_calls() const { return draw_calls_; }
   // When on, solids that stood still for the last two frames are copied in from a picture kept of
   // them rather than drawn again (without multisampling only). On by default only for a software
-  // rasteriser with few threads. The picture is kept while this is off, and used again once it is
-  // back on if it still holds. The very first frame is always drawn without it, so that nothing
-  // but what it shows has to be made before it.
+  // rasteriser with no more threads than it was measured with. The picture is kept while this is
+  // off, and used again once it is back on if it still holds. The very first frame is always drawn
+  // without it, so that nothing but what it shows has to be made before it.
   void keep_still_background(bool on);
   // Makes one of the things the frames after the first would otherwise stop to make (a program
   // of one mode); false once nothing is left. For the time between frames, or while idle.
