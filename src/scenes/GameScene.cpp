@@ -591,6 +591,9 @@ taut::PopUpManager& build_boss_popup(engine::Scene& scene, GameObject& canvas, c
   // Elements wait at zero size until their turn to pop in.
   for (auto& el : popup_mgr.UIObjs) el->transform().set_local_scale({0, 0, 0});
   popup.set_active(false);
+  // Its backdrop takes the touches meant for the board too, and the keys with them: the offer is
+  // answered before the board is played.
+  if (auto* input = scene.find_object_of_type<taut::InputController>()) input->coveredBy.emplace_back(&popup);
   return popup_mgr;
 }
 

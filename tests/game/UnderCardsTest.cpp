@@ -126,5 +126,29 @@ TEST_F(UnderCards, EnterPressesNothingUnderACard) {
   }
 }
 
+// The boss offer's backdrop stands over the board: neither a drag nor the keys lay a band under
+// it, and once it is declined the board is played as ever.
+TEST_F(UnderCards, TheBoardTakesNoBandUnderTheBossOffer) {
+  start_menu(10);
+  script().set_plane(taut::board::kScriptBoard);
+  key('\r');
+  ASSERT_GT(step_until(120, [&] { return offers("NoThanksButton"); }), 0);
+  const auto bands = [&] { return scene().find_objects_of_type<taut::RubberBand>().size(); };
+  auto lay_by_keys = [&] {
+    for (int k : {engine::key::Right, int(' '), engine::key::Right, engine::key::Down, int(' ')}) key(k);
+    step(10);
+  };
+  lay_by_keys();  // a band over the top left cell
+  EXPECT_EQ(bands(), 0u) << "the keys laid a band under the offer";
+  drag(2.08f, -0.08f, 2.92f, -2.92f);  // one down the right hand column
+  EXPECT_EQ(bands(), 0u) << "a drag laid a band under the offer";
+  tap("NoThanksButton");
+  ASSERT_GT(step_until(120, [&] { return !on("BossPopUp"); }), 0);
+  lay_by_keys();
+  EXPECT_EQ(bands(), 1u) << "the board takes no keys once the offer is declined";
+  drag(2.08f, -0.08f, 2.92f, -2.92f);
+  EXPECT_EQ(bands(), 2u) << "the board takes no drag once the offer is declined";
+}
+
 }  // namespace
 }  // namespace testing_game
