@@ -384,6 +384,7 @@ WebBackend::~WebBackend() {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   if (timer_) emscripten_clear_timeout(timer_);
   if (feed_timer_) emscripten_clear_timeout(feed_timer_);
+  if (ahead_timer_) emscripten_clear_timeout(ahead_timer_);
   renderer_.reset();  // GL objects go while their context is still current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
