@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 
 namespace taut {
 
@@ -44,7 +45,8 @@ void KeyboardPlay::on_update() {
 
 bool KeyboardPlay::PressEnter() {
   for (auto& ref : enterButtons)
-    if (engine::Button* b = ref.get(); b && b->is_active_and_enabled() && b->interactable) {
+    // A card's button under another card waits, as it does for a finger.
+    if (engine::Button* b = ref.get(); b && b->interactable && engine::in_reach(scene(), *b)) {
       b->click();
       return true;
     }

@@ -164,6 +164,8 @@ void SceneManagement::instantiate_level(const std::string& path) {
         text->game_object().set_active(true);
       }
       if (engine::GameObject* way_on = levelWayOn.get(); way_on && !boss) way_on->set_active(true);
+      for (auto& control : playControls)
+        if (engine::GameObject* c = control.get()) c->set_active(false);
     };
     GameManager* gm = GameManager::Instance();
     if (gm && gm->GameStatus == GameStatus::Null) gm->OnGameStart.add(*this, say, "SayLevelMissing");

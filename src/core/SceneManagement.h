@@ -27,6 +27,9 @@ class SceneManagement : public engine::Component {
   // from it (a boss level's banner has a way out of its own).
   engine::Ref<engine::Text> levelMessage;
   engine::Ref<engine::GameObject> levelWayOn;
+  // The play controls (Undo, Hint, Redo), away while there is no board for them to work on: while
+  // it is being made, and when it could not be loaded.
+  std::vector<engine::Ref<engine::GameObject>> playControls;
   int MaxLevel = 5;
   int BossLevel = 5;
   bool _isBosLevel = false;

@@ -179,19 +179,47 @@ std::vector<Graphic*> ui_draw_order(Scene& scene) {
 }
 
 namespace {
-Button* button_under(Scene& scene, Vec2 p) {
+// The graphics that catch touches, topmost first.
+std::vector<Graphic*> touch_targets(Scene& scene) {
+  std::vector<Graphic*> out;
   auto order = ui_draw_order(scene);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Graphic* g = *it;
-    if (!g->raycast_target) continue;
-    auto* rt = g->game_object().get_component<RectTransform>();
-    if (!rt || !rt->contains_screen_point(p)) continue;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if ((*it)->raycast_target && (*it)->game_object().get_component<RectTransform>()) out.push_back(*it);
+  return out;
+}
+
+Button* button_at(const std::vector<Graphic*>& targets, Vec2 p) {
+  for (Graphic* g : targets)
     // The topmost touch-catching graphic takes the press, button or not.
-    return g->game_object().get_component_in_parent<Button>();
-  }
+    if (g->game_object().get_component<RectTransform>()->contains_screen_point(p))
+      return g->game_object().get_component_in_parent<Button>();
   return nullptr;
 }
+
+Button* button_under(Scene& scene, Vec2 p) { return button_at(touch_targets(scene), p); }
+
+bool reaches(const std::vector<Graphic*>& targets, const Button& b) {
+  if (!b.is_active_and_enabled()) return false;
+  const auto* rt = b.game_object().get_component<RectTransform>();
+  if (!rt) return false;
+  auto [lo, hi] = rt->world_rect();
+  // Shrunk to nothing (waiting to pop in), it is not there to touch.
+  if (!(hi.x > lo.x && hi.y > lo.y)) return false;
+  return button_at(targets, (lo + hi) * 0.5f) == &b;
+}
 }  // namespace
+
+std::vector<Button*> buttons_in_reach(Scene& scene) {
+  const std::vector<Graphic*> targets = touch_targets(scene);
+  std::vector<Button*> out;
+  for (Graphic* g : targets)
+    if (Button* b = g->game_object().get_component_in_parent<Button>();
+        b && std::find(out.begin(), out.end(), b) == out.end() && reaches(targets, *b))
+      out.push_back(b);
+  return out;
+}
+
+bool in_reach(Scene& scene, const Button& button) { return reaches(touch_targets(scene), button); }
 
 void route_pointer_to_ui(Scene& scene, const Input& input) {
   Ref<Button>& pressed = scene.pressed_button();

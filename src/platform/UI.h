@@ -139,6 +139,11 @@ void route_pointer_to_ui(Scene& scene, const Input& input);
 // A drag that turns out to be a scroll takes over the press: the button it began on is shown
 // unpressed and is not clicked when the pointer comes up.
 void cancel_pointer_press(Scene& scene);
+// The buttons a finger could press now: a touch at the button's centre lands on it, not on a
+// touch-catching graphic drawn over it (a card's dimmed backdrop hides all that is under it). The
+// keyboard and the screen reader offer no more than this, so neither reaches past an open card.
+std::vector<Button*> buttons_in_reach(Scene& scene);
+bool in_reach(Scene& scene, const Button& button);
 // Clicks the first active button whose object has that name; false when there is none.
 bool click_button_named(Scene& scene, std::string_view name);
 // Screen-space graphics in drawing order (later ones on top).

@@ -99,8 +99,11 @@ void Narrator::DescribeBoard() {
 
 void Narrator::DescribeControls() {
   std::vector<engine::AccessibleControl> controls;
+  // What a finger cannot reach under an open card, a screen reader does not offer either.
+  const std::vector<engine::Button*> reach = engine::buttons_in_reach(scene());
   if (engine::GameObject* root = canvas.get())
     for (engine::Button* b : root->get_components_in_children<engine::Button>()) {
+      if (std::find(reach.begin(), reach.end(), b) == reach.end()) continue;
       const std::string& name = b->game_object().name;
       std::string label;
       if (auto it = controlLabels.find(name); it != controlLabels.end()) label = it->second;

@@ -13,7 +13,7 @@ void BoardMaker::on_create() {
   taut::SceneManagement* sm = sceneManagement.get();
   if (!sm || !sm->BoardPending) return;
   if (auto* w = waiting.get()) w->set_active(true);
-  for (auto& control : playControls)
+  for (auto& control : sm->playControls)
     if (auto* c = control.get()) c->set_active(false);
 }
 

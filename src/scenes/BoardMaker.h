@@ -26,8 +26,6 @@ class BoardMaker : public engine::Component {
   engine::Ref<engine::GameObject> waiting;  // up for the whole wait, the ring on it
   engine::Ref<engine::GameObject> ring;
   engine::Ref<engine::GameObject> spinner;
-  // Away while the board is made: they have nothing to work on.
-  std::vector<engine::Ref<engine::GameObject>> playControls;
   // Trials of the level made over frames judged in this frame (LevelMaker::work).
   std::uint64_t lastWork = 0;
 

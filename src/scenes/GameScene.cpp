@@ -613,7 +613,7 @@ void wire_boss_level(taut::SceneManagement& sm, taut::PopUpManager& popup, const
 
 // Where the board would be, when no level could be loaded: a word instead of an empty board.
 // With the way on under it: the next level, the counter passing over this one, or back to the
-// levels from a board off the path.
+// levels from a board off the path. Undo, Hint and Redo go, with nothing to work on.
 void build_level_message(GameObject& canvas, taut::SceneManagement& sm, const GameSceneConfig& config) {
   auto& text = ui::label(canvas, "LevelMessage", "", {0.5f, 0.5f}, {0, 120}, {1000, 300}, 48, L::kNumberRed, true);
   text.game_object().set_active(false);
@@ -626,6 +626,8 @@ void build_level_message(GameObject& canvas, taut::SceneManagement& sm, const Ga
                                         L::kAccent, L::kInk, [&sm] { sm.SkipLevel(); }, &sm);
   way_on.set_active(false);
   sm.levelWayOn = engine::Ref<GameObject>(&way_on);
+  for (const char* name : {C::kUndo, C::kHint, C::kRedo})
+    if (GameObject* o = canvas.scene().find(name, true)) sm.playControls.emplace_back(o);
 }
 
 // The board keeps clear of every control shown over it.
@@ -851,8 +853,6 @@ void build_board_maker(engine::Scene& scene, GameObject& canvas, taut::SceneMana
   maker.waiting = engine::Ref<GameObject>(&waiting);
   maker.ring = engine::Ref<GameObject>(&ring);
   maker.spinner = engine::Ref<GameObject>(&spinner);
-  for (const char* name : {C::kUndo, C::kHint, C::kRedo})
-    if (GameObject* o = scene.find(name, true)) maker.playControls.emplace_back(o);
   if (auto* input = scene.find_object_of_type<taut::InputController>()) input->coveredBy.emplace_back(&waiting);
 }
 

@@ -385,10 +385,13 @@ TEST_F(Progression, ABrokenLevelLeadsOnToTheNextLevel) {
   bool offered = false;
   for (const engine::AccessibleControl& c : eng().accessibility().controls()) offered = offered || c.name == "GoOnButton";
   EXPECT_TRUE(offered) << "the screen reader is told the way on";
+  for (const char* name : {"UndoButton", "HintButton", "RedoButton"})
+    EXPECT_FALSE(on(name)) << name << " is shown with no board to work on";
   engine::LogCapture log;
   tap("GoOnButton");
   step(2);
   EXPECT_EQ(shown(), taut::level_template(3));
+  for (const char* name : {"UndoButton", "HintButton", "RedoButton"}) EXPECT_TRUE(on(name)) << name << " is back with a board";
   EXPECT_FALSE(on("LevelMessage"));
   EXPECT_FALSE(on("GoOnButton"));
   EXPECT_EQ(prefs().get_int(taut::keys::kSceneSaved), 3);

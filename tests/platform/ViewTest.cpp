@@ -174,3 +174,37 @@ TEST_F(UiTest, ASwitchedOffOrNonInteractableButtonTakesNoClicks) {
 }
 
 }  // namespace
+
+// What the keyboard and a screen reader may offer: a button a touch at its middle would press.
+TEST_F(UiTest, AButtonIsInReachWhenATouchAtItsMiddleLandsOnIt) {
+  struct Case {
+    const char* what;
+    Vec2 cover_at, cover_size;  // canvas units from the middle; the button is 200x100 there
+    bool cover_catches;
+    float button_scale;
+    bool in_reach;
+  };
+  const Case cases[] = {
+      {"nothing over it", {600, 0}, {100, 100}, true, 1, true},
+      {"under a backdrop that lets touches through", {0, 0}, {1080, 1920}, false, 1, true},
+      {"under a backdrop that takes touches", {0, 0}, {1080, 1920}, true, 1, false},
+      {"a corner under a catcher, its middle clear", {-90, 40}, {40, 40}, true, 1, true},
+      {"shrunk to nothing, waiting to pop in", {600, 0}, {100, 100}, true, 0, false},
+  };
+  auto& b = *button->get_component<engine::Button>();
+  auto& cover = *overlay->game_object().get_component<engine::RectTransform>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cover.set({0.5f, 0.5f}, c.cover_at, c.cover_size);
+    overlay->raycast_target = c.cover_catches;
+    button->transform().set_local_scale({c.button_scale, c.button_scale, 1});
+    step();
+    EXPECT_EQ(engine::in_reach(*engine.scene(), b), c.in_reach);
+    const std::vector<engine::Button*> all = engine::buttons_in_reach(*engine.scene());
+    EXPECT_EQ(all.size(), c.in_reach ? 1u : 0u);
+  }
+  button->transform().set_local_scale({1, 1, 1});
+  button->set_active(false);
+  step();
+  EXPECT_FALSE(engine::in_reach(*engine.scene(), b)) << "switched off";
+}

@@ -658,6 +658,24 @@ async function screenReaderCase(browser, url) {
   for (const name of ["Hint", "Undo", "Redo", "Sound", "Vibration", "Restart"])
     await page.getByRole("button", { name, exact: true }).waitFor({ state: "attached", timeout: 10000 });
   await solveLevel(2);
+  // Under a card only the card's own controls are offered, as only they take a touch: the win
+  // card hides the board's, the board code's card over it hides the win card's until it closes.
+  const offered = (names) => page.waitForFunction((want) => {
+    const got = [...document.querySelectorAll("#taut-controls button")].map((b) => b.getAttribute("data-name")).sort();
+    return JSON.stringify(got) === JSON.stringify(want);
+  }, names, { timeout: 10000 }).catch(async () => {
+    const got = await page.evaluate(() => [...document.querySelectorAll("#taut-controls button")].map((b) => b.getAttribute("data-name")));
+    throw new Error(`offered ${JSON.stringify(got)}, not ${JSON.stringify(names)}`);
+  });
+  await page.getByRole("button", { name: "Next level", exact: true }).waitFor({ state: "attached", timeout: 10000 });
+  for (const name of ["Hint", "Undo", "Redo", "Sound", "Vibration", "Restart"])
+    assert.strictEqual(await page.getByRole("button", { name, exact: true }).count(), 0, `${name} is offered under the win card`);
+  await pressButton("Board code");
+  await offered(["CodeCloseButton", "CopyCodeButton"]);
+  await pressButton("Close");
+  await page.getByRole("button", { name: "Next level", exact: true }).waitFor({ state: "attached", timeout: 10000 });
+  assert.strictEqual(await page.getByRole("button", { name: "Close", exact: true }).count(), 0, "the code's card is gone");
+  console.log("screen reader: under the win card and the board code's card only their own controls are offered");
   const tree = await page.locator("#taut-a11y").ariaSnapshot();
   assert.ok(/- grid "Board, \d+ by \d+"/.test(tree), `the accessibility tree shows the board as a grid:\n${tree}`);
   assert.deepStrictEqual(errors, [], "no page errors");
