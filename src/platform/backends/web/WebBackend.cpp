@@ -384,6 +384,7 @@ WebBackend::~WebBackend() {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   if (timer_) emscripten_clear_timeout(timer_);
   if (feed_timer_) emscripten_clear_timeout(feed_timer_);
+  if (ahead_timer_) emscripten_clear_timeout(ahead_timer_);
   renderer_.reset();  // GL objects go while their context is still current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -452,6 +453,19 @@ void WebBackend::keep_feeding() {
       audio_->ahead_seconds() * 500, this);
 }
 
+void WebBackend::make_ahead() {
+  if (ahead_timer_) return;
+  ahead_timer_ = emscripten_set_timeout(
+      [](void* user) {
+        auto* me = static_cast<WebBackend*>(user);
+        me->ahead_timer_ = 0;
+        // Awake again, the frames come first; the rest waits for the next sleep.
+        if (me->asleep_since_ms_ < 0 || me->frame_asked_) return;
+        if (me->renderer_->prepare_ahead()) me->make_ahead();
+      },
+      0, this);
+}
+
 void WebBackend::wake() {
   if (!engine_ || frame_asked_) return;
   if (timer_) {
@@ -485,6 +499,7 @@ void WebBackend::animation_frame() {
   // Nothing can change before `quiet` seconds: no frame is asked for until then, or until input.
   asleep_since_ms_ = emscripten_get_now();
   keep_feeding();
+  make_ahead();
   // The frame a timer is for runs in the timer's own task: it mostly draws nothing, and an
   // animation frame asked for first would be a second task for the page's thread.
   if (quiet < 1e7)

@@ -78,6 +78,8 @@ class WebBackend : public Backend {
   void animation_frame();
   // While asleep, goes on handing sound to the audio thread until nothing sounds.
   void keep_feeding();
+  // While asleep, makes what later frames would stop to make, one thing a task of its own.
+  void make_ahead();
 
   std::string canvas_;
   int context_ = 0;
@@ -101,6 +103,7 @@ class WebBackend : public Backend {
   bool frame_asked_ = false;
   long timer_ = 0;              // set for the next due change while asleep; 0: none
   long feed_timer_ = 0;         // set while asleep with sound still playing; 0: none
+  long ahead_timer_ = 0;        // set while asleep with something left to make ahead; 0: none
   double asleep_since_ms_ = -1;  // when the last frame found nothing to change; < 0: awake
 };
 
