@@ -113,17 +113,9 @@ class BoardCodeGame : public GameFixture {
     start(data, options);
     step(2);
   }
-  // Every band of the answer, post to post, as the player draws them, and the frames to the card.
+  // The answer drawn, and the frames to the card.
   void win_board() {
-    auto* props = scene().find_object_of_type<taut::LevelProperties>();
-    ASSERT_NE(props, nullptr);
-    for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first) {
-      auto s = props->level.stroke_for(r);
-      ASSERT_TRUE(s.has_value());
-      const float dx = s->to.i > s->from.i ? 0.08f : -0.08f, dz = s->to.j > s->from.j ? 0.08f : -0.08f;
-      drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz));
-      step(30);
-    }
+    draw_answer();
     ASSERT_GT(step_until(240, [&] { return on("NextButton"); }), 0) << "no win card";
   }
   // The code on the open code card, on one line.

@@ -148,18 +148,6 @@ class DailyGame : public GameFixture {
     start(data, options);
     step(2);
   }
-  // Every band of the answer, post to post, as the player draws them.
-  void solve_board() {
-    auto* props = scene().find_object_of_type<taut::LevelProperties>();
-    ASSERT_NE(props, nullptr);
-    for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first) {
-      auto s = props->level.stroke_for(r);
-      ASSERT_TRUE(s.has_value());
-      const float dx = s->to.i > s->from.i ? 0.08f : -0.08f, dz = s->to.j > s->from.j ? 0.08f : -0.08f;
-      drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz));
-      step(30);
-    }
-  }
 };
 
 TEST_F(DailyGame, TheDayIsPlayedKeptAndSharedWithoutMovingTheCounter) {
@@ -188,7 +176,7 @@ TEST_F(DailyGame, TheDayIsPlayedKeptAndSharedWithoutMovingTheCounter) {
   ASSERT_TRUE(step_until_board());
   ASSERT_EQ(gm().GameStatus, taut::GameStatus::Playing);
   seconds(2);
-  solve_board();
+  draw_answer();
   ASSERT_GT(step_until(240, [&] { return on("WinPanel"); }), 0);
   EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 3) << "the daily moves no counter";
   ASSERT_TRUE(eng().prefs().has_key("daily_20270104"));
@@ -249,7 +237,7 @@ TEST_F(DailyGame, TheWinCardsDailyControlOpensTheDayAfterKeepingTheWin) {
   start_on(fresh_dir("daily-from-win"));
   tap("PlayButton");
   ASSERT_TRUE(step_until_board());
-  solve_board();
+  draw_answer();
   ASSERT_GT(step_until(240, [&] { return on("WinPanel"); }), 0);
   EXPECT_TRUE(on("WinDailyButton"));
   EXPECT_FALSE(on("DailyButton")) << "the menu's control is not on the win card";

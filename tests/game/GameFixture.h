@@ -25,7 +25,9 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "puzzle/Solver.h"
 #include "board/BoardSpace.h"
+#include "board/LevelProperties.h"
 #include "core/SceneNames.h"
 #include "scenes/Setup.h"
 
@@ -92,6 +94,19 @@ class GameFixture : public ::testing::Test {
     step(static_cast<int>(secs * 60) + 4);
   }
   engine::InputScript& script() { return script_; }
+  // Every band of the board's answer, post to post, as the player draws them: each drag takes
+  // `secs` and is followed by `settle` frames.
+  void draw_answer(double secs = 0.25, int settle = 30) {
+    auto* props = scene().find_object_of_type<taut::LevelProperties>();
+    ASSERT_NE(props, nullptr);
+    for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first) {
+      auto s = props->level.stroke_for(r);
+      ASSERT_TRUE(s.has_value());
+      const float dx = s->to.i > s->from.i ? 0.08f : -0.08f, dz = s->to.j > s->from.j ? 0.08f : -0.08f;
+      drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz), secs);
+      step(settle);
+    }
+  }
   // A press and release with the pointer on the middle of a control, and the frames that handle it
   // (a scene the control asks for has taken over by then).
   void tap(const std::string& name) {

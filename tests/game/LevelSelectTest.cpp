@@ -233,12 +233,7 @@ TEST_F(LevelSelectGame, LevelsPastThePackAreListedAndReplayedFromTheirNumber) {
   EXPECT_EQ(text_of("LevelText"), "Level 4");
   // Drawn briskly, each band let go as the last one settles: every settled band has the posts
   // looked over again, and on a board this size that is most of the test's time.
-  for (const puzzle::Rect& r : puzzle::solve(props->level, 1).first) {
-    auto s = props->level.stroke_for(r);
-    ASSERT_TRUE(s.has_value());
-    const float dx = s->to.i > s->from.i ? 0.08f : -0.08f, dz = s->to.j > s->from.j ? 0.08f : -0.08f;
-    drag(float(s->from.i) + dx, -(float(s->from.j) + dz), float(s->to.i) - dx, -(float(s->to.j) - dz), 0.1);
-  }
+  draw_answer(0.1, 0);
   ASSERT_GT(step_until(240, [&] { return on("WinPanel"); }), 0);
   EXPECT_EQ(eng().prefs().get_int(taut::keys::kSceneSaved), 5);
   EXPECT_GT(eng().prefs().get_int(taut::keys::BestTime(false, 4), 0), 0);

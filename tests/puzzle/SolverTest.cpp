@@ -200,6 +200,27 @@ TEST(Solver, AgreesWithBruteForceOnRandomBoards) {
   }
 }
 
+// The whole board cut at random, piece by piece, until no piece is larger than `smallest` cells
+// and a random share of `spread` more: every board so cut has a solution, one number a piece.
+std::vector<Rect> cut_into_rectangles(const Level& level, std::mt19937& rng, int smallest, int spread) {
+  std::vector<Rect> pieces{{0, 0, level.width(), level.height()}};
+  for (std::size_t i = 0; i < pieces.size();) {
+    Rect r = pieces[i];
+    if (r.area() <= smallest + int(rng() % std::uint32_t(spread))) {
+      ++i;
+      continue;
+    }
+    const bool across = r.w > 1 && (r.h == 1 || rng() % 2 == 0);
+    const int cut = 1 + int(rng() % std::uint32_t((across ? r.w : r.h) - 1));
+    Rect a = r, b = r;
+    if (across) a.w = cut, b.col += cut, b.w -= cut;
+    else a.h = cut, b.row += cut, b.h -= cut;
+    pieces[i] = a;
+    pieces.push_back(b);
+  }
+  return pieces;
+}
+
 // Boards cut into rectangles, one number per piece: always solvable, often in many ways, and with
 // far more candidate bands than fit in one word of the solver's sets (the random boards above
 // seldom have a solution at all).
@@ -210,22 +231,7 @@ TEST(Solver, AgreesWithBruteForceOnBoardsCutIntoRectangles) {
     for (int trial = 0; trial < 40; ++trial) {
       Level level;
       level.size = size;
-      std::vector<Rect> pieces{{0, 0, level.width(), level.height()}};
-      // Split the largest pieces until they are small enough to be interesting.
-      for (std::size_t i = 0; i < pieces.size();) {
-        Rect r = pieces[i];
-        if (r.area() <= 4 + int(rng() % 12)) {
-          ++i;
-          continue;
-        }
-        const bool across = r.w > 1 && (r.h == 1 || rng() % 2 == 0);
-        const int cut = 1 + int(rng() % std::uint32_t((across ? r.w : r.h) - 1));
-        Rect a = r, b = r;
-        if (across) a.w = cut, b.col += cut, b.w -= cut;
-        else a.h = cut, b.row += cut, b.h -= cut;
-        pieces[i] = a;
-        pieces.push_back(b);
-      }
+      const std::vector<Rect> pieces = cut_into_rectangles(level, rng, 4, 12);
       for (const Rect& r : pieces)
         level.clues.push_back({r.col + int(rng() % std::uint32_t(r.w)), r.row + int(rng() % std::uint32_t(r.h)), r.area()});
       if (trial % 4 == 0) {  // some with a few posts taken away
@@ -307,21 +313,7 @@ TEST(Solver, ARecutIsASecondSolution) {
     for (int trial = 0; trial < 60; ++trial) {
       Level level;
       level.size = size;
-      std::vector<Rect> pieces{{0, 0, level.width(), level.height()}};
-      for (std::size_t i = 0; i < pieces.size();) {
-        Rect r = pieces[i];
-        if (r.area() <= 2 + int(rng() % 6)) {
-          ++i;
-          continue;
-        }
-        const bool across = r.w > 1 && (r.h == 1 || rng() % 2 == 0);
-        const int cut = 1 + int(rng() % std::uint32_t((across ? r.w : r.h) - 1));
-        Rect a = r, b = r;
-        if (across) a.w = cut, b.col += cut, b.w -= cut;
-        else a.h = cut, b.row += cut, b.h -= cut;
-        pieces[i] = a;
-        pieces.push_back(b);
-      }
+      const std::vector<Rect> pieces = cut_into_rectangles(level, rng, 2, 6);
       std::vector<puzzle::Clue> numbers;
       for (const Rect& r : pieces)
         numbers.push_back({r.col + int(rng() % std::uint32_t(r.w)), r.row + int(rng() % std::uint32_t(r.h)), r.area()});
