@@ -146,16 +146,8 @@ TEST_P(ControlSize, EveryControlIsAFingerWideApartFromItsNeighboursAndInTheSafeA
   // most of the height.
   play();
   step(2);
-  auto* level = scene().find_object_of_type<taut::LevelProperties>();
-  engine::Camera* cam = eng().main_camera();
-  ASSERT_TRUE(level && cam);
-  const int w = puzzle::grid_width(level->GridSize), h = puzzle::grid_height(level->GridSize);
-  Rect board{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-  for (int i : {0, w})
-    for (int j : {0, h}) {
-      engine::Vec3 p = cam->world_to_screen(taut::board::post_position(i, j));
-      board = {{std::min(board.first.x, p.x), std::min(board.first.y, p.y)}, {std::max(board.second.x, p.x), std::max(board.second.y, p.y)}};
-    }
+  ASSERT_TRUE(scene().find_object_of_type<taut::LevelProperties>() && eng().main_camera());
+  const Rect board = board_rect();
   EXPECT_TRUE(inside(board, safe)) << "board " << board.first.x << "," << board.first.y << " to " << board.second.x << ","
                                    << board.second.y;
   for (engine::GameObject* b : in_game) {
