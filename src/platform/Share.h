@@ -1,7 +1,8 @@
 // Handing a line of text to the platform's own way of sharing it: a phone's share sheet, else the
-// clipboard; or to the clipboard alone, for a text the player means to paste (a board code). A
-// front end that has neither (the desktop window, headless runs) has no device, and the game shows
-// the text itself.
+// clipboard; or to the clipboard alone, for a text the player means to paste (a board code). The
+// desktop window has a clipboard and no share sheet, so a shared line is answered unavailable there;
+// a front end with neither (headless runs) has no device. Unavailable: the game shows the text
+// itself.
 #pragma once
 
 #include <functional>

@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "WindowFixture.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 
 using namespace engine;
 using window_test::WindowTest;
@@ -168,6 +171,22 @@ TEST_F(InputTest, ResizedWindowChangesTheScreenAndTheFrame) {
   ASSERT_TRUE(backend->read_frame(px, fw, fh));
   EXPECT_EQ(fw, 720);
   EXPECT_EQ(fh, 1280);
+}
+
+// A board code copied on the desktop can be pasted anywhere; a shared line has no sheet to go to,
+// so the game is told to show it.
+TEST_F(InputTest, ACopyGoesToTheClipboardAndAShareIsLeftToTheGame) {
+  SDL_SetClipboardText("");
+  std::vector<ShareOutcome> heard;
+  eng->sharing().copy_text("EAEQ6Dc", [&](ShareOutcome o) { heard.push_back(o); });
+  eng->sharing().share_text("Taut daily 2027-01-04 - 0:05 - no hints", [&](ShareOutcome o) { heard.push_back(o); });
+  EXPECT_TRUE(heard.empty()) << "answered inside the call";
+  step();
+  EXPECT_EQ(heard, (std::vector<ShareOutcome>{ShareOutcome::Copied, ShareOutcome::Unavailable}));
+  char* pasted = SDL_GetClipboardText();
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_STREQ(pasted, "EAEQ6Dc");
+  SDL_free(pasted);
 }
 
 TEST(WindowAudio, DummyDriverGivesADeviceThatTakesPlays) {

@@ -183,6 +183,20 @@ struct WindowBackend::Sdl {
   }
 };
 
+namespace {
+
+class SdlClipboard : public ShareDevice {
+ public:
+  void share_text(const std::string&, std::function<void(ShareOutcome)> done) override {
+    done(ShareOutcome::Unavailable);
+  }
+  void copy_text(const std::string& text, std::function<void(ShareOutcome)> done) override {
+    done(SDL_SetClipboardText(text.c_str()) == 0 ? ShareOutcome::Copied : ShareOutcome::Failed);
+  }
+};
+
+}  // namespace
+
 WindowBackend::WindowBackend() = default;
 
 WindowBackend::~WindowBackend() {
@@ -258,6 +272,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const WindowOptions& option
   b->audio_ = sdl_gl::SdlAudio::open(&why);
   if (!b->audio_) log_info("[window] no audio device (" + why + "); playing silently");
   b->haptics_ = std::make_unique<sdl_gl::SdlHaptics>();
+  b->clipboard_ = std::make_unique<SdlClipboard>();
   b->last_tick_ = b->options_.clock->now();
   return b;
 }
@@ -448,6 +463,7 @@ bool WindowBackend::read_frame(std::vector<uint8_t>& rgba, int& width, int& heig
 
 AudioDevice* WindowBackend::audio_device() { return audio_.get(); }
 HapticDevice* WindowBackend::haptic_device() { return haptics_.get(); }
+ShareDevice* WindowBackend::share_device() { return clipboard_.get(); }
 long WindowBackend::draw_calls_last_frame() const { return renderer_ ? renderer_->draw_calls() : 0; }
 void WindowBackend::keep_still_background(bool on) {
   if (renderer_) renderer_->keep_still_background(on);

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Math.h"
+#include "platform/Share.h"
 
 namespace engine {
 
@@ -75,6 +76,9 @@ class WindowBackend : public engine::Backend {
 
   engine::AudioDevice* audio_device() override;  // nullptr when no audio device could be opened
   engine::HapticDevice* haptic_device() override;
+  // The desktop's clipboard, for a text the player means to paste (a board code). The desktop has
+  // no share sheet: a shared line is answered unavailable and the game shows it itself.
+  engine::ShareDevice* share_device() override;
   long draw_calls_last_frame() const;
   // When on, solids that stood still are copied in from a picture kept of them (it spares a
   // rasteriser short of threads its work; on by default only there). Off draws every frame from
@@ -100,6 +104,7 @@ class WindowBackend : public engine::Backend {
   std::unique_ptr<sdl_gl::Renderer> renderer_;
   std::unique_ptr<sdl_gl::SdlAudio> audio_;
   std::unique_ptr<sdl_gl::SdlHaptics> haptics_;
+  std::unique_ptr<engine::ShareDevice> clipboard_;
   WindowOptions options_;
   // Asked of SDL whenever the engine asks, so a resize counts from the very next frame.
   mutable engine::Vec2 drawable_{540, 960};
