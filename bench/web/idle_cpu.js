@@ -8,23 +8,13 @@
 //   node bench/web/idle_cpu.js WEB_DIR      (scripts/bench.sh builds the page and runs this)
 "use strict";
 const path = require("path");
-const { execFileSync } = require("child_process");
 const testDir = path.join(__dirname, "..", "..", "tests", "web");
 const { chromium } = require(path.join(testDir, "node_modules", "playwright-core"));
 const { serve } = require(path.join(testDir, "serve.js"));
+const { launchOptions } = require(path.join(testDir, "chromium.js"));
 
 const SETTLE_MS = 2000, MEASURE_MS = 10000, GOAL_MS_PER_S = 5;
 const LEVEL1_FROM = [0.08, -0.08], LEVEL1_TO = [2.92, -2.92];  // level 1 is one 9 on a 3x3 board
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
-}
 
 async function point(page, fn, ...args) {
   const p = await page.evaluate(([f, a]) => window.taut[f](...a), [fn, args]);
@@ -85,14 +75,7 @@ async function main() {
   const webDir = path.resolve(process.argv[2] || "build/web");
   const server = await serve(webDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // Chromium refuses to start as root with its sandbox on; a player's account keeps it.
-  const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    chromiumSandbox: !root,
-    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-quic",
-           "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const browser = await chromium.launch(launchOptions());
   try {
     await measure(browser, url, "web_idle_menu", async () => {});
     await measure(browser, url, "web_idle_board", toBoard);

@@ -20,6 +20,7 @@ const { execFileSync } = require("child_process");
 const testDir = path.join(__dirname, "..", "..", "tests", "web");
 const { chromium } = require(path.join(testDir, "node_modules", "playwright-core"));
 const { serve } = require(path.join(testDir, "serve.js"));
+const { launchOptions } = require(path.join(testDir, "chromium.js"));
 
 const GOAL_FRAME_MS = 1000 / 60;
 // Level 64 is a 9x9 board of grade 3, quick to drag; level 65 a 9x12 board and level 66 a 9x9
@@ -27,16 +28,6 @@ const GOAL_FRAME_MS = 1000 / 60;
 const LEVEL = 64;
 // The Sunday of the year's first half whose daily takes the most trials to make.
 const SUNDAY = "2027-04-04T12:00:00";
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
-}
 
 // The bands of the level's answer as rectangles of cells, from `taut-levels solve`'s letter grid.
 function answer(tool, level) {
@@ -221,14 +212,7 @@ async function main() {
   const bands = answer(path.join(nativeDir, "src", "puzzle", "taut-levels"), LEVEL);
   const server = await serve(webDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // Chromium refuses to start as root with its sandbox on; a player's account keeps it.
-  const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    chromiumSandbox: !root,
-    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-quic",
-           "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const browser = await chromium.launch(launchOptions());
   try {
     await dailyAsked(browser, url);
     await nextLevel(browser, url, bands);

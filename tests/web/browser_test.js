@@ -21,6 +21,7 @@ const { execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
 const os = require("os");
 const { serve } = require("./serve.js");
+const { launchOptions } = require("./chromium.js");
 const { build: buildPage } = require("../../src/app/web/page/build-page.js");
 
 const webDir = path.resolve(process.argv[2] || "build/web");
@@ -34,16 +35,6 @@ const TILE = [0x34, 0x42, 0x5c];  // the board's tile colour
 // The band palette but its white, which posts' heads and sparks share.
 const BAND_COLOURS = [0xf9d83c, 0xff4f8a, 0x66bec4, 0x7e57c2, 0xbe9520, 0xba163e, 0x128c72].map(
   (h) => [h >> 16, (h >> 8) & 255, h & 255]);
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
-}
 
 // A PNG as Chromium writes it (8-bit RGB or RGBA, not interlaced) to rows of RGBA.
 function decodePng(buf) {
@@ -93,17 +84,6 @@ function decodePng(buf) {
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 const hex = (c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
-
-function launchOptions() {
-  // Chromium refuses to start as root with its sandbox on; a player's account keeps it.
-  const root = process.getuid && process.getuid() === 0;
-  return {
-    executablePath: findChromium(),
-    chromiumSandbox: !root,
-    args: ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--disable-quic",
-           "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  };
-}
 
 const launch = () => chromium.launch(launchOptions());
 
