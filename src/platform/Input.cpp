@@ -20,6 +20,9 @@ void Input::begin_frame() {
     // One button change per frame: a release queued right after a press waits a frame, so every
     // press is seen held for at least the frame it happened in.
     if (is_button && button_changed) break;
+    // The frame of a press or a release sees the pointer where it happened: a move queued after it
+    // waits a frame, or a quick drag would start (or end) where the finger had got to by the frame.
+    if (e.kind == Ev::Move && button_changed) break;
     // A key pressed again before its first press was seen waits a frame too: a key is only "down"
     // or not in a frame, so two presses there would count as one and a cursor step would be lost.
     if (e.kind == Ev::Key && key_down(e.key)) break;

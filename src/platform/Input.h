@@ -1,6 +1,7 @@
 // Pointer and keyboard state for one frame. Backends and input scripts queue events; the engine
 // applies them at the start of each frame, at most one button change per frame so that a press
-// and a release never fall into the same frame, and each key at most once a frame.
+// and a release never fall into the same frame, the pointer where that change happened, and each
+// key at most once a frame.
 #pragma once
 
 #include <deque>

@@ -53,14 +53,23 @@ TEST(Input, EachFrameTakesAtMostOneButtonChange) {
          in.queue_release({3, 4});
        },
        {"PH- 1,2", "--R 3,4", "--- 3,4"}},
-      {"moves ride along with the press",
+      {"moves after a press wait for the next frame",
        [](Input& in) {
          in.queue_press({1, 1});
          in.queue_move({5, 5});
          in.queue_move({7, 8});
          in.queue_release();
        },
-       {"PH- 7,8", "--R 7,8", "--- 7,8"}},
+       {"PH- 1,1", "--R 7,8", "--- 7,8"}},
+      {"moves before a press ride along, moves after a release wait",
+       [](Input& in) {
+         in.queue_move({3, 3});
+         in.queue_press({1, 1});
+         in.queue_move({4, 4});
+         in.queue_release({6, 6});
+         in.queue_move({9, 9});
+       },
+       {"PH- 1,1", "--R 6,6", "--- 9,9"}},
       {"a release with nothing held is ignored",
        [](Input& in) {
          in.queue_release({9, 9});
